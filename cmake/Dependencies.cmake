@@ -1,0 +1,22 @@
+# Every library the build links, found once here.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED) # no version: Debian 12's version file is broken
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(glm CONFIG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+if(SHAPEGATE_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(SHAPEGATE_BUILD_TESTS OR SHAPEGATE_BUILD_BENCH)
+  # Loopback servers in tests and benchmarks; always the pkg-config target (the bare header crashes).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(SHAPEGATE_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

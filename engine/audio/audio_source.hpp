@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// A sound player on a scene object.
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<const AudioClip> clip;
+  bool loop = false;
+  float volume = 1.0f;
+
+  void Play();
+  void Stop();
+  void Pause();
+  void UnPause();
+  void PlayOneShot(const AudioClip& oneShot);
+  bool isPlaying() const;  // sounding (not paused)
+  bool isPaused() const { return paused_; }
+
+  void OnDestroy() override;
+
+ private:
+  int Voice();
+  int voice_ = -1;
+  bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace engine {
+
+// The one seedable source of randomness. A headless run with a given seed repeats exactly.
+class Random {
+ public:
+  static void Seed(std::uint64_t seed);
+  static void SeedFromEntropy();
+  // Uniform in [0, 1).
+  static double Value01();
+  // Uniform integer with a <= n < b; a when b <= a.
+  static int Range(int a, int b);
+  // Uniform real with a <= v < b.
+  static float Range(float a, float b);
+  // A random GUID in its 36-character lower-case hyphenated form (version 4).
+  static std::string NewGuid();
+
+ private:
+  static std::mt19937_64& Engine();
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+namespace detail {
+double ScaledNow() { return Engine::Current().time().time; }
+double RealNow() { return Engine::Current().time().unscaledTime; }
+int FrameNow() { return Engine::Current().time().frameCount; }
+}  // namespace detail
+
+Engine::Engine(Platform& platform, std::unique_ptr<SettingsStore> store)
+    : platform_(platform), store_(store ? std::move(store) : std::make_unique<SettingsStore>()) {
+  assert(!g_current && "one engine at a time");
+  g_current = this;
+  world_.onObjectRemoved = [this](GameObject& o) {
+    tweens_.KillLinkedTo(o);
+    triggers_.Forget(o);
+  };
+  world_.onComponentRemoved = [this](Component& c) { routines_.StopOwnedBy(&c); };
+}
+
+Engine::~Engine() {
+  routines_.StopAll();
+  tweens_.KillAll(false);
+  world_.Clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current);
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AddService(FrameService* service) {
+  if (std::find(services_.begin(), services_.end(), service) == services_.end()) services_.push_back(service);
+}
+
+void Engine::RemoveService(FrameService* service) { std::erase(services_, service); }
+
+void Engine::ApplySceneLoad(int index) {
+  // Routines and tweens of the removed objects end with them; persistent ones go on.
+  world_.UnloadScene();
+  clock_.timeSinceLevelLoad = 0.0;
+  scenes_.Build(index, world_);
+  if (onSceneLoaded) onSceneLoaded(scenes_.NameOf(index), index);
+}
+
+void Engine::RunFrame() {
+  const double real = platform_.BeginFrame(clock_.TargetFrameTime());
+  clock_.Advance(real);
+  Trace::SetClock(clock_.frameCount, clock_.unscaledTime);
+  input_.BeginFrame();
+  platform_.PollInput(input_);
+
+  if (auto pending = scenes_.TakePending()) ApplySceneLoad(*pending);
+
+  world_.FlushPending();
+  world_.RunStarts();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnFrame();
+  world_.RunUpdates();
+  routines_.Tick();
+  tweens_.Tick(clock_.deltaTime, clock_.unscaledDeltaTime);
+  triggers_.Tick(world_);
+  world_.FlushPending();
+  world_.RemovePending();
+  platform_.Render(world_);
+}
+
+}  // namespace engine

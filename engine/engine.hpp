@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_state.hpp"
+#include "engine/physics/trigger_system.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/routine/routines.hpp"
+#include "engine/scene/scenes.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/time/game_clock.hpp"
+#include "engine/tween/tweens.hpp"
+
+namespace engine {
+
+// A service polled once per frame before the components update (the web client, the
+// interface's event system, analytics sending).
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  virtual void OnFrame() = 0;
+};
+
+// One running game: the platform, the world and the services every component reaches
+// through Engine::Current(). Exactly one exists at a time.
+class Engine {
+ public:
+  Engine(Platform& platform, std::unique_ptr<SettingsStore> store);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  Platform& platform() { return platform_; }
+  AudioDevice& audio() { return platform_.Audio(); }
+  World& world() { return world_; }
+  GameClock& time() { return clock_; }
+  Tweens& tweens() { return tweens_; }
+  Routines& routines() { return routines_; }
+  Scenes& scenes() { return scenes_; }
+  InputState& input() { return input_; }
+  SettingsStore& store() { return *store_; }
+  TriggerSystem& triggers() { return triggers_; }
+
+  void AddService(FrameService* service);
+  void RemoveService(FrameService* service);
+
+  // One frame: pace, input, scene load, starts, services, updates, routines, tweens,
+  // triggers, removals, drawing.
+  void RunFrame();
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_ || input_.quitRequested; }
+
+  // Runs when a scene has finished loading (the runner traces it).
+  std::function<void(const std::string& name, int index)> onSceneLoaded;
+
+ private:
+  void ApplySceneLoad(int index);
+
+  Platform& platform_;
+  std::unique_ptr<SettingsStore> store_;
+  GameClock clock_;
+  World world_;
+  Tweens tweens_;
+  Routines routines_{clock_};
+  Scenes scenes_;
+  InputState input_;
+  TriggerSystem triggers_;
+  std::vector<FrameService*> services_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "engine/math/types.hpp"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  long long fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0};  // pixels, origin bottom-left
+};
+
+enum class NavDirection { None, Up, Down, Left, Right };
+
+// What the player did in this frame. Edges (down/up) last for one frame.
+struct InputState {
+  static constexpr std::size_t kMaxTouches = 10;
+
+  bool mouseDown = false;  // primary button went down this frame
+  bool mouseUp = false;    // ... went up this frame
+  bool mouseHeld = false;
+  Vec2 mousePosition{0};   // pixels, origin bottom-left
+
+  // The platform's touch list, in its own order; only touches on the screen this frame.
+  std::array<Touch, kMaxTouches> touches{};
+  std::size_t touchCount = 0;
+
+  // Gamepad / remote button 0 (select). Keyboard Space and Enter arrive here too.
+  bool button0Down = false;
+  bool backDown = false;  // Escape, controller B, remote back
+  NavDirection navigate = NavDirection::None;
+  bool quitRequested = false;
+
+  void BeginFrame() {
+    mouseDown = mouseUp = false;
+    touchCount = 0;
+    button0Down = backDown = false;
+    navigate = NavDirection::None;
+  }
+  void AddTouch(const Touch& t) {
+    if (touchCount < kMaxTouches) touches[touchCount++] = t;
+  }
+};
+
+}  // namespace engine

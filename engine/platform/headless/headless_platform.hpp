@@ -1,0 +1,77 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.hpp"
+
+namespace engine {
+
+// Sound recorded instead of played: which voice plays what, and for how long.
+class RecordingAudioDevice : public AudioDevice {
+ public:
+  struct Event {
+    std::string op;  // play, stop, pause, resume, oneshot
+    int voice;
+    std::string clip;
+  };
+  explicit RecordingAudioDevice(const double* clockSeconds) : clock_(clockSeconds) {}
+  int CreateVoice() override;
+  void ReleaseVoice(int voice) override;
+  void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
+  void Stop(int voice) override;
+  void Pause(int voice) override;
+  void Resume(int voice) override;
+  bool IsPlaying(int voice) const override;
+  void PlayOneShot(const AudioClip& clip, float volume) override;
+
+  const std::vector<Event>& events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+  // Position inside the voice's clip, in seconds (what a listener would be hearing now).
+  double PlayheadSeconds(int voice) const;
+
+ private:
+  struct Voice {
+    bool inUse = false, playing = false, paused = false, loop = false;
+    double startedAt = 0, pausedAt = 0, length = 0;
+    std::string clip;
+  };
+  const double* clock_;
+  std::vector<Voice> voices_;
+  std::vector<Event> events_;
+};
+
+// No window: frames advance by exactly the target frame time, input comes from a script.
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+  const char* Name() const override { return "headless"; }
+  bool IsMobile() const override { return mobile; }
+  double BeginFrame(double targetFrameTime) override;
+  void PollInput(InputState& input) override;
+  void Render(World&) override {}
+  AudioDevice& Audio() override { return audio_; }
+  bool OpenURL(const std::string& url) override;
+  void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
+  Vec2 DisplaySize() const override { return displaySize; }
+  std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
+
+  // Scripted input: applied to the next frame.
+  void QueueInput(std::function<void(InputState&)> edit) { queued_.push_back(std::move(edit)); }
+  RecordingAudioDevice& recorder() { return audio_; }
+
+  bool mobile = false;
+  bool keepScreenOn = false;
+  Vec2 displaySize{1080.0f, 1920.0f};
+  std::vector<std::string> openedUrls;
+  // Picture decoding is the real platform's; the runner hands it in.
+  std::function<std::shared_ptr<Picture>(std::span<const std::uint8_t>)> decoder;
+
+ private:
+  double now_ = 0.0;
+  RecordingAudioDevice audio_{&now_};
+  std::deque<std::function<void(InputState&)>> queued_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/audio/audio_device.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/math/types.hpp"
+
+namespace engine {
+
+class World;
+struct Picture;
+
+// Everything the engine needs from the machine it runs on. Two implementations: the real one
+// (SDL2 + OpenGL, platform/sdl) and the headless one (no window, a clock advanced as told).
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual const char* Name() const = 0;
+  virtual bool IsMobile() const { return false; }
+
+  // Waits as needed to keep `targetFrameTime` between frames and returns the real time that
+  // passed since the previous frame.
+  virtual double BeginFrame(double targetFrameTime) = 0;
+  virtual void PollInput(InputState& input) = 0;
+  // Draws the frame (the headless platform draws nothing).
+  virtual void Render(World& world) = 0;
+  virtual AudioDevice& Audio() = 0;
+
+  // Opens an http(s) link in the browser; the caller has already checked it. Never a shell.
+  virtual bool OpenURL(const std::string& url) = 0;
+  virtual void SetKeepScreenOn(bool on) = 0;
+  // Drawable size in pixels.
+  virtual Vec2 DisplaySize() const = 0;
+  // PNG or JPEG bytes to pixels; null when the bytes are neither, or too large.
+  virtual std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// The real platform lives beside this file.

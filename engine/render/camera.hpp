@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// An orthographic camera looking along its object's forward (-Z) axis.
+class Camera : public Component {
+ public:
+  float orthographicSize = 5.0f;  // half the view height in world units
+  Color backgroundColor = Color::Hex(0x203040);
+  float nearClip = -100.0f;
+  float farClip = 200.0f;
+  bool isMain = true;
+
+  // The main camera: the last enabled camera marked main.
+  static Camera* main();
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static inline Camera* main_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+class GameObject;
+class Routine;
+struct RoutineHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+// A behaviour attached to a scene object. The world calls the life-cycle steps in this order:
+// Awake (created, when its object is first active) -> OnEnable -> Start (before its first
+// Update) -> Update every frame -> OnDisable -> OnDestroy (removal at the end of a frame).
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Awake has run and the component is enabled on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // The object entered a trigger volume (or a body entered this object's volume).
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}
+
+  // Timed routines owned by this component; they end with it.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run without a matching OnDisable
+  bool startQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/scene/game_object.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (was != now) world_->OnActiveChanged(*this, now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  world_->OnComponentAttached(ref);
+}
+
+void GameObject::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  const Mat4 world = localToWorld();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    const Mat4 parentInv = parent_ ? glm::inverse(parent_->localToWorld()) : Mat4(1.0f);
+    const Mat4 local = parentInv * world;
+    localPosition_ = Vec3(local[3]);
+    // Keep rotation and scale as they were for the usual case of unrotated, unscaled parents.
+    if (parent_) {
+      const glm::quat parentRot = glm::quat_cast(parent_->localToWorld());
+      localRotation_ = glm::normalize(glm::inverse(parentRot) * glm::quat_cast(world));
+    } else {
+      localRotation_ = glm::normalize(glm::quat_cast(world));
+    }
+  }
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (auto* c : children_) {
+    if (c->name_ == name) return c;
+    if (auto* found = c->FindChild(name)) return found;
+  }
+  return nullptr;
+}
+
+Vec3 GameObject::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+
+void GameObject::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+
+Mat4 GameObject::localToWorld() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  return Vec3(localToWorld()[3]);
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/scene/world.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+World::~World() { Clear(); }
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) o.SetParent(parent, false);
+  return o;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->persistent_ = true;
+}
+
+void World::EndBatch() {
+  if (--batchDepth_ == 0) FlushPending();
+}
+
+void World::OnComponentAttached(Component& c) {
+  components_.push_back(&c);
+  if (batchDepth_ > 0 || !c.owner_->activeInHierarchy()) {
+    pendingAwake_.push_back(&c);
+    return;
+  }
+  Wake(c);
+}
+
+void World::Wake(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.owner_->destroyPending_ && c.owner_->activeInHierarchy()) MakeLive(c);
+}
+
+void World::MakeLive(Component& c) {
+  if (c.live_) return;
+  c.live_ = true;
+  c.OnEnable();
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+  }
+}
+
+void World::FlushPending() {
+  if (batchDepth_ > 0) return;
+  // Awake may add components; index the list so new entries are handled in this pass.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i];
+    if (!c || c->owner_->destroyPending_ || c->awoken_) continue;
+    if (c->owner_->activeInHierarchy()) Wake(*c);
+  }
+  pendingAwake_.clear();
+}
+
+void World::OnActiveChanged(GameObject& object, bool nowActive) {
+  if (batchDepth_ > 0) return;
+  SetLive(object, nowActive);
+}
+
+void World::SetLive(GameObject& o, bool live) {
+  if (!o.activeSelf_ || o.destroyPending_) return;
+  // Copy: a handler may add components to this object.
+  const std::size_t n = o.components_.size();
+  for (std::size_t i = 0; i < n && i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (live) {
+      Wake(c);
+    } else if (c.live_) {
+      c.live_ = false;
+      c.OnDisable();
+    }
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) SetLive(*o.children_[i], live);
+}
+
+void World::OnEnabledChanged(Component& c) {
+  if (!c.awoken_ || c.owner_->destroyPending_ || !c.owner_->activeInHierarchy()) return;
+  if (c.enabled_) {
+    MakeLive(c);
+  } else if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::RunStarts() {
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->owner_->destroyPending_ || !c->live_ || c->started_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.clear();
+}
+
+void World::RunUpdates() {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->owner_->destroyPending_) c->Update();
+  }
+}
+
+void World::Destroy(GameObject& object) { MarkForRemoval(object); }
+
+void World::MarkForRemoval(GameObject& o) {
+  if (o.destroyPending_) return;
+  pendingRemoval_.push_back(&o);
+  // Children go with their parent; mark them so that lookups skip them at once.
+  std::vector<GameObject*> stack{&o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyPending_ = true;
+    for (auto* c : g->children_) stack.push_back(c);
+  }
+}
+
+void World::RemovePending() {
+  if (pendingRemoval_.empty()) return;
+  std::vector<GameObject*> roots;
+  roots.swap(pendingRemoval_);
+  RemoveNow(roots);
+}
+
+void World::RemoveNow(const std::vector<GameObject*>& roots) {
+  // Collect whole subtrees, children after parents.
+  std::vector<GameObject*> doomed;
+  for (auto* r : roots) {
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
+      doomed.push_back(g);
+      g->destroyPending_ = true;
+      for (auto* c : g->children_) stack.push_back(c);
+    }
+  }
+  for (auto* g : doomed)
+    for (auto& c : g->components_)
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+  for (auto* g : doomed)
+    for (auto& c : g->components_) {
+      if (c->awoken_) c->OnDestroy();
+      if (onComponentRemoved) onComponentRemoved(*c);
+    }
+  for (auto* g : doomed)
+    if (onObjectRemoved) onObjectRemoved(*g);
+
+  auto isDoomed = [](const Component* c) { return c && c->owner_->destroyPending_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), isDoomed), components_.end());
+  for (auto& c : pendingAwake_)
+    if (isDoomed(c)) c = nullptr;
+  for (auto& c : pendingStart_)
+    if (isDoomed(c)) c = nullptr;
+  for (auto* g : doomed) {
+    if (g->parent_ && !g->parent_->destroyPending_) g->DetachFromParent();
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }),
+                 objects_.end());
+}
+
+void World::UnloadScene() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->persistent_) {
+      if (!o->destroyPending_) MarkForRemoval(*o);
+      roots.push_back(o.get());
+    }
+  for (auto* p : pendingRemoval_)
+    if (std::find(roots.begin(), roots.end(), p) == roots.end()) roots.push_back(p);
+  pendingRemoval_.clear();
+  RemoveNow(roots);
+}
+
+void World::Clear() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent_) {
+      MarkForRemoval(*o);
+      roots.push_back(o.get());
+    }
+  pendingRemoval_.clear();
+  RemoveNow(roots);
+}
+
+}  // namespace engine

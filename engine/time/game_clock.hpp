@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+
+// Game time. Scaled time stands still at time scale 0; unscaled (real) time never does.
+struct GameClock {
+  float timeScale = 1.0f;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // largest step the game sees in one frame
+  int targetFrameRate = -1;              // -1: the platform's own pace
+
+  double time = 0.0;              // scaled seconds since launch
+  double deltaTime = 0.0;         // scaled step of this frame
+  double unscaledTime = 0.0;      // real seconds since launch (frame-based)
+  double unscaledDeltaTime = 0.0;
+  double timeSinceLevelLoad = 0.0;
+  int frameCount = 0;
+
+  // One frame's worth of real time has passed.
+  void Advance(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    unscaledDeltaTime = realDelta;
+    unscaledTime += realDelta;
+    const double capped = realDelta > maximumDeltaTime ? maximumDeltaTime : realDelta;
+    deltaTime = capped * timeScale;
+    time += deltaTime;
+    timeSinceLevelLoad += deltaTime;
+    ++frameCount;
+  }
+  // The step the platform should pace frames to.
+  double TargetFrameTime() const { return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// Opacity of a whole interface subtree, multiplied down the hierarchy.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+};
+
+}  // namespace engine

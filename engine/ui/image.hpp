@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+// Decoded RGBA8 pixels, rows top to bottom; uploaded by the drawing backend keyed by id.
+struct Picture {
+  Picture();
+  std::uint64_t id;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+enum class ImageShape { Rect, RoundedRect, Circle };
+
+// A coloured rectangle, optionally showing a picture (tinted by the colour).
+class Image : public Component {
+ public:
+  Color color = Color(1, 1, 1, 1);
+  std::shared_ptr<const Picture> sprite;
+  ImageShape shape = ImageShape::Rect;
+  float cornerRadius = 24.0f;  // canvas units, for rounded rectangles
+  bool preserveAspect = false;
+};
+
+}  // namespace engine

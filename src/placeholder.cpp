@@ -1,0 +1,1 @@
+int placeholder_game_symbol = 0;
