@@ -53,6 +53,11 @@ void Engine::ApplySceneLoad(int index) {
   world_.UnloadScene();
   clock_.timeSinceLevelLoad = 0.0;
   scenes_.Build(index, world_);
+  if (Trace::Enabled()) {
+    Trace::Fields f;
+    f["name"] = scenes_.NameOf(index);
+    Trace::Emit("scene", f);
+  }
   if (onSceneLoaded) onSceneLoaded(scenes_.NameOf(index), index);
 }
 

@@ -9,6 +9,17 @@ std::mutex& Trace::Mutex() {
   return m;
 }
 
+Trace::Listener& Trace::CurrentListener() {
+  static Listener listener;
+  return listener;
+}
+
+void Trace::SetListener(Listener listener) {
+  std::lock_guard lock(Mutex());
+  listening_.store(static_cast<bool>(listener));
+  CurrentListener() = std::move(listener);
+}
+
 void Trace::Open(std::FILE* file) {
   Close();
   std::lock_guard lock(Mutex());
@@ -30,10 +41,11 @@ void Trace::Emit(std::string_view kind, const Fields& fields) {
   line["t"] = static_cast<double>(static_cast<long long>(t_.load(std::memory_order_relaxed) * 1e6 + 0.5)) / 1e6;
   line["kind"] = std::string(kind);
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::lock_guard lock(Mutex());
+  if (CurrentListener()) CurrentListener()(line);
   std::FILE* f = file_.load();
   if (!f) return;
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
   std::fflush(f);

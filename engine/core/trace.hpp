@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -13,7 +14,12 @@ class Trace {
  public:
   using Fields = nlohmann::ordered_json;
 
-  static bool Enabled() { return file_.load(std::memory_order_relaxed) != nullptr; }
+  static bool Enabled() {
+    return file_.load(std::memory_order_relaxed) != nullptr || listening_.load(std::memory_order_relaxed);
+  }
+  // In-process observers (the runner's report, tests) see every line as an object.
+  using Listener = std::function<void(const Fields& line)>;
+  static void SetListener(Listener listener);
   // Takes ownership of `file` unless it is stdout.
   static void Open(std::FILE* file);
   static void Close();
@@ -25,6 +31,8 @@ class Trace {
 
  private:
   static inline std::atomic<std::FILE*> file_{nullptr};
+  static inline std::atomic<bool> listening_{false};
+  static Listener& CurrentListener();
   static inline std::atomic<int> frame_{0};
   static inline std::atomic<double> t_{0.0};
   static std::mutex& Mutex();

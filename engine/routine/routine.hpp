@@ -1,9 +1,19 @@
 #pragma once
+#include <concepts>
 #include <coroutine>
+#include <type_traits>
 #include <functional>
 #include <utility>
 
 namespace engine {
+
+struct WaitUntil;
+
+// Anything with IsDone() (a web request, say) can be awaited; it is polled once per frame.
+template <class T>
+concept Pollable = requires(const T& t) {
+  { t.IsDone() } -> std::convertible_to<bool>;
+};
 
 // A timed routine: a C++20 coroutine resumed by the engine once per frame when its wait ends.
 //   co_await Wait(0.5);        scaled game seconds (stands still at time scale 0)
@@ -23,6 +33,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    template <class T>
+    decltype(auto) await_transform(T&& awaited);
 
     WaitKind kind = WaitKind::None;
     double wakeAt = 0.0;
@@ -99,13 +111,14 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-// Asynchronous results (a web request, say) are awaited by polling IsDone() once per frame.
 template <class T>
-  requires requires(const T& t) {
-    { t.IsDone() } -> std::convertible_to<bool>;
+decltype(auto) Routine::promise_type::await_transform(T&& awaited) {
+  if constexpr (Pollable<std::remove_cvref_t<T>>) {
+    const auto* pending = &awaited;
+    return WaitUntil([pending] { return pending->IsDone(); });
+  } else {
+    return std::forward<T>(awaited);
   }
-WaitUntil operator co_await(const T& pending) {
-  return WaitUntil([&pending] { return pending.IsDone(); });
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/game_object.hpp"
 
 #include <algorithm>
+#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/scene/world.hpp"
 
@@ -66,9 +68,22 @@ GameObject* GameObject::FindChild(std::string_view name) const {
   return nullptr;
 }
 
-Vec3 GameObject::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+// Euler angles in the usual game-engine order: roll about Z, then pitch about X, then yaw about Y.
+Vec3 GameObject::localEulerAngles() const {
+  float yaw = 0, pitch = 0, roll = 0;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(localRotation_), yaw, pitch, roll);
+  Vec3 d = glm::degrees(Vec3(pitch, yaw, roll));
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] < 0) d[i] += 360.0f;
+    if (d[i] >= 359.9995f) d[i] = 0.0f;
+  }
+  return d;
+}
 
-void GameObject::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+void GameObject::SetLocalEulerAngles(Vec3 degrees) {
+  const Vec3 r = glm::radians(degrees);
+  localRotation_ = glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+}
 
 Mat4 GameObject::localToWorld() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *

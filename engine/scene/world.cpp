@@ -69,11 +69,12 @@ void World::FlushPending() {
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
   if (batchDepth_ > 0) return;
-  SetLive(object, nowActive);
+  SetLive(object, nowActive, true);
 }
 
-void World::SetLive(GameObject& o, bool live) {
-  if (!o.activeSelf_ || o.destroyPending_) return;
+void World::SetLive(GameObject& o, bool live, bool root) {
+  // Below the object that changed, a hidden child keeps its own (inactive) state.
+  if ((!root && !o.activeSelf_) || o.destroyPending_) return;
   // Copy: a handler may add components to this object.
   const std::size_t n = o.components_.size();
   for (std::size_t i = 0; i < n && i < o.components_.size(); ++i) {
@@ -85,7 +86,7 @@ void World::SetLive(GameObject& o, bool live) {
       c.OnDisable();
     }
   }
-  for (std::size_t i = 0; i < o.children_.size(); ++i) SetLive(*o.children_[i], live);
+  for (std::size_t i = 0; i < o.children_.size(); ++i) SetLive(*o.children_[i], live, false);
 }
 
 void World::OnEnabledChanged(Component& c) {

@@ -84,7 +84,7 @@ class World {
   void OnComponentAttached(Component& component);
   void OnActiveChanged(GameObject& object, bool nowActive);
   void OnEnabledChanged(Component& component);
-  void SetLive(GameObject& object, bool live);
+  void SetLive(GameObject& object, bool live, bool root);
   void Wake(Component& component);
   void MakeLive(Component& component);
   void MarkForRemoval(GameObject& object);

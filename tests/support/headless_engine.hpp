@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "support/temp_dir.hpp"
+
+namespace testing_support {
+
+// The real engine on the headless platform, with a settings store in a temporary folder.
+// Game statics (GlobalVars, Util, scene values) are reset so every test is a fresh launch.
+class HeadlessEngine {
+ public:
+  explicit HeadlessEngine(bool persistentStore = true);
+  ~HeadlessEngine();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::HeadlessPlatform& platform() { return platform_; }
+  engine::World& world() { return engine_->world(); }
+  const TempDir& dataDir() const { return dir_; }
+
+  void Frame() { engine_->RunFrame(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+  // Runs frames until `seconds` of unscaled time have passed.
+  void Seconds(double seconds);
+  // Reopens the store from disk, as a new launch would.
+  void ReopenStore();
+
+ private:
+  TempDir dir_;
+  engine::HeadlessPlatform platform_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_engine.hpp"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public engine::Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag_ + ".Start"); }
+  void Update() override {
+    if (logUpdates) g_calls.push_back(tag_ + ".Update");
+    if (destroySelfInUpdate) gameObject().world().Destroy(gameObject());
+  }
+  void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+  bool logUpdates = true;
+  bool destroySelfInUpdate = false;
+
+ private:
+  std::string tag_;
+};
+
+class LifeCycle : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  testing_support::HeadlessEngine h{false};
+};
+
+TEST_F(LifeCycle, RunsCreatedActivatedFirstFrameEveryFrameDeactivatedRemoved) {
+  auto& o = h.world().CreateObject("a");
+  o.AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  h.Frames(2);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+  g_calls.clear();
+  o.SetActive(false);
+  h.Frame();
+  o.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+  g_calls.clear();
+  h.world().Destroy(o);
+  EXPECT_TRUE(o.destroyed());
+  EXPECT_TRUE(g_calls.empty()) << "removal waits for the end of the frame";
+  h.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "a removed object gets no more updates";
+  EXPECT_EQ(h.world().ObjectCount(), 0u);
+}
+
+TEST_F(LifeCycle, BatchWakesAfterFieldsAreSetAndInactiveObjectsWakeWhenShown) {
+  engine::GameObject* hidden = nullptr;
+  {
+    engine::World::Batch batch(h.world());
+    auto& root = h.world().CreateObject("root");
+    root.AddComponent<Recorder>("root");
+    hidden = &h.world().CreateObject("hidden", &root);
+    hidden->AddComponent<Recorder>("hidden");
+    hidden->SetActive(false);
+    EXPECT_TRUE(g_calls.empty());
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"root.Awake", "root.OnEnable"}));
+  g_calls.clear();
+  hidden->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable"}));
+}
+
+TEST_F(LifeCycle, HandlerMayRemoveItsOwnObject) {
+  auto& o = h.world().CreateObject("self");
+  auto& r = o.AddComponent<Recorder>("self");
+  r.logUpdates = false;
+  r.destroySelfInUpdate = true;
+  h.Frame();
+  EXPECT_EQ(h.world().ObjectCount(), 0u);
+  EXPECT_EQ(g_calls.back(), "self.OnDestroy");
+}
+
+TEST_F(LifeCycle, FindsComponentsByTypeAndSkipsRemovedObjects) {
+  auto& parent = h.world().CreateObject("p");
+  auto& rec = parent.AddComponent<Recorder>("p");
+  auto& child = h.world().CreateObject("c", &parent);
+  EXPECT_EQ(child.GetComponentInParent<Recorder>(), &rec);
+  EXPECT_EQ(h.world().FindObjectOfType<Recorder>(), &rec);
+  h.world().Destroy(parent);
+  EXPECT_EQ(h.world().FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_TRUE(child.destroyed()) << "children go with their parent";
+}
+
+TEST_F(LifeCycle, SceneLoadReplacesSceneObjectsInALaterFrameAndKeepsPersistentOnes) {
+  int builtB = 0;
+  h.engine().scenes().Register("A", [](engine::World& w) { w.CreateObject("fromA").AddComponent<Recorder>("A"); });
+  h.engine().scenes().Register("B", [&](engine::World& w) {
+    ++builtB;
+    w.CreateObject("fromB");
+  });
+  ASSERT_TRUE(h.engine().scenes().RequestLoad("A"));
+  h.Frame();
+  auto& keeper = h.world().CreateObject("keeper");
+  h.world().DontDestroyOnLoad(keeper);
+  ASSERT_TRUE(h.engine().scenes().RequestLoad(1));
+  EXPECT_EQ(builtB, 0) << "the load takes effect in a later frame";
+  EXPECT_NE(h.world().Find("fromA"), nullptr);
+  h.Frame();
+  EXPECT_EQ(builtB, 1);
+  EXPECT_EQ(h.world().Find("fromA"), nullptr);
+  EXPECT_NE(h.world().Find("fromB"), nullptr);
+  EXPECT_NE(h.world().Find("keeper"), nullptr);
+  EXPECT_EQ(h.engine().scenes().activeName(), "B");
+  EXPECT_FALSE(h.engine().scenes().RequestLoad("nope"));
+  EXPECT_FALSE(h.engine().scenes().RequestLoad(7));
+}
+
+TEST_F(LifeCycle, TransformParentingKeepsWorldPosition) {
+  auto& a = h.world().CreateObject("a");
+  a.SetLocalPosition({1, 2, 3});
+  auto& b = h.world().CreateObject("b");
+  b.SetLocalPosition({10, 0, 0});
+  b.SetParent(&a, true);
+  EXPECT_FLOAT_EQ(b.position().x, 10.0f);
+  EXPECT_FLOAT_EQ(b.localPosition().x, 9.0f);
+  a.SetLocalPosition({2, 2, 3});
+  EXPECT_FLOAT_EQ(b.position().x, 11.0f) << "a child follows its parent";
+  b.SetParent(nullptr, true);
+  EXPECT_FLOAT_EQ(b.position().x, 11.0f);
+  b.SetLocalEulerAngles({0, 90, 0});
+  EXPECT_NEAR(b.localEulerAngles().y, 90.0f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+TEST(Transform, EulerAnglesRoundTripIncludingAQuarterTurnAboutTheVerticalAxis) {
+  testing_support::HeadlessEngine h{false};
+  auto& o = h.world().CreateObject("o");
+  for (engine::Vec3 e : {engine::Vec3(0, 90, 0), engine::Vec3(30, 45, 0), engine::Vec3(-90, 0, 0), engine::Vec3(10, 270, 5)}) {
+    o.SetLocalEulerAngles(e);
+    const engine::Vec3 back = o.localEulerAngles();
+    o.SetLocalEulerAngles(back);
+    const glm::quat q1 = o.localRotation();
+    o.SetLocalEulerAngles(e);
+    EXPECT_NEAR(std::abs(glm::dot(q1, o.localRotation())), 1.0f, 1e-4) << e.x << "," << e.y << "," << e.z;
+  }
+  o.SetLocalEulerAngles({0, 90, 0});
+  EXPECT_NEAR(o.localEulerAngles().y, 90.0f, 1e-3);
+  EXPECT_NEAR(o.localEulerAngles().x, 0.0f, 1e-3);
+}
+}  // namespace

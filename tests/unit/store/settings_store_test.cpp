@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using engine::SettingsStore;
+using testing_support::TempDir;
+
+TEST(SettingsStore, KeepsTypedValuesInMemoryUntilSaved) {
+  TempDir dir;
+  {
+    SettingsStore s(dir.path());
+    s.SetInt("plays", 3);
+    s.SetFloat("volume", 0.25f);
+    s.SetString("guid", "ab-cd");
+    EXPECT_EQ(s.GetInt("plays"), 3);
+    SettingsStore other(dir.path());
+    EXPECT_FALSE(other.HasKey("plays")) << "nothing reaches the disk before a save";
+    ASSERT_TRUE(s.Save());
+  }
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.GetInt("plays"), 3);
+  EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.25f);
+  EXPECT_EQ(again.GetString("guid"), "ab-cd");
+}
+
+TEST(SettingsStore, ValuesOfTheWrongTypeOrMissingReadAsTheDefault) {
+  SettingsStore s;
+  s.SetString("soundsOn", "yes");
+  s.SetInt("userguid", 7);
+  EXPECT_EQ(s.GetInt("soundsOn", 1), 1);
+  EXPECT_EQ(s.GetString("userguid", "TEST_GUID"), "TEST_GUID");
+  EXPECT_FLOAT_EQ(s.GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(s.GetInt("missing"), 0);
+}
+
+TEST(SettingsStore, UsesXdgDataHomeOrTheHomeFolder) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-test/shapegate"));
+  setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path(std::getenv("HOME")) / ".local/share/shapegate");
+  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(SettingsStore, ACorruptFileIsMovedAsideNeverDeletedAndTheGameStartsFromDefaults) {
+  TempDir dir;
+  const auto file = dir.path() / "settings.db";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "this is not a database, just some bytes that a crash or a disk fault left behind";
+    for (int i = 0; i < 5000; ++i) out.put(static_cast<char>(i * 37));
+  }
+  std::string logged;
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) logged += std::string(text) + "\n";
+  });
+  SettingsStore s(dir.path());
+  engine::Log::SetListener(nullptr);
+  ASSERT_TRUE(s.movedAside().has_value());
+  EXPECT_TRUE(std::filesystem::exists(*s.movedAside())) << "the bad file is kept for a human to look at";
+  EXPECT_NE(logged.find("moved it to"), std::string::npos) << logged;
+  EXPECT_TRUE(s.values().empty());
+  s.SetInt("TotalPlays", 1);
+  EXPECT_TRUE(s.Save());
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.GetInt("TotalPlays"), 1);
+}
+
+TEST(SettingsStore, AFolderThatCannotBeWrittenKeepsSettingsInMemory) {
+  TempDir dir;
+  const auto blocker = dir.path() / "file-not-folder";
+  std::ofstream(blocker) << "x";
+  SettingsStore s(blocker / "shapegate");
+  s.SetInt("a", 1);
+  EXPECT_FALSE(s.Save());
+  EXPECT_EQ(s.GetInt("a"), 1);
+  EXPECT_FALSE(s.persistent());
+}
+
+// A process killed at any moment of a save leaves either the previous or the new state.
+TEST(SettingsStore, SurvivesBeingKilledInTheMiddleOfSaves) {
+  TempDir dir;
+  std::mt19937 rng(1234);
+  int lastSeen = -1;
+  for (int round = 0; round < 25; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::Log::SetEchoToStderr(false);
+      SettingsStore s(dir.path());
+      int gen = s.GetInt("k0", 0);
+      for (;;) {
+        ++gen;
+        for (int k = 0; k < 20; ++k) s.SetInt("k" + std::to_string(k), gen);
+        s.SetString("text", "generation " + std::to_string(gen));
+        s.Save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    SettingsStore s(dir.path());
+    ASSERT_FALSE(s.movedAside().has_value()) << "a killed save never corrupts the file";
+    const int gen = s.GetInt("k0", 0);
+    for (int k = 0; k < 20; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), gen) << "round " << round;
+    if (gen > 0) {
+      ASSERT_EQ(s.GetString("text"), "generation " + std::to_string(gen));
+    }
+    ASSERT_GE(gen, lastSeen) << "a committed save is never lost";
+    lastSeen = gen;
+  }
+  EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace
