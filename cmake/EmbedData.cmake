@@ -1,5 +1,6 @@
 # Embeds every file of data/ into the game as text, reachable through EmbeddedData::Find(name).
 file(GLOB SHAPEGATE_DATA_FILES ${CMAKE_SOURCE_DIR}/data/*.json ${CMAKE_SOURCE_DIR}/data/*.txt)
+list(FILTER SHAPEGATE_DATA_FILES EXCLUDE REGEX "\\.schema\\.json$")  # for operators' tools, not the game
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SHAPEGATE_DATA_FILES})
 set(_entries "")
 foreach(_file IN LISTS SHAPEGATE_DATA_FILES)

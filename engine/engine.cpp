@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ Engine::Engine(Platform& platform, std::unique_ptr<SettingsStore> store)
   world_.onObjectRemoved = [this](GameObject& o) {
     tweens_.KillLinkedTo(o);
     triggers_.Forget(o);
+    EventSystem::ForgetEverywhere(o);
   };
   world_.onComponentRemoved = [this](Component& c) { routines_.StopOwnedBy(&c); };
 }

@@ -1,0 +1,367 @@
+#include "sim_runner.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "autoplay_link.hpp"
+#include "core/build_settings.hpp"
+#include "core/scene_values.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/engine.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/ui/button.hpp"
+#include "scenes/scene_catalog.hpp"
+
+namespace sim {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ToInt(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "shapegate-sim-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+SimRunner::SimRunner(Options options) : options_(std::move(options)) {}
+
+SimRunner::~SimRunner() {
+  engine_.reset();
+  engine::Trace::SetListener(nullptr);
+  engine::Trace::Close();
+  engine::Log::SetListener(nullptr);
+  if (!tempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+  }
+}
+
+bool SimRunner::ApplySet(const std::string& name, const std::string& value, std::string& error) {
+  if (engine_) {
+    error = "'set " + name + "' must come before launch";
+    return false;
+  }
+  // A build setting by its name, otherwise a scene value or build switch.
+  if (game::BuildSettings::Get().Set(name, value)) return true;
+  if (name == "BUILD_NUMBER") {
+    error = "BUILD_NUMBER must be a whole number";
+    return false;
+  }
+  game::SceneValues::Set(name, value);
+  return true;
+}
+
+bool SimRunner::Launch(std::string& error) {
+  if (engine_) {
+    error = "the game is already launched";
+    return false;
+  }
+  std::string dir = options_.dataDir;
+  if (dir.empty()) {
+    tempDir_ = MakeTempDir();
+    dir = tempDir_;
+  }
+  if (dir.empty()) {
+    error = "cannot make a temporary data folder";
+    return false;
+  }
+  platform_ = std::make_unique<engine::HeadlessPlatform>();
+  platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
+  engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir));
+  game::RegisterScenes(engine_->scenes());
+  engine_->scenes().RequestLoad(0);
+  return true;
+}
+
+void SimRunner::Frame() {
+  engine_->RunFrame();
+  if (engine_->quitRequested()) quit_ = true;
+}
+
+bool SimRunner::Until(const Command& c, std::string& error) {
+  const std::string& what = c.args[0];
+  const auto eq = what.find('=');
+  report_.wantKind = what.substr(0, eq);
+  report_.wantHasValue = eq != std::string::npos;
+  report_.wantValue = report_.wantHasValue ? what.substr(eq + 1) : "";
+  report_.seen = false;
+  double timeout = 10.0;
+  if (c.args.size() >= 2) {
+    if (c.args[1] != "timeout" || c.args.size() != 3 || !ToDouble(c.args[2], timeout) || timeout <= 0) {
+      error = "until takes KIND[=VALUE] [timeout SECONDS]";
+      return false;
+    }
+  }
+  // Real seconds: real servers answer in real time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  while (!report_.seen && !quit_) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      error = "timed out after " + c.args.back() + " s waiting for " + what;
+      report_.wantKind.clear();
+      return false;
+    }
+    Frame();
+  }
+  report_.wantKind.clear();
+  return true;
+}
+
+bool SimRunner::Execute(const Command& c, std::string& error) {
+  const auto& a = c.args;
+  if (c.name == "set") return ApplySet(a[0], a[1], error);
+  if (c.name == "launch") return Launch(error);
+  if (c.name == "autoplay") {
+    if (a[0] != "on" && a[0] != "off") {
+      error = "autoplay takes on or off";
+      return false;
+    }
+    options_.autoplay = a[0] == "on";
+    return ConfigureAutoplay(options_.autoplay, options_.difficulty, options_.missRate, error);
+  }
+  if (c.name == "store") {
+    if (engine_) {
+      error = "'store' must come before launch (it plays the part of an earlier launch's saved data)";
+      return false;
+    }
+    // Written straight to the folder the launch will open.
+    if (options_.dataDir.empty()) {
+      tempDir_ = MakeTempDir();
+      options_.dataDir = tempDir_;
+    }
+    engine::SettingsStore store(options_.dataDir);
+    if (a[0] == "int") {
+      long long v;
+      if (!ToInt(a[2], v)) {
+        error = "store int needs a whole number";
+        return false;
+      }
+      store.SetInt(a[1], static_cast<int>(v));
+    } else if (a[0] == "float") {
+      double v;
+      if (!ToDouble(a[2], v)) {
+        error = "store float needs a number";
+        return false;
+      }
+      store.SetFloat(a[1], static_cast<float>(v));
+    } else if (a[0] == "text") {
+      store.SetString(a[1], a[2]);
+    } else {
+      error = "store takes int, float or text";
+      return false;
+    }
+    return store.Save();
+  }
+  if (c.name == "quit") {
+    quit_ = true;
+    return true;
+  }
+  if (!engine_) {
+    error = "'" + c.name + "' needs the game launched first (add 'launch')";
+    return false;
+  }
+  if (c.name == "frames") {
+    long long n;
+    if (!ToInt(a[0], n) || n < 0) {
+      error = "frames takes a whole number";
+      return false;
+    }
+    for (long long i = 0; i < n && !quit_; ++i) Frame();
+    return true;
+  }
+  if (c.name == "seconds") {
+    double s;
+    if (!ToDouble(a[0], s) || s < 0) {
+      error = "seconds takes a number";
+      return false;
+    }
+    const double until = engine_->time().unscaledTime + s - 1e-9;
+    while (engine_->time().unscaledTime < until && !quit_) Frame();
+    return true;
+  }
+  if (c.name == "until") return Until(c, error);
+  if (c.name == "tap") {
+    // Down in one frame, up in the next, in the middle of the screen.
+    const engine::Vec2 centre = platform_->DisplaySize() * 0.5f;
+    platform_->QueueInput([centre](engine::InputState& in) {
+      in.mouseDown = true;
+      in.mouseHeld = true;
+      in.mousePosition = centre;
+    });
+    platform_->QueueInput([centre](engine::InputState& in) {
+      in.mouseUp = true;
+      in.mouseHeld = false;
+      in.mousePosition = centre;
+    });
+    Frame();
+    Frame();
+    return true;
+  }
+  if (c.name == "press" || c.name == "submit") {
+    platform_->QueueInput([](engine::InputState& in) { in.button0Down = true; });
+    Frame();
+    return true;
+  }
+  if (c.name == "key") {
+    const std::string& k = a[0];
+    std::function<void(engine::InputState&)> edit;
+    if (k == "space" || k == "enter" || k == "return") edit = [](engine::InputState& in) { in.button0Down = true; };
+    else if (k == "escape" || k == "back") edit = [](engine::InputState& in) { in.backDown = true; };
+    else if (k == "up") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Up; };
+    else if (k == "down") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Down; };
+    else if (k == "left") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Left; };
+    else if (k == "right") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Right; };
+    else {
+      error = "unknown key '" + k + "' (space, enter, escape, back, up, down, left, right)";
+      return false;
+    }
+    platform_->QueueInput(edit);
+    Frame();
+    return true;
+  }
+  if (c.name == "focus") {
+    engine::NavDirection d;
+    if (a[0] == "up") d = engine::NavDirection::Up;
+    else if (a[0] == "down") d = engine::NavDirection::Down;
+    else if (a[0] == "left") d = engine::NavDirection::Left;
+    else if (a[0] == "right") d = engine::NavDirection::Right;
+    else {
+      error = "focus takes up, down, left or right";
+      return false;
+    }
+    platform_->QueueInput([d](engine::InputState& in) { in.navigate = d; });
+    Frame();
+    return true;
+  }
+  if (c.name == "click") {
+    for (auto* b : engine_->world().FindObjectsOfType<engine::Button>()) {
+      if (b->handlerName != a[0] || !b->isActiveAndEnabled()) continue;
+      b->Click();
+      Frame();
+      return true;
+    }
+    error = "no shown button is bound to '" + a[0] + "' in the scene now";
+    return false;
+  }
+  error = "unknown command '" + c.name + "'";
+  return false;
+}
+
+int SimRunner::Run() {
+  // The trace first: every later step may write to it.
+  if (!options_.traceFile.empty()) {
+    std::FILE* f = std::fopen(options_.traceFile.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "shapegate-sim: cannot write the trace to %s\n", options_.traceFile.c_str());
+      return 2;
+    }
+    engine::Trace::Open(f);
+  } else if (!options_.report) {
+    engine::Trace::Open(stdout);
+  }
+  engine::Trace::SetListener([this](const engine::Trace::Fields& line) { report_.Observe(line); });
+  engine::Log::SetListener([](engine::LogLevel level, std::string_view text) {
+    engine::Trace::Fields f;
+    f["level"] = engine::Log::LevelName(level);
+    f["text"] = std::string(text);
+    engine::Trace::Emit("log", f);
+  });
+  const unsigned long long seed = options_.seed ? *options_.seed : std::random_device{}();
+  engine::Random::Seed(seed);
+  SeedAutoplay(seed);
+  if (!options_.contentUrl.empty()) game::BuildSettings::Get().CONTENT_BASE_URL = options_.contentUrl;
+
+  std::string error;
+  for (auto& [name, value] : options_.sets)
+    if (!ApplySet(name, value, error)) {
+      std::fprintf(stderr, "shapegate-sim: --set %s: %s\n", name.c_str(), error.c_str());
+      return 2;
+    }
+
+  std::vector<Command> commands;
+  if (!options_.scenarioPath.empty()) {
+    std::ifstream in(options_.scenarioPath);
+    if (!in) {
+      std::fprintf(stderr, "shapegate-sim: cannot read scenario %s\n", options_.scenarioPath.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<ParseError> parseError;
+    commands = ParseScenario(text.str(), parseError);
+    if (parseError) {
+      std::fprintf(stderr, "shapegate-sim: %s:%d: %s\n", options_.scenarioPath.c_str(), parseError->line,
+                   parseError->message.c_str());
+      return 2;
+    }
+  }
+  if (!ConfigureAutoplay(options_.autoplay, options_.difficulty, options_.missRate, error)) {
+    std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+    return 2;
+  }
+  for (const auto& c : commands) {
+    if (quit_) break;
+    if (!Execute(c, error)) {
+      std::fprintf(stderr, "shapegate-sim: %s:%d: %s: %s\n", options_.scenarioPath.c_str(), c.line, c.name.c_str(),
+                   error.c_str());
+      return 1;
+    }
+  }
+  if (!quit_ && (options_.autoplay && options_.runs > 0)) {
+    if (!engine_ && !Launch(error)) {
+      std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+      return 1;
+    }
+    if (!RunAutoplay(error)) {
+      std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (options_.report) report_.Print(stdout, seed, options_.difficulty);
+  return 0;
+}
+
+bool SimRunner::RunAutoplay(std::string& error) {
+  const int target = report_.finishedRuns() + options_.runs;
+  double lastProgressT = engine_->time().unscaledTime;
+  int lastFinished = report_.finishedRuns();
+  bool forced = false;
+  while (report_.finishedRuns() < target && !quit_) {
+    Frame();
+    const double now = engine_->time().unscaledTime;
+    if (report_.finishedRuns() != lastFinished) {
+      lastFinished = report_.finishedRuns();
+      lastProgressT = now;
+      if (forced) ConfigureAutoplay(true, options_.difficulty, options_.missRate, error);
+      forced = false;
+    }
+    // A perfect bot would run for ever: past the limit it is told to miss the next gate.
+    if (!forced && now - lastProgressT > options_.runLimitSeconds) {
+      report_.MarkLimited();
+      ForceAutoplayMiss();
+      forced = true;
+    }
+    if (forced && now - lastProgressT > options_.runLimitSeconds + 120.0) {
+      error = "a run did not end (no game over within the time limit)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sim

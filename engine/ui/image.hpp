@@ -27,6 +27,8 @@ class Image : public Component {
   ImageShape shape = ImageShape::Rect;
   float cornerRadius = 24.0f;  // canvas units, for rounded rectangles
   bool preserveAspect = false;
+  // Presses land on it (and go to the button it belongs to) instead of what lies beneath.
+  bool raycastTarget = true;
 };
 
 }  // namespace engine

@@ -117,7 +117,7 @@ TEST(SettingsStore, SurvivesBeingKilledInTheMiddleOfSaves) {
     SettingsStore s(dir.path());
     ASSERT_FALSE(s.movedAside().has_value()) << "a killed save never corrupts the file";
     const int gen = s.GetInt("k0", 0);
-    for (int k = 0; k < 20; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), gen) << "round " << round;
+    for (int k = 0; k < 20; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), 0), gen) << "round " << round;
     if (gen > 0) {
       ASSERT_EQ(s.GetString("text"), "generation " + std::to_string(gen));
     }

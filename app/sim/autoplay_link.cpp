@@ -1,0 +1,26 @@
+#include "autoplay_link.hpp"
+
+#include "gameplay/autoplay_bot.hpp"
+
+namespace sim {
+
+bool ConfigureAutoplay(bool enabled, const std::string& difficulty, double missRate, std::string& error) {
+  game::Difficulties d;
+  if (difficulty == "Easy") d = game::Difficulties::Easy;
+  else if (difficulty == "Normal") d = game::Difficulties::Normal;
+  else if (difficulty == "Extreme") d = game::Difficulties::Extreme;
+  else {
+    error = "unknown difficulty " + difficulty;
+    return false;
+  }
+  game::AutoplayConfig::enabled = enabled;
+  game::AutoplayConfig::difficulty = d;
+  game::AutoplayConfig::missRate = static_cast<float>(missRate);
+  return true;
+}
+
+void SeedAutoplay(std::uint64_t seed) { game::AutoplayConfig::Seed(seed ^ 0x9E3779B97F4A7C15ull); }
+
+void ForceAutoplayMiss() { game::AutoplayConfig::missRate = 1.0f; }
+
+}  // namespace sim

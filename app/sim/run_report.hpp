@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/trace.hpp"
+
+namespace sim {
+
+// Follows the trace and keeps, per run, the score and every speed step.
+class RunReport {
+ public:
+  struct Step {
+    int score;
+    int index;
+    double seconds;
+  };
+  struct Run {
+    int score = 0;
+    double startSpeed = 0;
+    std::vector<Step> steps;
+    bool limited = false;
+  };
+
+  void Observe(const engine::Trace::Fields& line);
+  int finishedRuns() const { return finished_; }
+  bool inRun() const { return inRun_; }
+  // The current run ended at the time limit rather than by a mistake.
+  void MarkLimited() { current_.limited = true; }
+  double currentRunStart() const { return runStartT_; }
+  void Print(std::FILE* out, unsigned long long seed, const std::string& difficulty) const;
+  const std::vector<Run>& runs() const { return runs_; }
+
+  // Watching for `until`.
+  bool Matches(const engine::Trace::Fields& line, const std::string& kind, const std::string* value) const;
+  bool seen = false;
+  std::string wantKind;
+  std::string wantValue;
+  bool wantHasValue = false;
+
+ private:
+  std::vector<Run> runs_;
+  Run current_;
+  int finished_ = 0;
+  int score_ = 0;
+  bool inRun_ = false;
+  bool ended_ = false;
+  double runStartT_ = 0;
+};
+
+}  // namespace sim

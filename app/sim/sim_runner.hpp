@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_report.hpp"
+#include "scenario.hpp"
+
+namespace engine {
+class Engine;
+class HeadlessPlatform;
+}  // namespace engine
+
+namespace sim {
+
+struct Options {
+  std::string traceFile;  // empty: stdout
+  std::string dataDir;    // empty: a fresh temporary folder
+  std::string contentUrl;
+  std::optional<std::uint64_t> seed;
+  std::vector<std::pair<std::string, std::string>> sets;
+  bool autoplay = false;
+  int runs = 0;
+  std::string difficulty = "Normal";
+  double missRate = 0.0;
+  bool report = false;
+  double runLimitSeconds = 900.0;  // simulated seconds before a perfect bot is told to miss
+  std::string scenarioPath;
+};
+
+// Runs the real game on the headless platform, driven by a scenario and/or the autoplay bot,
+// and writes the trace.
+class SimRunner {
+ public:
+  explicit SimRunner(Options options);
+  ~SimRunner();
+  int Run();
+
+ private:
+  bool Execute(const Command& c, std::string& error);
+  bool Launch(std::string& error);
+  bool ApplySet(const std::string& name, const std::string& value, std::string& error);
+  bool Until(const Command& c, std::string& error);
+  void Frame();
+  bool RunAutoplay(std::string& error);
+
+  Options options_;
+  std::string tempDir_;
+  std::unique_ptr<engine::HeadlessPlatform> platform_;
+  std::unique_ptr<engine::Engine> engine_;
+  RunReport report_;
+  bool quit_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,302 @@
+#include "engine/net/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/net/link_policy.hpp"
+
+namespace engine {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl could not be initialised");
+    // Never cleaned up: other threads (analytics delivery) may still be using libcurl at exit.
+    if (!HttpClient::ResolvesInBackground())
+      Log::Warning("libcurl resolves host names synchronously: a slow DNS server will stall frames");
+  });
+}
+
+bool HttpClient::ResolvesInBackground() {
+  return (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
+}
+
+namespace {
+std::string TooLarge(std::size_t maxBytes) { return "response larger than " + std::to_string(maxBytes) + " bytes"; }
+}  // namespace
+
+struct HttpClient::Transfer {
+  CURL* easy = nullptr;
+  std::weak_ptr<HttpRequest> request;
+  std::string url;
+  HttpLimits limits;
+  std::string body;
+  bool oversize = false;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);  // already removed from the multi handle
+  }
+
+  // The size cap lives here, not in CURLOPT_MAXFILESIZE: libcurl 7.88 does not stop a chunked
+  // body (no Content-Length) at that limit.
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (n > t->limits.maxBytes - t->body.size()) {
+      t->oversize = true;
+      return 0;  // anything but n aborts the transfer with CURLE_WRITE_ERROR
+    }
+    t->body.append(data, n);
+    return n;
+  }
+
+  // Each response of a redirect chain starts with its status line; only the last one's body
+  // is ours, so start over at each.
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) t->body.clear();
+    return n;
+  }
+
+  std::string Describe(CURLcode code) const {
+    const std::string_view detail(errorText);
+    switch (code) {
+      case CURLE_WRITE_ERROR:
+        if (oversize) return TooLarge(limits.maxBytes);
+        return "could not store the response";
+      case CURLE_FILESIZE_EXCEEDED: return TooLarge(limits.maxBytes);
+      case CURLE_OPERATION_TIMEDOUT:
+        return detail.starts_with("Operation too slow") ? "timeout (transfer too slow)" : "timeout";
+      case CURLE_COULDNT_CONNECT: {
+        long osErrno = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        return osErrno == ECONNREFUSED ? "connection refused" : "could not connect";
+      }
+      case CURLE_COULDNT_RESOLVE_HOST: return "could not resolve host";
+      case CURLE_COULDNT_RESOLVE_PROXY: return "could not resolve proxy";
+      case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
+      // The first URL was checked before the transfer started, so this is a redirect's.
+      case CURLE_UNSUPPORTED_PROTOCOL: return "redirect to a non-http(s) URL";
+      case CURLE_URL_MALFORMAT: return "redirect to a malformed URL";
+      case CURLE_GOT_NOTHING: return "empty reply from server";
+      case CURLE_RECV_ERROR:
+      case CURLE_SEND_ERROR:
+        return detail.find("reset") != std::string_view::npos ? "connection reset" : "connection lost";
+      case CURLE_PARTIAL_FILE: return "response cut short";
+      case CURLE_PEER_FAILED_VERIFICATION: return "TLS certificate not trusted";
+      case CURLE_SSL_CONNECT_ERROR: return "TLS handshake failed";
+      case CURLE_WEIRD_SERVER_REPLY: return "bad reply from server";
+      default: return std::string("download failed: ") + curl_easy_strerror(code);
+    }
+  }
+};
+
+namespace {
+
+CURLM* AsMulti(void* p) { return static_cast<CURLM*>(p); }
+
+void TraceEnd(const std::string& url, int status, const std::string& error) {
+  Trace::Emit("http", Trace::Fields{{"url", url}, {"status", status}, {"error", error}});
+}
+
+}  // namespace
+
+HttpClient::HttpClient(std::size_t maxInFlight, std::size_t maxQueued)
+    : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  if (!multi_) Log::Error("HTTP client: libcurl multi handle could not be made; every request will fail");
+  // Debian's libcurl names both a CA bundle file and a hashed CA folder. With both, libcurl 7.88
+  // reparses the whole bundle (220 KB, ~25 ms) inside the handshake of every TLS connection, on
+  // the frame thread. The folder alone is looked up lazily: one small file per handshake.
+  if (CURL* probe = curl_easy_init()) {
+    char* folder = nullptr;
+    if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder && *folder) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(folder, ec)) defaultCaDirectory_ = folder;
+    }
+    curl_easy_cleanup(probe);
+  }
+}
+
+HttpClient::~HttpClient() {
+  // Anyone still waiting hears that the request is over rather than waiting forever.
+  for (auto& t : active_) {
+    if (auto request = t->request.lock()) Complete(*request, 0, "cancelled", {});
+    TraceEnd(t->url, 0, "cancelled");
+    curl_multi_remove_handle(AsMulti(multi_), t->easy);
+  }
+  active_.clear();
+  for (auto& w : queue_) {
+    if (auto request = w.request.lock()) Complete(*request, 0, "cancelled", {});
+    TraceEnd(w.url, 0, "cancelled");
+  }
+  queue_.clear();
+  if (multi_) curl_multi_cleanup(AsMulti(multi_));
+}
+
+void HttpClient::Complete(HttpRequest& request, int status, std::string error, std::string body) {
+  request.status = status;
+  request.error = std::move(error);
+  request.body = request.error.empty() ? std::move(body) : std::string();
+  request.done_ = true;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpLimits limits) {
+  auto request = std::make_shared<HttpRequest>(url);
+  auto failNow = [&](const char* error) {
+    Complete(*request, 0, error, {});
+    Log::Warning("HTTP GET " + PrintableUrl(url) + " failed: " + error);
+    TraceEnd(url, 0, request->error);
+    return request;
+  };
+  if (!IsSafeWebLink(url)) return failNow("not an http(s) URL");
+  if (!multi_) return failNow("HTTP client not available");
+  Waiting waiting{request, std::move(url), limits};
+  if (active_.size() < maxInFlight_) {
+    Start(std::move(waiting));
+  } else if (queue_.size() < maxQueued_) {
+    queue_.push_back(std::move(waiting));
+  } else {
+    url = std::move(waiting.url);
+    return failNow("too many requests waiting");
+  }
+  return request;
+}
+
+bool HttpClient::Start(Waiting waiting) {
+  auto request = waiting.request.lock();
+  if (!request) {
+    TraceEnd(waiting.url, 0, "cancelled");
+    return false;
+  }
+  auto t = std::make_unique<Transfer>();
+  t->request = waiting.request;
+  t->url = std::move(waiting.url);
+  t->limits = waiting.limits;
+  t->easy = curl_easy_init();
+
+  bool ok = t->easy != nullptr;
+  auto set = [&](CURLoption option, auto value) {
+    if (ok && curl_easy_setopt(t->easy, option, value) != CURLE_OK) ok = false;
+  };
+  const HttpLimits& l = t->limits;
+  set(CURLOPT_URL, t->url.c_str());
+  set(CURLOPT_HTTPGET, 1L);
+  set(CURLOPT_PRIVATE, static_cast<void*>(t.get()));
+  set(CURLOPT_ERRORBUFFER, t->errorText);
+  set(CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a resolver timeout in a game
+  // A request that times out or is dropped while its name lookup is still running would
+  // otherwise join the resolver thread, blocking this frame until getaddrinfo gives up (seconds
+  // on a phone with broken DNS). With this, the lookup thread is left to finish on its own.
+  set(CURLOPT_QUICK_EXIT, 1L);
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, l.maxRedirects);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const std::string& folder = caDirectory.empty() ? defaultCaDirectory_ : caDirectory; !folder.empty()) {
+    set(CURLOPT_CAPATH, folder.c_str());
+    set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+  }
+  set(CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
+  set(CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
+  set(CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytesPerSecond);
+  set(CURLOPT_LOW_SPEED_TIME, l.lowSpeedBytesPerSecond > 0 ? l.lowSpeedSeconds : 0L);
+  // Early refusal when the server announces the size; the write callback covers the rest.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+  set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
+  set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
+  set(CURLOPT_USERAGENT, userAgent.c_str());
+  if (ok && curl_multi_add_handle(AsMulti(multi_), t->easy) != CURLM_OK) ok = false;
+  if (!ok) {
+    Complete(*request, 0, "could not start the request", {});
+    Log::Warning("HTTP GET " + PrintableUrl(t->url) + " failed: could not start the request");
+    TraceEnd(t->url, 0, request->error);
+    return false;
+  }
+  active_.push_back(std::move(t));
+  return true;
+}
+
+void HttpClient::StartWaiting() {
+  while (active_.size() < maxInFlight_ && !queue_.empty()) {
+    Waiting next = std::move(queue_.front());
+    queue_.pop_front();
+    Start(std::move(next));
+  }
+}
+
+void HttpClient::Drop(std::size_t activeIndex) {
+  curl_multi_remove_handle(AsMulti(multi_), active_[activeIndex]->easy);
+  active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(activeIndex));
+}
+
+void HttpClient::Finish(Transfer& t, int curlResult) {
+  const auto code = static_cast<CURLcode>(curlResult);
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  std::string error;
+  if (code != CURLE_OK) error = t.Describe(code);
+  else if (status < 200 || status > 299) error = "HTTP " + std::to_string(status);
+
+  if (!error.empty()) {
+    std::string line = "HTTP GET " + PrintableUrl(t.url) + " failed: " + error;
+    if (t.errorText[0] != '\0') line += std::string(" (") + t.errorText + ")";
+    Log::Warning(line);
+  }
+  TraceEnd(t.url, static_cast<int>(status), error);
+  if (auto request = t.request.lock()) Complete(*request, static_cast<int>(status), std::move(error), std::move(t.body));
+}
+
+void HttpClient::OnFrame() {
+  if (active_.empty() && queue_.empty()) return;
+
+  // Handles the game dropped: nobody wants these any more.
+  for (std::size_t i = active_.size(); i-- > 0;) {
+    if (!active_[i]->request.expired()) continue;
+    TraceEnd(active_[i]->url, 0, "cancelled");
+    Drop(i);
+  }
+  std::erase_if(queue_, [](const Waiting& w) {
+    if (!w.request.expired()) return false;
+    TraceEnd(w.url, 0, "cancelled");
+    return true;
+  });
+  StartWaiting();
+  if (active_.empty()) return;
+
+  int running = 0;
+  curl_multi_perform(AsMulti(multi_), &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(AsMulti(multi_), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    const CURLcode result = message->data.result;  // read before the handle is removed
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+      if (active_[i]->easy != easy) continue;
+      Finish(*active_[i], result);
+      Drop(i);
+      break;
+    }
+  }
+  StartWaiting();
+}
+
+}  // namespace engine

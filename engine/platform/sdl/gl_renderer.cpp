@@ -1,0 +1,719 @@
+#include "engine/platform/sdl/gl_renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+namespace engine {
+namespace {
+
+// Cache bounds: the road keeps a handful of meshes, menus a few dozen labels; a label that
+// changes every point must not pile up textures.
+constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxSprites = 64;
+constexpr std::size_t kMaxMeshes = 1024;
+constexpr std::uint64_t kSweepEveryFrames = 120;
+constexpr int kMaxFontPixels = 512;
+
+double MsSince(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat3 uNormal;
+out vec3 vNormal;
+void main() {
+  vNormal = uNormal * aNormal;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLight;  // towards the light, world space
+uniform vec2 uLit;    // ambient, diffuse; (1, 0) for unlit surfaces
+out vec4 fragColor;
+void main() {
+  float light = uLit.x + uLit.y * max(dot(normalize(vNormal), uLight), 0.0);
+  fragColor = vec4(min(uColor.rgb * light, vec3(1.0)), uColor.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec2 aShape;
+layout(location = 5) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec2 vShape;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vShape = aShape;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Rounded rectangles and circles are signed distances in pixels, one pixel of soft edge.
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec2 vShape;
+in vec4 vColor;
+uniform int uTexMode;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTexMode == 1) c *= texture(uTex, vUv);
+  else if (uTexMode == 2) c.a *= texture(uTex, vUv).r;
+  int shape = int(vShape.y + 0.5);
+  if (shape == 1) {
+    float r = min(vShape.x, min(vHalf.x, vHalf.y));
+    vec2 q = abs(vLocal) - (vHalf - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  } else if (shape == 2) {
+    float d = length(vLocal) - min(vHalf.x, vHalf.y);
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+unsigned Compile(GLenum type, const char* source) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint okay = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &okay);
+  if (!okay) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error(std::string("GL shader does not compile: ") + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint okay = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &okay);
+  if (!okay) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    Log::Error(std::string("GL program does not link: ") + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+std::uint64_t TextKey(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](std::uint64_t byte) {
+    h ^= byte;
+    h *= 1099511628211ull;
+  };
+  for (unsigned char ch : text) mix(ch);
+  for (std::uint64_t v : {static_cast<std::uint64_t>(pixelSize), static_cast<std::uint64_t>(wrapWidth),
+                          static_cast<std::uint64_t>(align), static_cast<std::uint64_t>(bold)})
+    for (int shift = 0; shift < 32; shift += 8) mix((v >> shift) & 0xFF);
+  return h;
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Drops the least recently used entry that this frame does not draw, once the map is full.
+template <class Map, class Release>
+void EvictOldest(Map& map, std::size_t bound, std::uint64_t frame, Release release) {
+  while (map.size() >= bound) {
+    auto oldest = map.end();
+    for (auto it = map.begin(); it != map.end(); ++it)
+      if (it->second.lastUsed < frame && (oldest == map.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == map.end()) return;  // all of them are on screen now: let it grow until the next frame
+    release(oldest->second);
+    map.erase(oldest);
+  }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options)) {
+  ok_ = CompileShaders();
+  if (!ok_) return;
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, lx)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, hw)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, radius)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+  glBindVertexArray(0);
+
+  opaque_.reserve(256);
+  transparent_.reserve(64);
+  uiVertices_.reserve(6 * 512);
+  uiBatches_.reserve(128);
+  canvases_.reserve(16);
+  meshes_.reserve(64);
+  texts_.reserve(kMaxTexts + 1);
+  sprites_.reserve(kMaxSprites + 1);
+
+  // Text is optional: without a font the game runs, labels stay empty.
+  if (TTF_Init() == 0) {  // counted: pairs with the TTF_Quit in the destructor
+    ttfStarted_ = true;
+    font_ = TTF_OpenFont(options_.fontPath.c_str(), 32);
+    boldFont_ = TTF_OpenFont(options_.boldFontPath.c_str(), 32);
+    if (font_) fontSize_ = 32;
+    if (boldFont_) boldFontSize_ = 32;
+    if (!font_ && boldFont_) Log::Warning("Regular font missing, using the bold one: " + options_.fontPath);
+    if (!boldFont_ && font_) Log::Warning("Bold font missing, using the regular one: " + options_.boldFontPath);
+    if (!font_ && !boldFont_) Log::Warning("No font could be opened (" + options_.fontPath + "); text is not drawn");
+    for (TTF_Font* f : {font_, boldFont_})
+      if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  } else {
+    Log::Warning(std::string("Text rendering unavailable: ") + TTF_GetError());
+  }
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : sprites_) glDeleteTextures(1, &t.id);
+  for (auto& [id, t] : texts_)
+    if (t.id) glDeleteTextures(1, &t.id);
+  if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (meshProgram_) glDeleteProgram(meshProgram_);
+  if (uiProgram_) glDeleteProgram(uiProgram_);
+  if (font_) TTF_CloseFont(font_);
+  if (boldFont_) TTF_CloseFont(boldFont_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool GlRenderer::CompileShaders() {
+  meshProgram_ = Link(kMeshVertex, kMeshFragment);
+  uiProgram_ = Link(kUiVertex, kUiFragment);
+  if (!meshProgram_ || !uiProgram_) return false;
+  uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
+  uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
+  uColor_ = glGetUniformLocation(meshProgram_, "uColor");
+  uLight_ = glGetUniformLocation(meshProgram_, "uLight");
+  uLit_ = glGetUniformLocation(meshProgram_, "uLit");
+  uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
+  uTexMode_ = glGetUniformLocation(uiProgram_, "uTexMode");
+  uTex_ = glGetUniformLocation(uiProgram_, "uTex");
+  return true;
+}
+
+void GlRenderer::Render(World& world, Vec2 drawableSize) {
+  const Uint64 started = SDL_GetPerformanceCounter();
+  ++frame_;
+  stats_ = FrameStats{};
+  if (!ok_) return;
+  const int w = std::max(1, static_cast<int>(drawableSize.x));
+  const int h = std::max(1, static_cast<int>(drawableSize.y));
+
+  glViewport(0, 0, w, h);
+  const Camera* camera = Camera::main();
+  const Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  DrawScene(world, static_cast<float>(w) / static_cast<float>(h));
+  DrawCanvases(world, Vec2(static_cast<float>(w), static_cast<float>(h)));
+
+  if (frame_ % kSweepEveryFrames == 0) SweepCaches();
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) ++stats_.glErrors;
+  stats_.renderCpuMs = MsSince(started);
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+  if (auto it = meshes_.find(mesh->id); it != meshes_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  if (mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
+  EvictOldest(meshes_, kMaxMeshes, frame_, [](GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  });
+  GpuMesh gpu;
+  gpu.source = mesh;
+  gpu.lastUsed = frame_;
+  gpu.indexCount = static_cast<int>(mesh->indices.size());
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glGenBuffers(1, &gpu.ibo);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+               mesh->indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glBindVertexArray(0);
+  return &meshes_.emplace(mesh->id, gpu).first->second;
+}
+
+void GlRenderer::DrawScene(World& world, float aspect) {
+  const Camera* camera = Camera::main();
+  if (!camera || !camera->isActiveAndEnabled()) return;
+
+  const Mat4 cameraWorld = camera->gameObject().localToWorld();
+  const Mat4 view = glm::inverse(cameraWorld);
+  const float halfH = std::max(camera->orthographicSize, 1e-4f);
+  const float halfW = halfH * aspect;
+  const Mat4 viewProj = glm::ortho(-halfW, halfW, -halfH, halfH, camera->nearClip, camera->farClip) * view;
+  const Vec3 light = glm::normalize(glm::mat3(cameraWorld) * glm::normalize(lightFromView));
+
+  const Uint64 buildStarted = SDL_GetPerformanceCounter();
+  opaque_.clear();
+  transparent_.clear();
+  std::uint32_t order = 0;
+  for (const auto& owned : world.objects()) {
+    const GameObject& object = *owned;
+    if (object.destroyed() || !object.activeInHierarchy()) continue;
+    for (const auto& component : object.components()) {
+      auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
+      if (!renderer || !renderer->isActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
+      const GpuMesh* gpu = MeshFor(renderer->mesh);
+      if (!gpu) continue;
+      const Material& material = *renderer->sharedMaterial;
+      DrawItem item{gpu, object.localToWorld(), material.color(), material.unlit, 0.0f, order++};
+      item.viewDepth = (view * item.model[3]).z;
+      (item.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
+    }
+  }
+  // Opaque: grouped by mesh to save binds. Transparent: far to near.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.order < b.order;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.order < b.order;
+  });
+  stats_.buildCpuMs += MsSince(buildStarted);
+
+  glUseProgram(meshProgram_);
+  glUniform3fv(uLight_, 1, glm::value_ptr(light));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  bool mirrored = false;
+  const GpuMesh* bound = nullptr;
+
+  auto draw = [&](const DrawItem& item) {
+    const glm::mat3 linear(item.model);
+    const float det = glm::determinant(linear);
+    if (std::fabs(det) < 1e-12f || item.color.a <= 0.0f) return;  // scaled to nothing, or invisible
+    if ((det < 0.0f) != mirrored) {
+      mirrored = det < 0.0f;
+      glFrontFace(mirrored ? GL_CW : GL_CCW);
+    }
+    if (item.mesh != bound) {
+      bound = item.mesh;
+      glBindVertexArray(bound->vao);
+    }
+    const Mat4 mvp = viewProj * item.model;
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+    if (item.unlit)
+      glUniform2f(uLit_, 1.0f, 0.0f);
+    else
+      glUniform2f(uLit_, ambient, diffuse);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshDraws;
+    stats_.triangles += item.mesh->indexCount / 3;
+  };
+
+  for (const DrawItem& item : opaque_) draw(item);
+  if (!transparent_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : transparent_) draw(item);
+    glDepthMask(GL_TRUE);
+  }
+  if (mirrored) glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCanvases(World& world, Vec2 display) {
+  const Uint64 buildStarted = SDL_GetPerformanceCounter();
+  canvases_.clear();
+  for (const auto& owned : world.objects()) {
+    const GameObject& object = *owned;
+    if (object.destroyed() || !object.activeInHierarchy()) continue;
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    if (object.parent() && object.parent()->GetComponentInParent<Canvas>()) continue;  // drawn by its root
+    // Insertion keeps scene order among equal sorting orders, without allocating.
+    auto at = canvases_.end();
+    while (at != canvases_.begin() && (*(at - 1))->GetComponent<Canvas>()->sortingOrder > canvas->sortingOrder) --at;
+    canvases_.insert(at, &object);
+  }
+  uiVertices_.clear();
+  uiBatches_.clear();
+  for (const GameObject* object : canvases_) {
+    const Canvas* canvas = object->GetComponent<Canvas>();
+    const float scale = canvas->ScaleFor(display);
+    UiRect root{Vec2(0.0f), canvas->SizeFor(display)};
+    UiTransform xf{Vec2(scale), Vec2(0.0f)};
+    DrawUiNode(*object, root, xf, 1.0f, scale, true);
+  }
+  stats_.buildCpuMs += MsSince(buildStarted);
+  FlushUi(display);
+}
+
+void GlRenderer::DrawUiNode(const GameObject& object, const UiRect& parentRect, const UiTransform& parentXf,
+                            float alpha, float canvasScale, bool isRoot) {
+  if (!object.activeSelf() || object.destroyed()) return;
+  UiRect rect = parentRect;
+  Vec2 pivot(0.5f);
+  if (const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>()) {
+    pivot = rt->pivot;
+    const Vec2 size = rt->stretch ? parentRect.size + rt->size : rt->size;
+    const Vec2 pivotAt = rt->stretch ? parentRect.min + rt->pivot * parentRect.size + rt->anchoredPosition
+                                     : parentRect.min + rt->anchor * parentRect.size + rt->anchoredPosition;
+    rect.size = size;
+    rect.min = pivotAt - rt->pivot * size;
+  }
+  // The object's scale (menu pops, button presses) works about its pivot, on its whole subtree.
+  UiTransform xf = parentXf;
+  const Vec2 s(object.localScale());
+  if (s.x == 0.0f || s.y == 0.0f) return;
+  if (s != Vec2(1.0f)) {
+    const Vec2 p = rect.min + pivot * rect.size;
+    xf.scale = parentXf.scale * s;
+    xf.offset = parentXf.offset + p * (Vec2(1.0f) - s) * parentXf.scale;
+  }
+  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled())
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0.001f) return;
+
+  const Vec2 a = xf.Apply(rect.min), b = xf.Apply(rect.min + rect.size);
+  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  if (const Image* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+    Color c = image->color;
+    c.a *= alpha;
+    const Texture* texture = image->sprite ? SpriteFor(image->sprite) : nullptr;
+    Vec2 p0 = lo, p1 = hi;
+    if (texture && image->preserveAspect && texture->height > 0 && hi.y > lo.y) {
+      const float pictureAspect = static_cast<float>(texture->width) / static_cast<float>(texture->height);
+      const Vec2 box = hi - lo;
+      const Vec2 fit = box.x / box.y > pictureAspect ? Vec2(box.y * pictureAspect, box.y) : Vec2(box.x, box.x / pictureAspect);
+      p0 = (lo + hi - fit) * 0.5f;
+      p1 = p0 + fit;
+    }
+    const int shape = image->shape == ImageShape::RoundedRect ? 1 : image->shape == ImageShape::Circle ? 2 : 0;
+    const float radius = image->cornerRadius * std::min(std::fabs(xf.scale.x), std::fabs(xf.scale.y));
+    if (c.a > 0.0f)
+      PushQuad(p0, p1, Vec2(0, 1), Vec2(1, 0), c, radius, shape, texture ? texture->id : 0u, texture ? 1 : 0);
+  }
+  if (const Text* label = object.GetComponent<Text>(); label && label->isActiveAndEnabled() && !label->text.empty()) {
+    // Rasterised at its size on screen, so it is sharp at any density; the object's own
+    // scale stretches the quad instead, so a popping label is not rasterised every frame.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(label->fontSize * canvasScale)), 1, kMaxFontPixels);
+    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * canvasScale))) : 0;
+    const int align = label->align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                      : label->align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER;
+    const Texture* texture = TextFor(label->text, pixelSize, wrapWidth, align, label->bold);
+    Color c = label->color;
+    c.a *= alpha;
+    if (texture && texture->id && c.a > 0.0f) {
+      const Vec2 box = Vec2(static_cast<float>(texture->width), static_cast<float>(texture->height)) / canvasScale;
+      const float x = label->align == TextAlign::Left    ? rect.min.x
+                      : label->align == TextAlign::Right ? rect.min.x + rect.size.x - box.x
+                                                         : rect.min.x + (rect.size.x - box.x) * 0.5f;
+      const Vec2 at(x, rect.min.y + (rect.size.y - box.y) * 0.5f);
+      Vec2 t0 = xf.Apply(at), t1 = xf.Apply(at + box);
+      if (std::fabs(xf.scale.x - canvasScale) < 1e-4f && std::fabs(xf.scale.y - canvasScale) < 1e-4f) {
+        // Unscaled: one texel per pixel.
+        t0 = glm::round(t0);
+        t1 = t0 + Vec2(static_cast<float>(texture->width), static_cast<float>(texture->height));
+      }
+      PushQuad(glm::min(t0, t1), glm::max(t0, t1), Vec2(0, 1), Vec2(1, 0), c, 0.0f, 0, texture->id, 2);
+    }
+  }
+  for (const GameObject* child : object.children()) DrawUiNode(*child, rect, xf, alpha, canvasScale, false);
+}
+
+void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape,
+                          unsigned texture, int textureMode) {
+  if (p1.x - p0.x <= 0.0f || p1.y - p0.y <= 0.0f) return;
+  if (uiBatches_.empty() || uiBatches_.back().texture != texture || uiBatches_.back().textureMode != textureMode)
+    uiBatches_.push_back({texture, textureMode, static_cast<int>(uiVertices_.size()), 0});
+  const Vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
+  const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  auto vertex = [&](float x, float y, float u, float v) {
+    UiVertex out{x, y, u, v, x - centre.x, y - centre.y, half.x, half.y, radius, static_cast<float>(shape), {}};
+    std::copy(rgba, rgba + 4, out.rgba);
+    uiVertices_.push_back(out);
+  };
+  vertex(p0.x, p0.y, uv0.x, uv0.y);
+  vertex(p1.x, p0.y, uv1.x, uv0.y);
+  vertex(p1.x, p1.y, uv1.x, uv1.y);
+  vertex(p0.x, p0.y, uv0.x, uv0.y);
+  vertex(p1.x, p1.y, uv1.x, uv1.y);
+  vertex(p0.x, p1.y, uv0.x, uv1.y);
+  uiBatches_.back().count += 6;
+}
+
+void GlRenderer::FlushUi(Vec2 display) {
+  if (uiVertices_.empty()) return;
+  glUseProgram(uiProgram_);
+  glUniform2f(uScreen_, display.x, display.y);
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Straight alpha; the frame's own alpha stays opaque, so screenshots are too.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const std::size_t bytes = uiVertices_.size() * sizeof(UiVertex);
+  if (bytes > uiVboCapacity_) {
+    uiVboCapacity_ = std::max(bytes, uiVboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices_.data());
+  int mode = -1;
+  unsigned bound = 0;
+  for (const UiBatch& batch : uiBatches_) {
+    if (batch.textureMode != mode) {
+      mode = batch.textureMode;
+      glUniform1i(uTexMode_, mode);
+    }
+    if (batch.texture && batch.texture != bound) {
+      bound = batch.texture;
+      glBindTexture(GL_TEXTURE_2D, bound);
+    }
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++stats_.drawCalls;
+    ++stats_.uiDraws;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+const GlRenderer::Texture* GlRenderer::SpriteFor(const std::shared_ptr<const Picture>& picture) {
+  if (auto it = sprites_.find(picture->id); it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  const auto w = static_cast<std::size_t>(std::max(picture->width, 0));
+  const auto h = static_cast<std::size_t>(std::max(picture->height, 0));
+  if (w == 0 || h == 0 || picture->rgba.size() < w * h * 4) return nullptr;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (static_cast<GLint>(std::max(w, h)) > maxSize) return nullptr;
+  EvictOldest(sprites_, kMaxSprites, frame_, [](SpriteTexture& t) { glDeleteTextures(1, &t.id); });
+  SpriteTexture tex;
+  tex.width = picture->width;
+  tex.height = picture->height;
+  tex.lastUsed = frame_;
+  tex.source = picture;
+  glGenTextures(1, &tex.id);
+  glBindTexture(GL_TEXTURE_2D, tex.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture->rgba.data());
+  // Banners are shown much smaller than they are drawn: mipmaps keep them smooth.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return &sprites_.emplace(picture->id, tex).first->second;
+}
+
+const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixelSize, int wrapWidth, int align,
+                                               bool bold) {
+  const std::uint64_t key = TextKey(text, pixelSize, wrapWidth, align, bold);
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second.text == text && it->second.pixelSize == pixelSize &&
+      it->second.wrapWidth == wrapWidth && it->second.align == align && it->second.bold == bold) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = bold ? (boldFont_ ? boldFont_ : font_) : (font_ ? font_ : boldFont_);
+  if (!font) return nullptr;
+  int& currentSize = font == boldFont_ ? boldFontSize_ : fontSize_;
+  if (currentSize != pixelSize && TTF_SetFontSize(font, pixelSize) == 0) currentSize = pixelSize;
+  TTF_SetFontWrappedAlign(font, align);
+
+  if (it == texts_.end()) {
+    EvictOldest(texts_, kMaxTexts, frame_, [](TextTexture& t) {
+      if (t.id) glDeleteTextures(1, &t.id);
+    });
+    it = texts_.emplace(key, TextTexture{}).first;
+  }
+  TextTexture& entry = it->second;
+  entry.text = text;
+  entry.pixelSize = pixelSize;
+  entry.wrapWidth = wrapWidth;
+  entry.align = align;
+  entry.bold = bold;
+  entry.lastUsed = frame_;
+  entry.width = entry.height = 0;
+  ++stats_.textRenders;
+
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapWidth));
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > maxSize || surface->h > maxSize) {
+    // Kept as an empty entry, so a label that cannot be drawn is not retried every frame.
+    if (surface) SDL_FreeSurface(surface);
+    if (entry.id) glDeleteTextures(1, &entry.id);
+    entry.id = 0;
+    return &entry;
+  }
+  // Coverage only: the colour is applied when drawing, so recolouring costs nothing. The
+  // surface's rows are padded (pitch > width * 4), so they are read one by one.
+  const int w = surface->w, h = surface->h;
+  scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const SDL_PixelFormat* format = surface->format;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    std::uint8_t* out = scratch_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>((row[x] & format->Amask) >> format->Ashift);
+  }
+  SDL_FreeSurface(surface);
+
+  if (!entry.id) glGenTextures(1, &entry.id);
+  glBindTexture(GL_TEXTURE_2D, entry.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entry.width = w;
+  entry.height = h;
+  return &entry;
+}
+
+void GlRenderer::SweepCaches() {
+  // Meshes and pictures nobody holds any more cannot be drawn again: free them.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+  if (!ok_ || width <= 0 || height <= 0) return false;
+  const auto rowBytes = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(height));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL rows come bottom-up.
+  rgba.resize(raw.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(raw.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes,
+                rgba.data() + static_cast<std::size_t>(y) * rowBytes);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/types.hpp"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class World;
+class GameObject;
+struct Mesh;
+struct Picture;
+
+// What the last drawn frame cost.
+struct FrameStats {
+  int drawCalls = 0;    // every glDraw* of the frame
+  int meshDraws = 0;    // 3D objects drawn
+  int uiDraws = 0;      // interface batches drawn
+  int triangles = 0;    // 3D triangles submitted
+  int textRenders = 0;  // labels rasterised this frame (text cache misses)
+  int glErrors = 0;     // GL errors seen at the end of the frame (0 in a healthy frame)
+  double renderCpuMs = 0.0;  // main-thread time spent recording the frame (swap excluded)
+  double buildCpuMs = 0.0;   // of which our own work: walking the scene, sorting, batching (no GL)
+};
+
+struct GlRendererOptions {
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+// Draws the world with OpenGL 3.3 core: the 3D scene through the main orthographic camera,
+// flat-lit, then every canvas on top. Needs a current GL context for its whole life.
+class GlRenderer {
+ public:
+  explicit GlRenderer(GlRendererOptions options = {});
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Shaders compiled and buffers made; false means nothing will be drawn.
+  bool ok() const { return ok_; }
+  void Render(World& world, Vec2 drawableSize);
+  // The back buffer as RGBA rows, top row first (for screenshots).
+  bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
+  const FrameStats& stats() const { return stats_; }
+
+  // Direction towards the light in view space (upper left, in front of the scene), so the
+  // three faces of a block that the camera sees always get three different shades.
+  Vec3 lightFromView = Vec3(-0.45f, 0.8f, 0.5f);
+  float ambient = 0.6f;
+  float diffuse = 0.42f;
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    std::weak_ptr<const Mesh> source;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Texture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct SpriteTexture : Texture {
+    std::weak_ptr<const Picture> source;
+  };
+  struct TextTexture : Texture {
+    std::string text;
+    int pixelSize = 0, wrapWidth = 0, align = 0;
+    bool bold = false;
+  };
+  struct DrawItem {
+    const GpuMesh* mesh;
+    Mat4 model;
+    Color color;
+    bool unlit;
+    float viewDepth;
+    std::uint32_t order;  // scene order, breaks ties so the frame is deterministic
+  };
+  struct UiVertex {
+    float x, y;           // pixels
+    float u, v;           // texture
+    float lx, ly;         // pixels from the shape's centre
+    float hw, hh;         // half size of the shape in pixels
+    float radius;         // corner radius in pixels
+    float shape;          // 0 rectangle, 1 rounded rectangle, 2 circle
+    std::uint8_t rgba[4];
+  };
+  struct UiBatch {
+    unsigned texture;
+    int textureMode;  // 0 none, 1 colour picture, 2 text coverage
+    int first, count;
+  };
+  // A 2D mapping from canvas units to pixels: per-axis scale, then offset.
+  struct UiTransform {
+    Vec2 scale{1.0f};
+    Vec2 offset{0.0f};
+    Vec2 Apply(Vec2 p) const { return p * scale + offset; }
+  };
+  struct UiRect {
+    Vec2 min{0.0f}, size{0.0f};
+  };
+
+  bool CompileShaders();
+  void DrawScene(World& world, float aspect);
+  void DrawCanvases(World& world, Vec2 display);
+  void DrawUiNode(const GameObject& object, const UiRect& parentRect, const UiTransform& parentXf, float alpha,
+                  float canvasScale, bool isRoot);
+  void PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape, unsigned texture,
+                int textureMode);
+  void FlushUi(Vec2 display);
+  const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+  const Texture* SpriteFor(const std::shared_ptr<const Picture>& picture);
+  const Texture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold);
+  void SweepCaches();
+
+  GlRendererOptions options_;
+  bool ok_ = false;
+  FrameStats stats_;
+  std::uint64_t frame_ = 0;
+
+  unsigned meshProgram_ = 0;
+  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;
+  unsigned uiProgram_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  int uScreen_ = -1, uTexMode_ = -1, uTex_ = -1;
+  std::size_t uiVboCapacity_ = 0;
+
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
+  std::unordered_map<std::uint64_t, TextTexture> texts_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<UiVertex> uiVertices_;
+  std::vector<UiBatch> uiBatches_;
+  std::vector<const GameObject*> canvases_;
+  std::vector<std::uint8_t> scratch_;
+
+  _TTF_Font* font_ = nullptr;
+  _TTF_Font* boldFont_ = nullptr;
+  int fontSize_ = 0, boldFontSize_ = 0;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace engine

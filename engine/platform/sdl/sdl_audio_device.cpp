@@ -1,0 +1,219 @@
+#include "engine/platform/sdl/sdl_audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kOneShotChannels = 16;
+constexpr int kFirstVoiceChannels = 16;
+constexpr int kOneShotGroup = 1;
+constexpr std::size_t kMaxChunks = 128;
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() {
+  if (!TryOpen()) {
+    Log::Warning(std::string("No sound device (") + Mix_GetError() + "); going on with the dummy audio driver");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + Mix_GetError());
+  }
+  if (!open_) return;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  rate_ = rate;
+  channels_ = channels;
+  format_ = format;
+  if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
+  ArrangeChannels(kFirstVoiceChannels);
+  Log::Info("Sound: " + driver_ + " at " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels");
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+    Mix_CloseAudio();
+  }
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::TryOpen() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  subsystemStarted_ = true;
+  open_ = true;
+  return true;
+}
+
+void SdlAudioDevice::ArrangeChannels(int voiceChannels) {
+  // Voices own the first channels (reserved, so nothing else lands there); one-shots share
+  // a group after them and steal the oldest when all are busy.
+  voiceChannels_ = voiceChannels;
+  Mix_AllocateChannels(voiceChannels_ + kOneShotChannels);
+  Mix_ReserveChannels(voiceChannels_);
+  Mix_GroupChannels(0, voiceChannels_ - 1, -1);
+  Mix_GroupChannels(voiceChannels_, voiceChannels_ + kOneShotChannels - 1, kOneShotGroup);
+}
+
+double SdlAudioDevice::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+SdlAudioDevice::Voice* SdlAudioDevice::Get(int voice) {
+  if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[static_cast<std::size_t>(voice)].inUse)
+    return nullptr;
+  return &voices_[static_cast<std::size_t>(voice)];
+}
+
+const SdlAudioDevice::Voice* SdlAudioDevice::Get(int voice) const {
+  return const_cast<SdlAudioDevice*>(this)->Get(voice);
+}
+
+int SdlAudioDevice::CreateVoice() {
+  std::size_t index = 0;
+  while (index < voices_.size() && voices_[index].inUse) ++index;
+  if (index == voices_.size()) voices_.emplace_back();
+  voices_[index] = Voice{};
+  voices_[index].inUse = true;
+  const int voice = static_cast<int>(index);
+  if (open_ && voice >= voiceChannels_) ArrangeChannels(voiceChannels_ * 2);
+  return voice;
+}
+
+void SdlAudioDevice::ReleaseVoice(int voice) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  if (open_) Mix_HaltChannel(voice);
+  *v = Voice{};
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(&clip);
+  if (it != chunks_.end()) {
+    if (it->second.samples == clip.samples.data() && it->second.count == clip.samples.size()) {
+      it->second.lastUsed = ++uses_;
+      return it->second.chunk;
+    }
+    // Another clip at the same address, or this one refilled: its old chunk is stale.
+    Mix_FreeChunk(it->second.chunk);  // halts the channels still playing it
+    chunks_.erase(it);
+  }
+  if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
+  if (chunks_.size() >= kMaxChunks) {
+    auto oldest = std::min_element(chunks_.begin(), chunks_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    Mix_FreeChunk(oldest->second.chunk);
+    chunks_.erase(oldest);
+  }
+
+  Chunk entry;
+  entry.samples = clip.samples.data();
+  entry.count = clip.samples.size();
+  entry.lastUsed = ++uses_;
+  const auto bytes = static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t));
+  if (clip.sampleRate == rate_ && clip.channels == channels_ && format_ == AUDIO_S16SYS) {
+    // The mixer only reads the buffer; it stays the clip's.
+    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())), bytes);
+  } else {
+    // Converted once per clip, into a buffer this cache owns.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate, format_,
+                          static_cast<Uint8>(channels_), rate_) < 0) {
+      Log::Warning("Sound clip " + clip.name + " cannot be converted: " + SDL_GetError());
+      return nullptr;
+    }
+    entry.converted.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(entry.converted.data(), clip.samples.data(), bytes);
+    cvt.buf = entry.converted.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+      Log::Warning("Sound clip " + clip.name + " cannot be converted: " + SDL_GetError());
+      return nullptr;
+    }
+    entry.converted.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    entry.chunk = Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
+  }
+  if (!entry.chunk) {
+    Log::Warning("Sound clip " + clip.name + " cannot be loaded: " + Mix_GetError());
+    return nullptr;
+  }
+  // The vector's buffer does not move when the entry is moved into the map.
+  return chunks_.emplace(&clip, std::move(entry)).first->second.chunk;
+}
+
+void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  v->playing = true;
+  v->paused = false;
+  v->loop = loop;
+  v->startedAt = Now();
+  v->length = clip.Seconds();
+  if (!open_) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) {
+    v->playing = false;
+    return;
+  }
+  Mix_Volume(voice, MixVolume(volume));
+  if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) v->playing = false;
+}
+
+void SdlAudioDevice::Stop(int voice) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  v->playing = v->paused = false;
+  if (open_) Mix_HaltChannel(voice);
+}
+
+void SdlAudioDevice::Pause(int voice) {
+  Voice* v = Get(voice);
+  if (!v || !IsPlaying(voice) || v->paused) return;
+  v->paused = true;
+  v->pausedAt = Now();
+  if (open_) Mix_Pause(voice);
+}
+
+void SdlAudioDevice::Resume(int voice) {
+  Voice* v = Get(voice);
+  if (!v || !v->paused) return;
+  v->paused = false;
+  v->startedAt += Now() - v->pausedAt;
+  if (open_) Mix_Resume(voice);
+}
+
+bool SdlAudioDevice::IsPlaying(int voice) const {
+  const Voice* v = Get(voice);
+  if (!v || !v->playing) return false;
+  if (open_) return Mix_Playing(voice) != 0 || v->paused;
+  // Silent: the clip plays for as long as it lasts.
+  if (v->paused || v->loop) return true;
+  return Now() - v->startedAt < v->length;
+}
+
+void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+  if (!open_) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return;
+  int channel = Mix_GroupAvailable(kOneShotGroup);
+  if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+  if (channel < 0) return;
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+}  // namespace engine

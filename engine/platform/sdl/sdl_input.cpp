@@ -1,0 +1,133 @@
+#include "engine/platform/sdl/sdl_input.hpp"
+
+#include <SDL.h>
+
+namespace engine {
+
+void SdlInput::BeginFrame() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    Finger f = fingers_[i];
+    if (f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled) continue;
+    if (f.liftedWhileNew) {
+      f.phase = TouchPhase::Ended;
+      f.liftedWhileNew = false;
+    } else {
+      f.phase = TouchPhase::Stationary;
+    }
+    fingers_[kept++] = f;
+  }
+  fingerCount_ = kept;
+}
+
+void SdlInput::EndFrame(InputState& input) const {
+  for (std::size_t i = 0; i < fingerCount_; ++i)
+    input.AddTouch(Touch{fingers_[i].id, fingers_[i].phase, fingers_[i].position});
+}
+
+SdlInput::Finger* SdlInput::FindFinger(long long id) {
+  for (std::size_t i = 0; i < fingerCount_; ++i)
+    if (fingers_[i].id == id) return &fingers_[i];
+  return nullptr;
+}
+
+Vec2 SdlInput::WindowToPixels(int x, int y) const {
+  // Mouse events come in window points, top-left origin.
+  const float sx = window_.x > 0 ? drawable_.x / window_.x : 1.0f;
+  const float sy = window_.y > 0 ? drawable_.y / window_.y : 1.0f;
+  return Vec2(static_cast<float>(x) * sx, drawable_.y - static_cast<float>(y) * sy);
+}
+
+Vec2 SdlInput::FingerToPixels(float x, float y) const {
+  // Touches come normalised to the window, top-left origin.
+  return Vec2(x * drawable_.x, (1.0f - y) * drawable_.y);
+}
+
+void SdlInput::Handle(const SDL_Event& event, InputState& input) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      input.quitRequested = true;
+      break;
+
+    // The primary mouse button. Mouse events that SDL makes up from touches are skipped:
+    // the touches themselves arrive below.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      input.mousePosition = WindowToPixels(event.button.x, event.button.y);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        input.mouseDown = true;
+        input.mouseHeld = true;
+      } else {
+        input.mouseUp = true;
+        input.mouseHeld = false;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) input.mousePosition = WindowToPixels(event.motion.x, event.motion.y);
+      break;
+
+    case SDL_FINGERDOWN:
+      if (!FindFinger(event.tfinger.fingerId) && fingerCount_ < fingers_.size())
+        fingers_[fingerCount_++] =
+            Finger{event.tfinger.fingerId, FingerToPixels(event.tfinger.x, event.tfinger.y), TouchPhase::Began, false};
+      break;
+    case SDL_FINGERMOTION:
+      if (Finger* f = FindFinger(event.tfinger.fingerId)) {
+        f->position = FingerToPixels(event.tfinger.x, event.tfinger.y);
+        if (f->phase == TouchPhase::Stationary) f->phase = TouchPhase::Moved;
+      }
+      break;
+    case SDL_FINGERUP:
+      if (Finger* f = FindFinger(event.tfinger.fingerId)) {
+        f->position = FingerToPixels(event.tfinger.x, event.tfinger.y);
+        // A tap shorter than a frame still shows its touch-down first.
+        if (f->phase == TouchPhase::Began)
+          f->liftedWhileNew = true;
+        else
+          f->phase = TouchPhase::Ended;
+      }
+      break;
+
+    // Keyboard: Space and Enter are the select button, Escape and Back the back button.
+    case SDL_KEYDOWN: {
+      const bool repeat = event.key.repeat != 0;
+      switch (event.key.keysym.sym) {
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SELECT:
+          if (!repeat) input.button0Down = true;
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (!repeat) input.backDown = true;
+          break;
+        case SDLK_UP: input.navigate = NavDirection::Up; break;
+        case SDLK_DOWN: input.navigate = NavDirection::Down; break;
+        case SDLK_LEFT: input.navigate = NavDirection::Left; break;
+        case SDLK_RIGHT: input.navigate = NavDirection::Right; break;
+        default: break;
+      }
+      break;
+    }
+
+    // Game controllers and TV remotes: A selects, B goes back, the d-pad moves the focus.
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: input.button0Down = true; break;
+        case SDL_CONTROLLER_BUTTON_B: input.backDown = true; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: input.navigate = NavDirection::Up; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.navigate = NavDirection::Down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.navigate = NavDirection::Left; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.navigate = NavDirection::Right; break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace engine

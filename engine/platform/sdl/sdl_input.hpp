@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "engine/input/input_state.hpp"
+#include "engine/math/types.hpp"
+
+union SDL_Event;
+
+namespace engine {
+
+// Turns SDL events into the frame's InputState: the primary mouse button, touches (in the
+// order the fingers went down), keyboard and game-controller buttons, quit. Positions are
+// drawable pixels with the origin bottom-left, whatever the screen's density.
+class SdlInput {
+ public:
+  // Window size in points and drawable size in pixels (they differ on HiDPI screens).
+  void SetSizes(Vec2 windowPoints, Vec2 drawablePixels) {
+    window_ = windowPoints;
+    drawable_ = drawablePixels;
+  }
+  // Before the frame's events: lifted fingers leave, the rest stand still until they move.
+  void BeginFrame();
+  void Handle(const SDL_Event& event, InputState& input);
+  // After the frame's events: the fingers on the screen go into the input's touch list.
+  void EndFrame(InputState& input) const;
+
+ private:
+  struct Finger {
+    long long id = 0;
+    Vec2 position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+    bool liftedWhileNew = false;  // down and up in one frame: reported as ended next frame
+  };
+  Finger* FindFinger(long long id);
+  Vec2 WindowToPixels(int x, int y) const;
+  Vec2 FingerToPixels(float x, float y) const;
+
+  Vec2 window_{0.0f}, drawable_{0.0f};
+  std::array<Finger, InputState::kMaxTouches> fingers_{};
+  std::size_t fingerCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/net/http_limits.hpp"
+
+namespace engine {
+
+struct Picture;
+
+// What a downloaded picture may be. Banners are a few hundred pixels a side; the pixel bound
+// keeps a decoded picture at 16 MiB of RGBA at most.
+struct PictureBounds {
+  static constexpr std::size_t kMaxBytes = HttpLimits::Picture().maxBytes;
+  static constexpr int kMaxSide = 4096;
+  static constexpr long long kMaxPixels = 2048LL * 2048LL;
+};
+
+// PNG or JPEG bytes (told apart by their first bytes, never by a name or a server's word) to
+// RGBA8 rows top to bottom. Anything else, anything over PictureBounds and anything broken
+// gives null and a warning. Needs no SDL subsystem: the headless runner uses it as it stands.
+std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t> bytes);
+
+}  // namespace engine

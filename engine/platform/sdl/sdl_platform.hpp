@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.hpp"
+#include "engine/platform/sdl/gl_renderer.hpp"
+#include "engine/platform/sdl/sdl_input.hpp"
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace engine {
+
+class SdlAudioDevice;
+
+struct SdlPlatformOptions {
+  // Window size in screen points. Portrait like a phone by default; 1280x720 like a TV.
+  int width = 720;
+  int height = 1280;
+  std::string title = "Shapegate";
+  bool vsync = true;
+  // Shrinks the window, keeping its shape, when the desktop is smaller than asked.
+  bool fitToDisplay = true;
+  GlRendererOptions renderer;
+
+  static SdlPlatformOptions Landscape() {
+    SdlPlatformOptions o;
+    o.width = 1280;
+    o.height = 720;
+    return o;
+  }
+};
+
+// The real platform: an SDL2 window with an OpenGL 3.3 core context (through libepoxy),
+// SDL input, SDL2_mixer sound, SDL2_image pictures, links through the desktop.
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(SdlPlatformOptions options = {});
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // The window, the GL context and the renderer are there: frames can be drawn.
+  bool ok() const { return renderer_ && renderer_->ok(); }
+
+  const char* Name() const override { return "sdl"; }
+  bool IsMobile() const override;
+  double BeginFrame(double targetFrameTime) override;
+  void PollInput(InputState& input) override;
+  void Render(World& world) override;
+  AudioDevice& Audio() override;
+  bool OpenURL(const std::string& url) override;
+  void SetKeepScreenOn(bool on) override;
+  Vec2 DisplaySize() const override { return drawable_; }
+  std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
+
+  // Draws the last rendered world once more and writes the back buffer as a PNG. Call it
+  // while that world is alive (between frames).
+  bool SaveScreenshot(const std::string& pngPath);
+  // Draw calls and main-thread time of the last Render.
+  const FrameStats& lastFrameStats() const { return stats_; }
+  // Samples per pixel of the window's frame buffer (0 without multisampling).
+  int msaaSamples() const { return msaaSamples_; }
+
+ private:
+  static constexpr std::size_t kMaxControllers = 8;
+
+  bool CreateWindowAndContext();
+  void UpdateSizes();
+  void OpenController(int deviceIndex);
+  void CloseController(int instanceId);
+
+  SdlPlatformOptions options_;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SdlAudioDevice> audio_;
+  SdlInput input_;
+  Vec2 drawable_{0.0f};
+  int msaaSamples_ = 0;
+  std::uint64_t lastFrameStart_ = 0;
+  World* lastWorld_ = nullptr;
+  FrameStats stats_;
+  std::array<_SDL_GameController*, kMaxControllers> controllers_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+#include "engine/ui/event_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/trace.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+
+namespace engine {
+namespace {
+
+Vec2 DirectionOf(NavDirection d) {
+  switch (d) {
+    case NavDirection::Up: return Vec2(0, 1);
+    case NavDirection::Down: return Vec2(0, -1);
+    case NavDirection::Left: return Vec2(-1, 0);
+    case NavDirection::Right: return Vec2(1, 0);
+    case NavDirection::None: break;
+  }
+  return Vec2(0);
+}
+
+bool Overlaps(const UiRect& r, Vec2 display) {
+  return r.max().x > 0 && r.max().y > 0 && r.min.x < display.x && r.min.y < display.y;
+}
+
+// Every event system that exists, enabled or not: removal must reach them all.
+std::vector<EventSystem*>& AllSystems() {
+  static std::vector<EventSystem*> all;
+  return all;
+}
+
+}  // namespace
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+  if (selected == selected_) return;
+  GameObject* previous = selected_;
+  selected_ = selected;
+  if (previous && !previous->destroyed()) {
+    for (std::size_t i = 0; i < previous->components().size(); ++i)
+      if (auto* handler = dynamic_cast<SelectHandler*>(previous->components()[i].get())) handler->OnDeselect();
+    if (selected_ != selected) return;  // a handler moved the focus on
+  }
+  if (selected) {
+    TraceFocus(selected);
+    // Index loop: a handler may add components or move the focus again.
+    for (std::size_t i = 0; i < selected->components().size(); ++i)
+      if (auto* handler = dynamic_cast<SelectHandler*>(selected->components()[i].get())) {
+        handler->OnSelect();
+        if (selected_ != selected) return;
+      }
+  }
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    const int token = listeners_[i].token;
+    listeners_[i].call(selected);
+    if (selected_ != selected) return;
+    if (i < listeners_.size() && listeners_[i].token != token) --i;  // it removed itself
+  }
+}
+
+void EventSystem::TraceFocus(GameObject* object) {
+  // A handler that re-focuses its own object (through null) is not a move.
+  if (object == lastTraced_) return;
+  lastTraced_ = object;
+  if (!Trace::Enabled()) return;
+  Trace::Fields f;
+  f["name"] = object->name();
+  Trace::Emit("focus", f);
+}
+
+void EventSystem::Forget(const GameObject& object) {
+  if (selected_ == &object) selected_ = nullptr;
+  if (lastTraced_ == &object) lastTraced_ = nullptr;
+  if (pressed_ == &object) pressed_ = nullptr;
+  if (hovered_ == &object) hovered_ = nullptr;
+  if (firstSelectedGameObject == &object) firstSelectedGameObject = nullptr;
+  if (topTarget_ == &object) topTarget_ = nullptr;
+  std::erase_if(candidates_, [&](const Candidate& c) { return &c.button->gameObject() == &object; });
+}
+
+void EventSystem::ForgetEverywhere(const GameObject& object) {
+  for (EventSystem* system : AllSystems()) system->Forget(object);
+}
+
+int EventSystem::AddFocusListener(FocusListener listener) {
+  listeners_.push_back({nextToken_, std::move(listener)});
+  return nextToken_++;
+}
+
+void EventSystem::RemoveFocusListener(int token) {
+  std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
+}
+
+void EventSystem::OnEnable() {
+  if (std::find(AllSystems().begin(), AllSystems().end(), this) == AllSystems().end()) AllSystems().push_back(this);
+  std::erase(enabled_, this);
+  enabled_.push_back(this);
+}
+
+void EventSystem::OnDisable() { std::erase(enabled_, this); }
+
+void EventSystem::OnDestroy() {
+  std::erase(enabled_, this);
+  std::erase(AllSystems(), this);
+}
+
+Button* EventSystem::ButtonAt(const GameObject* target) const {
+  for (const GameObject* o = target; o; o = o->parent())
+    if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void EventSystem::Survey(Vec2 display, bool wantPointer, Vec2 pointer) {
+  candidates_.clear();
+  topTarget_ = nullptr;
+  layout_.ForEachShown(gameObject().world(), display, [&](const UiNode& n) {
+    Button* b = n.object->GetComponent<Button>();
+    const bool live = b && b->isActiveAndEnabled();
+    if (wantPointer && n.pixels.Contains(pointer)) {
+      const Image* image = n.object->GetComponent<Image>();
+      if (live || (image && image->isActiveAndEnabled() && image->raycastTarget)) topTarget_ = n.object;
+    }
+    if (live && b->navigable && b->interactable && n.interactable && !n.pixels.Empty() && Overlaps(n.pixels, display))
+      candidates_.push_back({b, n.pixels});
+  });
+}
+
+void EventSystem::SetHovered(GameObject* object) {
+  if (hovered_ == object) return;
+  if (hovered_)
+    if (Button* b = hovered_->GetComponent<Button>()) b->SetPointerInside(false);
+  hovered_ = object;
+  if (hovered_)
+    if (Button* b = hovered_->GetComponent<Button>()) b->SetPointerInside(true);
+}
+
+void EventSystem::PointerDown(Vec2 position, Vec2 display) {
+  Survey(display, true, position);
+  pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
+  Button* b = ButtonAt(topTarget_);
+  if (!b || !b->IsInteractable()) {
+    pressed_ = nullptr;
+    SetSelectedGameObject(nullptr);
+    return;
+  }
+  pressed_ = &b->gameObject();
+  b->SetPointerDown(true);
+  SetHovered(pressed_);
+  if (b->navigable) SetSelectedGameObject(pressed_);
+}
+
+void EventSystem::PointerUp(Vec2 position, Vec2 display) {
+  Survey(display, true, position);
+  pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
+  GameObject* was = pressed_;
+  pressed_ = nullptr;
+  if (!was) return;
+  Button* pressedButton = was->GetComponent<Button>();
+  if (pressedButton) pressedButton->SetPointerDown(false);
+  Button* under = ButtonAt(topTarget_);
+  // A click is a press and a release on the same button; the handler may change anything.
+  if (under && under == pressedButton && under->IsInteractable()) under->Click();
+}
+
+void EventSystem::Submit() {
+  if (!selected_ || selected_->destroyed() || !selected_->activeInHierarchy()) return;
+  Button* b = selected_->GetComponent<Button>();
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return;
+  b->FlashPressed();
+  b->Click();
+}
+
+void EventSystem::Navigate(NavDirection direction) {
+  if (direction == NavDirection::None || !Engine::Exists()) return;
+  const Vec2 display = Engine::Current().platform().DisplaySize();
+  Survey(display, false, Vec2(0));
+  if (candidates_.empty()) return;
+
+  std::optional<UiRect> from;
+  if (selected_ && !selected_->destroyed() && selected_->activeInHierarchy())
+    from = UiLayout::ScreenRect(*selected_, display);
+  if (!from) {
+    // Nothing focused: the scene's first choice, else the top-left button shown.
+    for (const Candidate& c : candidates_)
+      if (&c.button->gameObject() == firstSelectedGameObject) {
+        SetSelectedGameObject(firstSelectedGameObject);
+        return;
+      }
+    const Candidate* best = &candidates_.front();
+    for (const Candidate& c : candidates_) {
+      const Vec2 p = c.rect.center(), q = best->rect.center();
+      if (p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x)) best = &c;
+    }
+    SetSelectedGameObject(&best->button->gameObject());
+    return;
+  }
+  // From the edge of the focused rectangle that faces the direction, the best candidate is
+  // the one most in line and nearest: the largest dot / distance squared.
+  const Vec2 dir = DirectionOf(direction);
+  const Vec2 start = from->center() + dir * from->size * 0.5f;
+  const Candidate* best = nullptr;
+  float bestScore = 0.0f;
+  for (const Candidate& c : candidates_) {
+    if (&c.button->gameObject() == selected_) continue;
+    const Vec2 v = c.rect.center() - start;
+    const float along = glm::dot(dir, v);
+    if (along <= 0.0f) continue;
+    const float score = along / std::max(glm::dot(v, v), 1e-6f);
+    if (score > bestScore) {
+      bestScore = score;
+      best = &c;
+    }
+  }
+  if (best) SetSelectedGameObject(&best->button->gameObject());
+}
+
+void EventSystem::Update() {
+  if (current() != this) return;
+  auto& e = Engine::Current();
+  const InputState& in = e.input();
+  const Vec2 display = e.platform().DisplaySize();
+  pointerOverUi_ = false;
+
+  // Touches: the first new touch presses; the same finger releases.
+  if (pressed_ && touchPress_) {
+    const Touch* held = nullptr;
+    for (std::size_t i = 0; i < in.touchCount; ++i)
+      if (in.touches[i].fingerId == pressFinger_) held = &in.touches[i];
+    if (!held || held->phase == TouchPhase::Canceled) {
+      if (Button* b = pressed_->GetComponent<Button>()) b->SetPointerDown(false);
+      pressed_ = nullptr;
+      SetHovered(nullptr);
+    } else if (held->phase == TouchPhase::Ended) {
+      PointerUp(held->position, display);
+      SetHovered(nullptr);
+    } else {
+      Survey(display, true, held->position);
+      pointerOverUi_ = topTarget_ != nullptr;
+      Button* under = ButtonAt(topTarget_);
+      SetHovered(under ? &under->gameObject() : nullptr);
+    }
+    if (!pressed_) touchPress_ = false;
+  }
+  if (!pressed_) {
+    for (std::size_t i = 0; i < in.touchCount; ++i)
+      if (in.touches[i].phase == TouchPhase::Began) {
+        touchPress_ = true;
+        pressFinger_ = in.touches[i].fingerId;
+        PointerDown(in.touches[i].position, display);
+        if (!pressed_) touchPress_ = false;
+        break;
+      }
+  }
+
+  // The mouse, when no touch is at work.
+  if (in.touchCount == 0 && !touchPress_) {
+    if (in.mouseDown) PointerDown(in.mousePosition, display);
+    if (in.mouseUp && pressed_) PointerUp(in.mousePosition, display);
+    if (!e.platform().IsMobile()) {
+      Survey(display, true, in.mousePosition);
+      pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
+      Button* under = ButtonAt(topTarget_);
+      SetHovered(under ? &under->gameObject() : nullptr);
+    }
+  }
+
+  if (in.navigate != NavDirection::None) Navigate(in.navigate);
+  if (in.button0Down) Submit();
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/input/input_state.hpp"
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace engine {
+
+class Button;
+class GameObject;
+
+// A component that wants to hear when its object receives (or loses) the input focus.
+class SelectHandler {
+ public:
+  virtual void OnSelect() = 0;
+  virtual void OnDeselect() {}
+
+ protected:
+  ~SelectHandler() = default;
+};
+
+// The interface's current selection (the input focus a television remote moves between
+// buttons) and the pointer's way into the interface. The last one enabled is current; one
+// made to survive scene loads serves every scene.
+//
+// Each frame, on the current one:
+// - a mouse press or touch lands on the topmost raycast target under it (an Image with
+//   raycastTarget, or a Button) and goes to the Button on that object or above it; that
+//   button takes the focus and shows its pressed colour, and releasing over the same button
+//   clicks it. A press on no button clears the focus.
+// - the mouse over a button highlights it (not on touch screens).
+// - a navigation direction (arrow keys, d-pad) moves the focus to the nearest interactable
+//   button that way, by the rectangles on screen; with nothing focused it goes to
+//   firstSelectedGameObject, or to the top-left button shown.
+// - button 0 (Enter, Space, remote select) clicks the focused button.
+// Selecting an object tells its SelectHandler components; selecting the object that already
+// has the focus does nothing. The focus moving to an object is traced (`focus`, name).
+class EventSystem : public Component {
+ public:
+  using FocusListener = std::function<void(GameObject* now)>;
+
+  static EventSystem* current() { return enabled_.empty() ? nullptr : enabled_.back(); }
+
+  GameObject* currentSelectedGameObject() const { return selected_; }
+  void SetSelectedGameObject(GameObject* selected);
+  // An object that is being removed loses the focus (and any press or hover).
+  void Forget(const GameObject& object);
+  // The world calls this for every object it removes.
+  static void ForgetEverywhere(const GameObject& object);
+
+  // Called after the focus moved (SelectHandlers first); returns a token for removal.
+  int AddFocusListener(FocusListener listener);
+  void RemoveFocusListener(int token);
+
+  // Where navigation starts when nothing has the focus.
+  GameObject* firstSelectedGameObject = nullptr;
+
+  // The pointer is over an interface element this frame (gameplay may ignore taps there).
+  bool pointerOverUi() const { return pointerOverUi_; }
+  GameObject* pressedObject() const { return pressed_; }
+  GameObject* hoveredObject() const { return hovered_; }
+
+  // Moves the focus one step as the navigation input would (tests, tools).
+  void Navigate(NavDirection direction);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  struct Candidate {
+    Button* button;
+    UiRect rect;
+  };
+  void Survey(Vec2 display, bool wantPointer, Vec2 pointer);
+  Button* ButtonAt(const GameObject* target) const;
+  void SetHovered(GameObject* object);
+  void PointerDown(Vec2 position, Vec2 display);
+  void PointerUp(Vec2 position, Vec2 display);
+  void Submit();
+  void TraceFocus(GameObject* object);
+
+  static inline std::vector<EventSystem*> enabled_;
+  GameObject* selected_ = nullptr;
+  GameObject* lastTraced_ = nullptr;
+  GameObject* pressed_ = nullptr;
+  GameObject* hovered_ = nullptr;
+  long long pressFinger_ = -1;  // the touch holding the press; -1 for the mouse
+  bool touchPress_ = false;
+  bool pointerOverUi_ = false;
+
+  // Filled by Survey, reused every frame.
+  UiLayout layout_;
+  std::vector<Candidate> candidates_;
+  const GameObject* topTarget_ = nullptr;
+
+  struct Listener {
+    int token;
+    FocusListener call;
+  };
+  std::vector<Listener> listeners_;
+  int nextToken_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "assets/music_tracks.hpp"
+
+#include <string>
+
+#include "assets/pattern.hpp"
+#include "assets/synth.hpp"
+
+namespace game::music {
+namespace {
+
+using namespace game::synth;
+
+// Empty bars, for lanes that only play now and then.
+std::string RestHits(int bars) { return std::string(static_cast<size_t>(bars) * 16, '.'); }
+std::string RestNotes(int bars) {
+  std::string s;
+  for (int i = 0; i < bars * 16; ++i) s += ". ";
+  return s;
+}
+
+// The buses of a track, all one loop long; the keys bus pumps with the kick.
+struct Mix {
+  explicit Mix(const Song& song, std::uint32_t seed)
+      : drums(song.Seconds(), true, seed),
+        bass(song.Seconds(), true, seed + 1),
+        keys(song.Seconds(), true, seed + 2),
+        lead(song.Seconds(), true, seed + 3) {}
+
+  // Bus levels at mixdown; the drum bus is the reference.
+  struct Levels {
+    float drums, bass, keys, lead;
+  };
+
+  engine::AudioClip Finish(const char* name, const Song& song, const Levels& levels, float pumpDepth, float drive) {
+    Pump(keys, song.BeatSeconds(), pumpDepth, song.BeatSeconds() * 0.6);
+    Pump(bass, song.BeatSeconds(), pumpDepth * 0.5f, song.BeatSeconds() * 0.4);
+    Canvas& master = drums;  // the drum bus doubles as the master
+    master.Scale(levels.drums);
+    master.Mix(bass, levels.bass);
+    master.Mix(keys, levels.keys);
+    master.Mix(lead, levels.lead);
+    RemoveDc(master);
+    return ToClip(name, master, -1.0f, drive);
+  }
+
+  Canvas drums, bass, keys, lead;
+};
+
+void Hats(Canvas& c, const Song& song, std::string_view pattern, float decay, float pan, float gain) {
+  const NoiseSound hat{.mode = FilterMode::HighPass, .cutoffHz = 7500.0f, .q = 0.8f, .attack = 0.0005f,
+                       .decay = decay, .length = decay * 5.0f, .pan = pan, .gain = gain};
+  PlayHits(c, song, ParseHits(pattern), [&](Canvas& cv, double t, float v) { NoiseHit(cv, t, v, hat); });
+}
+
+void Crash(Canvas& c, double start, float gain) {
+  NoiseHit(c, start, 1.0f,
+           NoiseSound{.mode = FilterMode::HighPass, .cutoffHz = 4500.0f, .q = 0.5f, .attack = 0.001f,
+                      .decay = 0.45f, .length = 1.8f, .stereo = true, .gain = gain});
+}
+
+}  // namespace
+
+// --- Easy: a sunny walk. Marimba tune over a soft pad, shaker and a lazy kick, gently swung. ---
+engine::AudioClip Easy() {
+  Song song;
+  song.bpm = 104.0;
+  song.bars = 4;
+  song.swing = 0.12;
+  song.chords = ParseChords("F C Dm Bb");
+  Mix mix(song, 0xEA5E0001u);
+
+  const KickSound kick{.startHz = 125.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.12f, .click = 0.12f,
+                       .drive = 1.0f, .gain = 0.75f};
+  PlayHits(mix.drums, song, ParseHits("X....... x..x...."), Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  PlayHits(mix.drums, song, ParseHits("....x... ....x..o"), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.3f); }));
+  const NoiseSound shaker{.mode = FilterMode::BandPass, .cutoffHz = 6500.0f, .q = 0.9f, .attack = 0.007f,
+                          .decay = 0.025f, .length = 0.09f, .pan = 0.35f, .gain = 0.2f};
+  PlayHits(mix.drums, song, ParseHits("oxox oxox oxox oxoX"),
+           [&](Canvas& c, double t, float v) { NoiseHit(c, t, v, shaker); });
+
+  const Patch bass{.wave = Wave::Triangle, .subLevel = 0.5f, .amp = {0.008f, 0.4f, 0.6f, 0.08f}, .cutoffHz = 900.0f,
+                   .q = 0.6f, .gain = 0.55f};
+  PlayPart(mix.bass, song, ParseNotes("0 - - . . . 0 . 2 - . . 3 . 2 ."), Part{.patch = &bass, .octave = 2});
+
+  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 14.0f, .width = 0.9f,
+                  .amp = {0.35f, 1.0f, 0.85f, 0.5f}, .cutoffHz = 850.0f, .q = 0.5f, .gain = 0.09f};
+  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+           Part{.patch = &pad, .octave = 3, .gateFraction = 0.92f});
+
+  const Patch marimba{.wave = Wave::Sine, .fmRatio = 4.0f, .fmIndex = 1.0f, .fmDecay = 0.035f,
+                      .amp = {0.001f, 0.45f, 0.0f, 0.3f}, .cutoffHz = 4500.0f, .q = 0.6f, .gain = 0.34f};
+  PlayPart(mix.lead, song,
+           ParseNotes("A5 . C6 . . . A5 . G5 . F5 . . . C5 . | "
+                      "E5 . G5 . . . E5 . D5 . C5 . . . . . | "
+                      "F5 . A5 . . . F5 . E5 . D5 . . . A5 . | "
+                      "D6 . C6 . . . Bb5 . A5 . G5 . . . C5 ."),
+           Part{.patch = &marimba, .pan = -0.1f, .gateFraction = 1.0f});
+  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f,
+                                        .toneHz = 3000.0f});
+
+  // A glockenspiel answering in the gaps.
+  const Patch bells{.wave = Wave::Sine, .fmRatio = 3.5f, .fmIndex = 1.2f, .fmDecay = 0.15f,
+                    .amp = {0.002f, 0.8f, 0.0f, 0.5f}, .cutoffHz = 5000.0f, .q = 0.6f, .gain = 0.1f};
+  PlayPart(mix.keys, song, ParseNotes(". . . . 4 . . . . . . . 3 . 2 ."),
+           Part{.patch = &bells, .octave = 5, .pan = 0.4f, .alternatePan = 0.2f, .gateFraction = 1.0f});
+
+  return mix.Finish("Music_Easy", song, {.drums = 0.55f, .bass = 0.9f, .keys = 1.5f, .lead = 1.6f}, 0.25f, 1.2f);
+}
+
+// --- Extreme: full tilt. Rolling octave bass, sixteenth supersaw arpeggio, hats on every step. ---
+engine::AudioClip Extreme() {
+  Song song;
+  song.bpm = 156.0;
+  song.bars = 8;
+  song.chords = ParseChords("Bm G D A Bm G D A");
+  Mix mix(song, 0xE7E00001u);
+
+  const KickSound kick{.startHz = 180.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.11f, .click = 0.35f,
+                       .drive = 1.8f, .gain = 0.9f};
+  PlayHits(mix.drums, song, ParseHits("X...x...x...x... X...x...x...x.x."),
+           Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  PlayHits(mix.drums, song, ParseHits("....X.......X..."), Sample(0.35, [](Canvas& c) {
+             Snare(c, 0.0, 1.0f, 0.45f);
+             Clap(c, 0.0, 1.0f, 0.25f);
+           }));
+  // A snare run into the top of the loop.
+  const Sample snare(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.4f); });
+  PlayHits(mix.drums, song, ParseHits(RestHits(7) + "........ o.o.xxXX"), snare);
+  Hats(mix.drums, song, "xoXo xoXo xoXo xoXo", 0.012f, 0.25f, 0.2f);
+  PlayHits(mix.drums, song, ParseHits("X" + std::string(63, '.')),
+           [](Canvas& c, double t, float) { Crash(c, t, 0.16f); });
+  // Riser over the last bar.
+  const double bar = song.StepSeconds() * 16;
+  NoiseHit(mix.drums, song.Seconds() - bar, 1.0f,
+           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 500.0f, .endCutoffHz = 9000.0f, .q = 1.6f,
+                      .attack = static_cast<float>(bar * 0.95), .decay = 0.05f, .length = static_cast<float>(bar),
+                      .stereo = true, .gain = 0.22f});
+
+  const Patch bass{.wave = Wave::Saw, .subLevel = 0.5f, .amp = {0.002f, 0.12f, 0.5f, 0.04f}, .cutoffHz = 320.0f,
+                   .envAmountHz = 2200.0f, .filterEnv = {0.001f, 0.09f, 0.0f, 0.04f}, .q = 2.0f, .drive = 1.4f,
+                   .gain = 0.36f};
+  PlayPart(mix.bass, song, ParseNotes("0 . 3 . 0 . 3 . 0 . 3 . 0 . 3 ."), Part{.patch = &bass, .octave = 2});
+
+  const Patch arp{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.8f,
+                  .amp = {0.001f, 0.12f, 0.0f, 0.05f}, .cutoffHz = 1200.0f, .envAmountHz = 4000.0f,
+                  .filterEnv = {0.001f, 0.08f, 0.0f, 0.05f}, .q = 1.2f, .gain = 0.15f};
+  PlayPart(mix.keys, song, ParseNotes("0 1 2 1 3 2 1 2 0 1 2 1 3 2 4 3"),
+           Part{.patch = &arp, .octave = 4, .alternatePan = 0.3f});
+
+  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 18.0f, .width = 1.0f,
+                  .amp = {0.15f, 0.6f, 0.8f, 0.3f}, .cutoffHz = 1600.0f, .q = 0.6f, .gain = 0.08f};
+  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+           Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
+
+  const Patch lead{.wave = Wave::Pulse, .pulseWidth = 0.35f, .unison = 2, .detuneCents = 10.0f, .width = 0.4f,
+                   .amp = {0.003f, 0.2f, 0.65f, 0.1f}, .cutoffHz = 2600.0f, .envAmountHz = 3000.0f,
+                   .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f}, .vibratoCents = 22.0f, .vibratoDelay = 0.12f,
+                   .gain = 0.24f};
+  PlayPart(mix.lead, song,
+           ParseNotes("F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
+                      "B5 - . A5 . F#5 . D5 - . . . B4 . D5 . | "
+                      "A5 - . A5 . F#5 . A5 - . B5 . A5 - F#5 - | "
+                      "E5 - - - C#5 - . E5 . . A5 - . G5 F#5 E5 | "
+                      "F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
+                      "B5 - . A5 . F#5 . D5 - . D6 . B5 . A5 . | "
+                      "A5 - . F#5 . A5 . D6 - . C#6 . B5 - A5 - | "
+                      "C#6 - - - B5 - A5 - E5 - . . C#5 . E5 ."),
+           Part{.patch = &lead, .pan = 0.05f});
+  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f,
+                                        .toneHz = 4000.0f});
+
+  return mix.Finish("Music_Extreme", song, {.drums = 0.6f, .bass = 1.0f, .keys = 1.4f, .lead = 1.2f}, 0.4f, 1.5f);
+}
+
+// --- Normal: bouncy pop. Offbeat chord stabs, clap on two and four, a hook that answers itself. ---
+engine::AudioClip Normal() {
+  Song song;
+  song.bpm = 128.0;
+  song.bars = 8;
+  song.chords = ParseChords("C G Am F C G F G");
+  Mix mix(song, 0x0A0A0001u);
+
+  const KickSound kick{.gain = 0.85f};
+  PlayHits(mix.drums, song, ParseHits("X...x...x...x..."), Sample(0.75, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  PlayHits(mix.drums, song, ParseHits("....x.......x..."), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.4f); }));
+  PlayHits(mix.drums, song, ParseHits(RestHits(3) + "............x.xx" + RestHits(3) + "........o.x.xxXX"),
+           Sample(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.35f); }));
+  Hats(mix.drums, song, "xo.o xo.o xo.o xo.o", 0.012f, 0.3f, 0.16f);
+  Hats(mix.drums, song, "..x. ..x. ..x. ..x.", 0.06f, -0.25f, 0.14f);
+  PlayHits(mix.drums, song, ParseHits("X" + std::string(127, '.')),
+           [](Canvas& c, double t, float) { Crash(c, t, 0.13f); });
+
+  const Patch bass{.wave = Wave::Saw, .subLevel = 0.6f, .amp = {0.003f, 0.25f, 0.55f, 0.05f}, .cutoffHz = 380.0f,
+                   .envAmountHz = 1400.0f, .filterEnv = {0.002f, 0.16f, 0.0f, 0.05f}, .q = 1.1f, .gain = 0.42f};
+  PlayPart(mix.bass, song, ParseNotes("0 - . 0 . . 0 - . . 0 . 3 . 2 ."), Part{.patch = &bass, .octave = 2});
+
+  const Patch stab{.wave = Wave::Saw, .unison = 3, .detuneCents = 16.0f, .width = 0.7f,
+                   .amp = {0.004f, 0.22f, 0.0f, 0.08f}, .cutoffHz = 900.0f, .envAmountHz = 3200.0f,
+                   .filterEnv = {0.003f, 0.14f, 0.0f, 0.08f}, .q = 0.9f, .gain = 0.17f};
+  PlayPart(mix.keys, song, ParseNotes(". . * . . . * . . . * . . . * ."), Part{.patch = &stab, .octave = 4});
+
+  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.9f,
+                  .amp = {0.25f, 0.5f, 0.8f, 0.35f}, .cutoffHz = 1100.0f, .q = 0.6f, .gain = 0.08f};
+  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+           Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
+
+  // Bells join for the second half, above the hook.
+  const Patch bells{.wave = Wave::Sine, .fmRatio = 3.0f, .fmIndex = 1.2f, .fmDecay = 0.12f,
+                    .amp = {0.002f, 0.35f, 0.0f, 0.2f}, .cutoffHz = 8000.0f, .q = 0.6f, .gain = 0.1f};
+  PlayPart(mix.keys, song, ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
+                                                     "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),
+           Part{.patch = &bells, .octave = 4, .alternatePan = 0.45f, .gateFraction = 1.0f});
+
+  const Patch lead{.wave = Wave::Square, .unison = 2, .detuneCents = 8.0f, .width = 0.3f,
+                   .amp = {0.004f, 0.25f, 0.55f, 0.12f}, .cutoffHz = 2200.0f, .envAmountHz = 3500.0f,
+                   .filterEnv = {0.002f, 0.2f, 0.2f, 0.1f}, .q = 0.8f, .vibratoCents = 18.0f, .vibratoDelay = 0.18f,
+                   .gain = 0.25f};
+  PlayPart(mix.lead, song,
+           ParseNotes("G5 - . E5 . G5 . A5 - . G5 . E5 - . . | "
+                      "D5 - . . B4 . D5 . G5 - - . D5 . . . | "
+                      "C5 - . E5 . A5 . C6 - . B5 . A5 - . . | "
+                      "A5 - . G5 . F5 . E5 - - - . . . . . | "
+                      "G5 - . E5 . G5 . A5 - . G5 . E5 - . . | "
+                      "D5 - . . B4 . D5 . G5 - - . A5 . B5 . | "
+                      "C6 - . A5 . F5 . A5 - . C6 . D6 - . . | "
+                      "B5 - . G5 . D5 . B5 - . A5 . G5 - . ."),
+           Part{.patch = &lead, .pan = -0.05f});
+  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.BeatSeconds() * 0.75, .feedback = 0.4f, .taps = 4, .mix = 0.3f,
+                                        .toneHz = 3500.0f});
+
+  return mix.Finish("Music_Normal", song, {.drums = 0.6f, .bass = 1.0f, .keys = 1.5f, .lead = 1.2f}, 0.35f, 1.3f);
+}
+
+}  // namespace game::music

@@ -1,0 +1,293 @@
+#include "gameplay/game_manager.hpp"
+
+#include <string>
+
+#include "core/global_vars.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
+#include "gameplay/cube_element.hpp"
+#include "gameplay/input_touch.hpp"
+#include "gameplay/player.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/run_starter.hpp"
+#include "util/util.hpp"
+
+namespace game {
+
+namespace {
+engine::Tweens& Tweens() { return engine::Engine::Current().tweens(); }
+}  // namespace
+
+void GameManager::Awake() {
+  nextTargets.clear();
+  nextTargets.reserve(32);
+  player = gameObject().world().FindObjectOfType<Player>();
+  if (player) player->DisableAll();
+  Util::CleanMemory();
+  // The tween engine needs no set-up of its own: it exists with the engine.
+  point(0);
+  audioSource = gameObject().GetComponent<engine::AudioSource>();
+  screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+  ShowScoreTexts();
+}
+
+void GameManager::Start() {
+  // The builder lays its first block now; its first wait still uses the scene's speed.
+  StartCoroutine(CreateWorld(this));
+  ResetSpeed();
+}
+
+void GameManager::OnEnable() {
+  InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler);
+  InputTouch::OnTouchedDown.Add(this, &GameManager::OnTouchedDownHandler);
+}
+
+void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler); }
+
+void GameManager::OnTouchedDownHandler(void* self) { static_cast<GameManager*>(self)->OnTouchedDown(); }
+
+void GameManager::Update() {
+  // The remote's select button changes the shape too, also after game over.
+  if (engine::Engine::Current().input().button0Down && player) player->DOShape();
+}
+
+void GameManager::OnTouchedDown() {
+  if (player) player->DOShape();
+}
+
+void GameManager::ShowScoreTexts() {
+  if (!screen_) return;
+  screen_->SetExtremeBestText(Util::GetExtremeBestScore());
+  screen_->SetBestText(Util::GetBestScore());
+  screen_->SetLastText(Util::GetLastScore());
+}
+
+void GameManager::point(int v) {
+  if (!textPoint) {
+    if (!screen_) screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+    if (screen_) textPoint = screen_->scoreIngame;
+  }
+  m_point = v;
+  if (textPoint) textPoint->text = std::to_string(v);
+  if (engine::Trace::Enabled()) {
+    engine::Trace::Fields f;
+    f["value"] = v;
+    engine::Trace::Emit("score", f);
+  }
+  if (v >= 1) {
+    PlaySoundFX_DoorOK();
+    CheckSpeed();
+  }
+}
+
+// --- road -------------------------------------------------------------------
+
+engine::Routine GameManager::CreateWorld(GameManager* self) {
+  bool firstActivation = true;
+  for (;;) {
+    // Depth stretch, along z.
+    const int n = engine::Random::Range(self->minNumOfCubeInLine, self->maxNumOfCubeInLine);
+    const int stopZ = self->z + n;
+    const int activateElementAtPositionZ = engine::Random::Range(self->z + 1, stopZ - 2);
+    while (self->z <= stopZ) {
+      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) co_await engine::NextFrame();
+      CubeElement* block = self->InstantiateCube(self->x, self->z);
+      if (self->z == activateElementAtPositionZ) {
+        if (firstActivation) {
+          firstActivation = false;  // the first stretch of a scene has no gate
+        } else if (block) {
+          block->activateElement();
+          block->DORotateElement();
+        }
+      }
+      if (block) self->nextTargets.push_back(block);
+      const float w = self->timeToMoveOnOneBlock;
+      self->z += 1;
+      co_await engine::Wait(w);
+    }
+    // Width stretch, along x.
+    const int m = engine::Random::Range(5, 10);
+    const int stopX = self->x + m;
+    const int activateElementAtPositionX = engine::Random::Range(self->x + 2, stopX - 2);
+    while (self->x <= stopX) {
+      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) co_await engine::NextFrame();
+      CubeElement* block = self->InstantiateCube(self->x, self->z);
+      if (self->x == activateElementAtPositionX && block) block->activateElement();
+      if (block) self->nextTargets.push_back(block);
+      const float w = self->timeToMoveOnOneBlock;
+      self->x += 1;
+      co_await engine::Wait(w);
+    }
+  }
+}
+
+CubeElement* GameManager::InstantiateCube(int cx, int cz) {
+  if (!cubePrefab) return nullptr;
+  engine::GameObject& o = cubePrefab(gameObject().world());
+  o.SetPosition(engine::Vec3(static_cast<float>(-cx), -1.0f, static_cast<float>(-cz)));
+  auto* cube = o.GetComponent<CubeElement>();
+  if (cube && cube->Cube0 && cube->Cube0->sharedMaterial && !RoadColors.empty() && colorIndex >= 0 &&
+      colorIndex < static_cast<int>(RoadColors.size()))
+    cube->Cube0->material().SetColor(RoadColors[static_cast<std::size_t>(colorIndex)]);
+  return cube;
+}
+
+int GameManager::GetNumberOfCubeInTheScene() const { return gameObject().world().CountObjectsWith<CubeElement>(); }
+
+engine::Color GameManager::GetRandomShapeColor() const {
+  if (shapeColors.empty()) return engine::Color();
+  const int i = engine::Random::Range(0, static_cast<int>(shapeColors.size()));
+  return shapeColors[static_cast<std::size_t>(i)];
+}
+
+void GameManager::SetRoadColor() {
+  if (!roadMaterial || colorIndex < 0 || colorIndex >= static_cast<int>(RoadColors.size())) return;
+  roadMaterial->SetColor("roadColor", RoadColors[static_cast<std::size_t>(colorIndex)]);
+}
+
+void GameManager::SetRoadRandColor() {
+  if (RoadColors.empty()) return;
+  colorIndex += 1;
+  if (colorIndex >= static_cast<int>(RoadColors.size())) colorIndex = 0;
+  if (roadMaterial) roadMaterial->SetColor("roadColor", RoadColors[static_cast<std::size_t>(colorIndex)]);
+}
+
+// --- the run ----------------------------------------------------------------
+
+void GameManager::OnClickedStart() {
+  PlaySoundFX_Start();
+  if (!player) return;
+  player->EnableShadows(false);
+  player->DOActivate();
+  if (auto* cam = engine::Camera::main()) cam->gameObject().SetParent(nullptr, true);
+  engine::GameObject& figure = player->gameObject();
+  const engine::Vec3 p = figure.position();
+  figure.SetPosition(p + engine::Vec3(0.0f, 10.0f, 0.0f));
+  Tweens().Move(figure, p, 1.0f).SetEase(engine::Ease::OutBounce).OnComplete([this] {
+    engine::Log::Info("Game Manager ==> OnClickedStart");
+    if (player) player->EnableShadows(true);
+  });
+}
+
+void GameManager::TutorialClick() {
+  if (TutorialImage) TutorialImage->SetActive(false);
+  if (auto* cam = engine::Camera::main(); cam && player) cam->gameObject().SetParent(&player->gameObject(), true);
+  DOPlayerMove();
+}
+
+void GameManager::DOPlayerMove() {
+  if (!player) return;
+  engine::GameObject& figure = player->gameObject();
+  Tweens().Kill(&figure);
+  if (nextTargets.empty()) {
+    // The road builder is behind (it never should be in play): step as soon as a block is there.
+    if (!waitingForTarget_) {
+      waitingForTarget_ = true;
+      StartCoroutine(MoveWhenTargetArrives(this));
+    }
+    return;
+  }
+  const engine::Vec3 b = nextTargets.front()->gameObject().position();
+  Tweens()
+      .Move(figure, engine::Vec3(b.x, 0.0f, b.z), timeToMoveOnOneBlock)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([this] {
+        if (!nextTargets.empty()) {
+          nextTargets.front()->DOAnimOut(timeToMoveOnOneBlock);
+          nextTargets.erase(nextTargets.begin());
+        }
+        DOPlayerMove();
+      });
+}
+
+engine::Routine GameManager::MoveWhenTargetArrives(GameManager* self) {
+  while (self->nextTargets.empty()) co_await engine::NextFrame();
+  self->waitingForTarget_ = false;
+  if (!self->gameOver_) self->DOPlayerMove();
+}
+
+void GameManager::DOGameOver() {
+  engine::Log::Info("==========>> Game Manager <<================ Do Game Over");
+  gameOver_ = true;
+  GlobalVars* g = GlobalVars::Instance();
+  if (g) g->GamePauseState = PauseState::StartingPause;
+  Util::SetLastScore(m_point);
+  Util::ShowResults = true;
+  if (!screen_) screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+  ShowScoreTexts();
+  ResetSpeed();
+  if (auto* audio = AudioManager::Instance()) audio->StopMusic();
+  InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler);
+  Tweens().KillAll(false);
+  PlaySoundFX_DoorMiss();
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) {
+    Util::ReloadLevel();
+    return;
+  }
+  // Shake (five 0.1 s swings, ending at 0.9 of the size), then a fast zoom into the figure.
+  const float s = cam->orthographicSize;
+  Tweens().OrthoSize(*cam, 0.9f * s, 0.1f).SetLoops(5, engine::LoopType::Yoyo).OnComplete([cam] {
+    const float s2 = cam->orthographicSize;
+    engine::Engine::Current().tweens().OrthoSize(*cam, 0.01f * s2, 1.0f).OnComplete([] { Util::ReloadLevel(); });
+  });
+}
+
+// --- pause ------------------------------------------------------------------
+
+void GameManager::OnClickPause() {
+  engine::Engine::Current().time().timeScale = 0.0f;
+  if (auto* audio = AudioManager::Instance()) audio->PauseMusic();
+  if (GlobalVars* g = GlobalVars::Instance()) g->GamePauseState = PauseState::Paused;
+  if (PauseScreen) PauseScreen->SetActive(true);
+  ButtonSelect(PauseCloseButton);
+}
+
+void GameManager::OnClickPauseClose() {
+  engine::Engine::Current().time().timeScale = 1.0f;
+  if (auto* audio = AudioManager::Instance()) audio->ResumeMusic();
+  if (GlobalVars* g = GlobalVars::Instance()) g->GamePauseState = PauseState::InGameplay;
+  if (PauseScreen) PauseScreen->SetActive(false);
+}
+
+void GameManager::ButtonSelect(engine::GameObject* button) {
+  const GlobalVars* g = GlobalVars::Instance();
+  if (g && g->FIRETV) StartCoroutine(SelectButtonLater(button));
+}
+
+engine::Routine GameManager::SelectButtonLater(engine::GameObject* button) {
+  co_await engine::NextFrame();
+  if (auto* events = engine::EventSystem::current()) {
+    events->SetSelectedGameObject(nullptr);
+    events->SetSelectedGameObject(button);
+  }
+}
+
+// --- sound ------------------------------------------------------------------
+
+void GameManager::PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip) {
+  const GlobalVars* g = GlobalVars::Instance();
+  if ((g && !g->soundsOn) || !clip || !audioSource) return;
+  audioSource->PlayOneShot(*clip);
+  if (engine::Trace::Enabled()) {
+    engine::Trace::Fields f;
+    f["clip"] = clip->name;
+    engine::Trace::Emit("sfx", f);
+  }
+}
+
+void GameManager::PlaySoundFX_Start() { PlayEffect(FX_Start); }
+void GameManager::PlaySoundFX_DoorMiss() { PlayEffect(FX_DoorMiss); }
+void GameManager::PlaySoundFX_DoorOK() { PlayEffect(FX_DoorOK); }
+void GameManager::PlaySoundFX_Reward() { PlayEffect(FX_Reward); }
+void GameManager::PlaySoundFX_NewCharacter() { PlayEffect(FX_NewCharacter); }
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/math/types.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Material;
+class Text;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class CubeElement;
+class Player;
+class RunStarter;
+
+// Runs one game of the endless road: builds the zig-zag road ahead of the figure, moves the
+// figure block by block at the current speed, keeps the score, hands every point to the speed
+// rules, ends the run at a wrong gate, pauses and resumes. The game scene is reloaded after
+// every run, so each run starts with a fresh one.
+//
+// Geometry: the block of grid cell (x, z) stands at (-x, -1, -z); the figure travels at
+// height 0, one unit above the block centres.
+class GameManager : public engine::Component {
+ public:
+  // The block template: builds one block (with its CubeElement) and returns its root.
+  using CubePrefab = std::function<engine::GameObject&(engine::World&)>;
+
+  CubePrefab cubePrefab;
+  int numMaxOfCubeInScene = 10;
+  int minNumOfCubeInLine = 4;
+  int maxNumOfCubeInLine = 7;
+  std::vector<engine::Color> RoadColors;
+  int colorIndex = 0;
+  // Seconds per block step; the road builder lays blocks at the same pace. ResetSpeed sets
+  // the run's value; the builder's very first wait uses the scene's.
+  float timeToMoveOnOneBlock = 0.34f;
+  int PostIncrement = 50;
+  engine::Color goodShapeColor;
+  engine::Color playerColor;
+  std::vector<engine::Color> shapeColors;
+  engine::Text* textPoint = nullptr;
+  std::shared_ptr<const engine::AudioClip> FX_Start, FX_DoorMiss, FX_DoorOK, FX_Reward, FX_NewCharacter;
+  engine::AudioSource* audioSource = nullptr;
+  int m_point = 0;
+  engine::GameObject* TutorialImage = nullptr;
+  bool CheckedStartSpeed = false;
+  std::shared_ptr<engine::Material> roadMaterial;
+  Player* player = nullptr;
+  std::vector<CubeElement*> nextTargets;  // blocks the figure has still to visit, in road order
+  int x = 0;
+  int z = 0;
+  int scoreCount = 0;
+  int speedIndex = 0;
+  bool ScorePast20 = false;
+  int PostSpeedCount = 0;
+  engine::Text* SpeedText = nullptr;
+  engine::GameObject* PauseScreen = nullptr;
+  engine::GameObject* PauseCloseButton = nullptr;
+
+  // The run's score.
+  int point() const { return m_point; }
+  void point(int v);
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void OnTouchedDown();
+  void OnClickedStart();
+  void TutorialClick();
+  void DOPlayerMove();
+  void DOGameOver();
+  void ResetSpeed();
+  void CheckSpeed();
+  void OnClickPause();
+  void OnClickPauseClose();
+  void ButtonSelect(engine::GameObject* button);
+  CubeElement* InstantiateCube(int x, int z);
+  int GetNumberOfCubeInTheScene() const;
+  void SetRoadColor();
+  void SetRoadRandColor();
+  engine::Color GetRandomShapeColor() const;
+  void PlaySoundFX_Start();
+  void PlaySoundFX_DoorMiss();
+  void PlaySoundFX_DoorOK();
+  void PlaySoundFX_Reward();
+  void PlaySoundFX_NewCharacter();
+
+  // The stand-in for the screen controller: score label and menu score texts.
+  RunStarter* screen() const { return screen_; }
+  // True once the wrong gate has ended this run (the scene reloads soon after).
+  bool gameOver() const { return gameOver_; }
+
+ private:
+  static engine::Routine CreateWorld(GameManager* self);
+  static engine::Routine SelectButtonLater(engine::GameObject* button);
+  static engine::Routine MoveWhenTargetArrives(GameManager* self);
+  static void OnTouchedDownHandler(void* self);
+
+  // Speed rules (speed_rules.cpp).
+  struct SpeedTables {
+    const std::vector<float>* speeds;
+    const std::vector<int>* milestones;
+    const char* speedsName;
+    const char* milestonesName;
+  };
+  SpeedTables TablesInUse() const;
+  void SpeedStep(const SpeedTables& t);
+  void ColorCount();
+  void WriteReadout(int index, float speed);
+  void WarnTableOnce(std::string_view table, int entry);
+
+  void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip);
+  void ShowScoreTexts();
+
+  RunStarter* screen_ = nullptr;
+  bool gameOver_ = false;
+  bool waitingForTarget_ = false;
+  std::array<std::string_view, 8> warnedTables_{};  // names are string literals
+  std::size_t warnedCount_ = 0;
+};
+
+}  // namespace game

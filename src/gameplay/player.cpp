@@ -1,0 +1,66 @@
+#include "gameplay/player.hpp"
+
+#include "engine/core/trace.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/world.hpp"
+#include "gameplay/cube_element.hpp"
+#include "gameplay/game_manager.hpp"
+
+namespace game {
+
+void Player::Awake() {
+  gameManager = gameObject().world().FindObjectOfType<GameManager>();
+  DisableAll();
+  if (!gameManager) return;
+  for (auto* s : shapes)
+    if (s)
+      if (auto* r = s->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial) r->material().SetColor(gameManager->playerColor);
+}
+
+void Player::DisableAll() {
+  for (auto* s : shapes)
+    if (s) s->SetActive(false);
+}
+
+void Player::DODestactivate() { DisableAll(); }
+
+void Player::DOActivate() {
+  DisableAll();
+  count = 0;
+  if (!shapes.empty() && shapes[0]) shapes[0]->SetActive(true);
+}
+
+void Player::DOShape() {
+  DisableAll();
+  ++count;
+  if (count >= static_cast<int>(shapes.size())) count = 0;
+  if (count < static_cast<int>(shapes.size()) && shapes[static_cast<std::size_t>(count)])
+    shapes[static_cast<std::size_t>(count)]->SetActive(true);
+}
+
+void Player::EnableShadows(bool enable) {
+  for (auto* s : shadows)
+    if (s) s->SetActive(enable);
+}
+
+void Player::OnTriggerEnter(engine::GameObject& other) {
+  auto* block = other.GetComponent<CubeElement>();
+  if (!block || !gameManager) return;
+  const bool pass = block->shape == shape;
+  if (engine::Trace::Enabled()) {
+    engine::Trace::Fields f;
+    f["gate"] = ShapeName(block->shape);
+    f["figure"] = ShapeName(shape);
+    f["result"] = pass ? "pass" : "fail";
+    engine::Trace::Emit("gate", f);
+  }
+  if (pass) {
+    block->DOShapeSelected();
+    gameManager->point(gameManager->point() + 1);
+  } else {
+    gameManager->DOGameOver();
+  }
+}
+
+}  // namespace game

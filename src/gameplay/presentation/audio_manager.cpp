@@ -1,0 +1,85 @@
+#include "gameplay/presentation/audio_manager.hpp"
+
+#include "core/global_vars.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/world.hpp"
+
+namespace game {
+
+void AudioManager::Awake() {
+  MusicSources.clear();
+  for (int i = 0; i < NumMusicSources; ++i) MusicSources.push_back(&gameObject().AddComponent<engine::AudioSource>());
+  gameObject().world().DontDestroyOnLoad(gameObject());
+  _instance = this;
+}
+
+void AudioManager::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void AudioManager::TraceMusic(const char* op) const {
+  if (!engine::Trace::Enabled()) return;
+  engine::Trace::Fields f;
+  f["op"] = op;
+  f["index"] = playingIndex_;
+  engine::Trace::Emit("music", f);
+}
+
+void AudioManager::PlayMusic(int musicIndex, bool loop) {
+  const GlobalVars* g = GlobalVars::Instance();
+  if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= static_cast<int>(Music.size())) return;
+  StopMusic();
+  if (MusicSources.empty() || !MusicSources[0]) return;
+  engine::AudioSource& first = *MusicSources[0];
+  first.clip = Music[static_cast<std::size_t>(musicIndex)];
+  first.loop = loop;
+  first.Play();
+  playingIndex_ = musicIndex;
+  TraceMusic("play");
+}
+
+void AudioManager::StopMusic() {
+  bool any = false;
+  for (auto* s : MusicSources)
+    if (s && s->isPlaying()) {
+      s->Stop();
+      any = true;
+    }
+  if (any) TraceMusic("stop");
+}
+
+void AudioManager::PauseMusic() {
+  bool any = false;
+  for (auto* s : MusicSources)
+    if (s && s->isPlaying()) {
+      s->Pause();
+      any = true;
+    }
+  if (any) TraceMusic("pause");
+}
+
+void AudioManager::ResumeMusic() {
+  // Players that were not paused are left as they are.
+  bool any = false;
+  for (auto* s : MusicSources)
+    if (s && s->isPaused()) {
+      s->UnPause();
+      any = true;
+    }
+  if (any) TraceMusic("resume");
+}
+
+void AudioManager::PlaySoundFX_Click() {
+  const GlobalVars* g = GlobalVars::Instance();
+  if ((g && !g->soundsOn) || !FX_Click || !audioSource) return;
+  audioSource->PlayOneShot(*FX_Click);
+  if (engine::Trace::Enabled()) {
+    engine::Trace::Fields f;
+    f["clip"] = FX_Click->name;
+    engine::Trace::Emit("sfx", f);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+// Background music and the button click, for the whole launch: made once in the loading
+// scene and kept across every scene change.
+class AudioManager : public engine::Component {
+ public:
+  static AudioManager* Instance() { return _instance; }
+
+  int NumMusicSources = 2;
+  std::vector<std::shared_ptr<const engine::AudioClip>> Music;  // by difficulty value
+  std::vector<engine::AudioSource*> MusicSources;  // only the first is ever given a track
+  engine::AudioSource* audioSource = nullptr;      // plays the click
+  std::shared_ptr<const engine::AudioClip> FX_Click;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void PlayMusic(int musicIndex, bool loop);
+  void StopMusic();
+  void PauseMusic();
+  void ResumeMusic();
+  void PlaySoundFX_Click();
+
+  // The track last started (-1 before any); the trace names it.
+  int playingIndex() const { return playingIndex_; }
+
+ private:
+  void TraceMusic(const char* op) const;
+  static inline AudioManager* _instance = nullptr;
+  int playingIndex_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,415 @@
+#include "telemetry/analytics_delivery.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/build_settings.hpp"
+#include "engine/core/log.hpp"
+#include "telemetry/measurement_protocol.hpp"
+
+namespace game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A fixed ring of hits: pushing into a full ring is the caller's decision (drop the oldest).
+// The slots are made once, so queuing a hit moves its texts in without allocating a node.
+class HitRing {
+ public:
+  void Reset(std::size_t capacity) {
+    slots_.clear();
+    slots_.resize(std::max<std::size_t>(capacity, 1));
+    head_ = count_ = 0;
+  }
+  std::size_t size() const { return count_; }
+  std::size_t capacity() const { return slots_.size(); }
+  bool empty() const { return count_ == 0; }
+  bool full() const { return count_ == slots_.size(); }
+  const OutgoingHit& front() const { return slots_[head_]; }
+  void push_back(OutgoingHit&& hit) {
+    slots_[(head_ + count_) % slots_.size()] = std::move(hit);
+    ++count_;
+  }
+  OutgoingHit pop_front() {
+    OutgoingHit hit = std::move(slots_[head_]);
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+    return hit;
+  }
+  void clear() {
+    while (count_) pop_front();
+  }
+
+ private:
+  std::vector<OutgoingHit> slots_;
+  std::size_t head_ = 0, count_ = 0;
+};
+
+std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+void EnsureCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::int64_t EpochSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct AnalyticsDelivery::Impl {
+  struct Lane {
+    DeliveryLane id = DeliveryLane::GoogleAnalytics;
+    // Guarded by mutex.
+    HitRing ring;
+    bool overflowWarned = false;
+    // Worker only.
+    std::vector<OutgoingHit> batch;
+    std::string body;
+    int attempts = 0;
+    Clock::time_point nextAttempt{};
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    bool inFlight = false;
+  };
+
+  explicit Impl(Options o) : options(o), sessionId(EpochSeconds()) {
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+      lanes[i].id = static_cast<DeliveryLane>(i);
+      lanes[i].ring.Reset(options.maxQueuedPerLane);
+    }
+  }
+
+  void StartLocked();
+  void Run();
+  void TakeBatchLocked(Lane& lane, const Options& o);
+  void StartTransfer(Lane& lane, const Options& o, bool quitting, Clock::time_point quitAt);
+  void Finish(Lane& lane, CURLcode result, bool quitting, const Options& o);
+  static void ClearBatch(Lane& lane) {
+    lane.batch.clear();
+    lane.body.clear();
+    lane.attempts = 0;
+    lane.nextAttempt = {};
+  }
+
+  mutable std::mutex mutex;
+  std::condition_variable idleCv;
+  Options options;
+  std::array<Lane, kDeliveryLaneCount> lanes;
+  std::vector<std::function<void()>> tasks;
+  bool stopping = false;
+  Clock::time_point deadline{};
+  bool workerBusy = false;
+  std::thread thread;
+  CURLM* multi = nullptr;
+  std::string userAgent;
+  const std::int64_t sessionId;
+
+  std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0},
+      refusedBatches{0}, droppedOverflow{0}, lostAtQuit{0};
+};
+
+void AnalyticsDelivery::Impl::StartLocked() {
+  EnsureCurl();
+  multi = curl_multi_init();
+  userAgent = "Shapegate/" + BuildSettings::Get().VERSION_STRING;
+  thread = std::thread([this] { Run(); });
+}
+
+void AnalyticsDelivery::Impl::TakeBatchLocked(Lane& lane, const Options& o) {
+  const std::size_t limit = lane.id == DeliveryLane::Attribution
+                                ? 1
+                                : std::clamp<std::size_t>(o.maxEventsPerBatch, 1, MeasurementProtocol::kMaxEventsPerRequest);
+  // One request carries one target and one client id.
+  const auto target = lane.ring.front().target;
+  const std::string client = lane.ring.front().clientId;
+  while (!lane.ring.empty() && lane.batch.size() < limit && lane.ring.front().target == target &&
+         lane.ring.front().clientId == client)
+    lane.batch.push_back(lane.ring.pop_front());
+}
+
+void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool quitting, Clock::time_point quitAt) {
+  if (lane.body.empty()) {
+    lane.body = lane.id == DeliveryLane::Attribution ? MeasurementProtocol::AttributionBody(lane.batch.front())
+                                                     : MeasurementProtocol::RequestBody(lane.batch, sessionId);
+  }
+  long timeoutMs = static_cast<long>(o.requestTimeout.count());
+  if (quitting) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
+    timeoutMs = std::clamp<long>(static_cast<long>(left), 1, timeoutMs);
+  }
+  CURL* e = lane.easy;
+  curl_easy_reset(e);
+  curl_easy_setopt(e, CURLOPT_URL, lane.batch.front().target->url.c_str());
+  curl_easy_setopt(e, CURLOPT_POST, 1L);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, lane.body.c_str());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(lane.body.size()));
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, lane.headers);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(static_cast<long>(o.connectTimeout.count()), timeoutMs));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, DiscardBody);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&lane));
+  if (curl_multi_add_handle(multi, e) == CURLM_OK) lane.inFlight = true;
+}
+
+void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting, const Options& o) {
+  long status = 0;
+  curl_easy_getinfo(lane.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(multi, lane.easy);
+  lane.inFlight = false;
+  const std::size_t n = lane.batch.size();
+  const std::string name = DeliveryLaneName(lane.id);
+  if (result == CURLE_OK && status >= 200 && status < 300) {
+    deliveredHits += n;
+    ++deliveredBatches;
+    ClearBatch(lane);
+    return;
+  }
+  const bool transient = result != CURLE_OK || status == 429 || status >= 500;
+  if (!transient) {
+    ++refusedBatches;
+    engine::Log::Warning("Analytics delivery (" + name + "): the service refused " + std::to_string(n) +
+                         " hits with HTTP " + std::to_string(status) + "; they are dropped");
+    ClearBatch(lane);
+    return;
+  }
+  ++failedAttempts;
+  if (quitting) {
+    lostAtQuit += n;
+    ClearBatch(lane);
+    return;
+  }
+  lane.attempts = std::min(lane.attempts + 1, 30);
+  auto delay = o.firstBackoff;
+  for (int i = 1; i < lane.attempts && delay < o.maxBackoff; ++i) delay *= 2;
+  delay = std::min(delay, o.maxBackoff);
+  lane.nextAttempt = Clock::now() + delay;
+  const std::string reason = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(status);
+  engine::Log::Warning("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
+                       "); retrying in " + std::to_string(delay.count()) + " ms");
+}
+
+void AnalyticsDelivery::Impl::Run() {
+  for (Lane& lane : lanes) {
+    lane.easy = curl_easy_init();
+    lane.headers = curl_slist_append(nullptr, lane.id == DeliveryLane::Attribution
+                                                  ? "Content-Type: application/x-www-form-urlencoded"
+                                                  : "Content-Type: application/json");
+    // No 100-continue round trip before larger bodies.
+    lane.headers = curl_slist_append(lane.headers, "Expect:");
+    lane.batch.reserve(MeasurementProtocol::kMaxEventsPerRequest);
+  }
+  for (;;) {
+    const auto now = Clock::now();
+    std::vector<std::function<void()>> runNow;
+    bool quitting = false;
+    Clock::time_point quitAt{};
+    Options o;
+    {
+      std::lock_guard lock(mutex);
+      runNow.swap(tasks);
+      quitting = stopping;
+      quitAt = deadline;
+      o = options;
+      bool busy = !runNow.empty();
+      for (Lane& lane : lanes) {
+        if (!lane.inFlight && lane.batch.empty() && !lane.ring.empty() && (quitting || now >= lane.nextAttempt))
+          TakeBatchLocked(lane, o);
+        if (!lane.ring.full()) lane.overflowWarned = false;
+        busy = busy || lane.inFlight || !lane.batch.empty();
+      }
+      // Set together with taking the work, so that a waiter never sees it in neither place.
+      workerBusy = busy;
+    }
+    for (auto& task : runNow) task();
+    if (quitting && now >= quitAt) break;
+
+    for (Lane& lane : lanes)
+      if (!lane.inFlight && !lane.batch.empty() && (quitting || now >= lane.nextAttempt))
+        StartTransfer(lane, o, quitting, quitAt);
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      void* owner = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+      if (owner) Finish(*static_cast<Lane*>(owner), msg->data.result, quitting, o);
+    }
+
+    bool busy = false;
+    for (const Lane& lane : lanes) busy = busy || lane.inFlight || !lane.batch.empty();
+    bool idle = false;
+    {
+      std::lock_guard lock(mutex);
+      workerBusy = busy;
+      idle = !busy && tasks.empty() &&
+             std::all_of(lanes.begin(), lanes.end(), [](const Lane& l) { return l.ring.empty(); });
+    }
+    if (idle) idleCv.notify_all();
+    if (quitting && idle) break;
+
+    long waitMs = static_cast<long>(std::max<long long>(o.idleWake.count(), 1));
+    if (quitting) {
+      const auto untilQuit = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
+      waitMs = std::clamp<long>(static_cast<long>(untilQuit), 0, waitMs);
+    }
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+  }
+
+  // Whatever is left now is lost with the application.
+  std::uint64_t lost = 0;
+  for (Lane& lane : lanes) {
+    if (lane.inFlight) curl_multi_remove_handle(multi, lane.easy);
+    lane.inFlight = false;
+    lost += lane.batch.size();
+    ClearBatch(lane);
+    curl_easy_cleanup(lane.easy);
+    lane.easy = nullptr;
+    curl_slist_free_all(lane.headers);
+    lane.headers = nullptr;
+  }
+  std::vector<std::function<void()>> leftTasks;
+  {
+    std::lock_guard lock(mutex);
+    for (Lane& lane : lanes) {
+      lost += lane.ring.size();
+      lane.ring.clear();
+      lane.overflowWarned = false;
+    }
+    leftTasks.swap(tasks);
+    workerBusy = false;
+  }
+  for (auto& task : leftTasks) task();
+  lostAtQuit += lost;
+  if (lost) engine::Log::Info("Analytics delivery: " + std::to_string(lost) + " hits were not delivered before quitting");
+  idleCv.notify_all();
+}
+
+AnalyticsDelivery::AnalyticsDelivery() : AnalyticsDelivery(Options{}) {}
+
+AnalyticsDelivery::AnalyticsDelivery(Options options) : impl_(std::make_unique<Impl>(options)) {}
+
+AnalyticsDelivery::~AnalyticsDelivery() { Shutdown(); }
+
+AnalyticsDelivery& AnalyticsDelivery::Shared() {
+  static AnalyticsDelivery shared;
+  return shared;
+}
+
+void AnalyticsDelivery::SetOptions(Options options) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->options = options;
+  for (auto& lane : impl_->lanes)
+    if (lane.ring.empty()) lane.ring.Reset(options.maxQueuedPerLane);
+}
+
+AnalyticsDelivery::Options AnalyticsDelivery::options() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->options;
+}
+
+void AnalyticsDelivery::Enqueue(OutgoingHit hit) {
+  if (!hit.target) return;
+  auto& lane = impl_->lanes[static_cast<std::size_t>(hit.target->lane)];
+  OutgoingHit dropped;
+  bool warn = false;
+  std::size_t capacity = 0;
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->thread.joinable()) impl_->StartLocked();
+    if (lane.ring.full()) {
+      dropped = lane.ring.pop_front();
+      ++impl_->droppedOverflow;
+      warn = !lane.overflowWarned;
+      lane.overflowWarned = true;
+      capacity = lane.ring.capacity();
+    }
+    lane.ring.push_back(std::move(hit));
+  }
+  ++impl_->enqueued;
+  if (warn)
+    engine::Log::Warning(std::string("Analytics delivery (") + DeliveryLaneName(lane.id) + "): " +
+                         std::to_string(capacity) + " hits are waiting; dropping the oldest");
+}
+
+void AnalyticsDelivery::Post(std::function<void()> task) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->thread.joinable()) impl_->StartLocked();
+  impl_->tasks.push_back(std::move(task));
+}
+
+void AnalyticsDelivery::Shutdown() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->thread.joinable()) return;
+    impl_->stopping = true;
+    impl_->deadline = Clock::now() + impl_->options.quitBudget;
+  }
+  curl_multi_wakeup(impl_->multi);
+  impl_->thread.join();
+  std::lock_guard lock(impl_->mutex);
+  impl_->stopping = false;
+  curl_multi_cleanup(impl_->multi);
+  impl_->multi = nullptr;
+}
+
+bool AnalyticsDelivery::Running() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->thread.joinable();
+}
+
+bool AnalyticsDelivery::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->idleCv.wait_for(lock, timeout, [this] {
+    return !impl_->workerBusy && impl_->tasks.empty() &&
+           std::all_of(impl_->lanes.begin(), impl_->lanes.end(), [](const Impl::Lane& l) { return l.ring.empty(); });
+  });
+}
+
+std::size_t AnalyticsDelivery::Queued(DeliveryLane lane) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->lanes[static_cast<std::size_t>(lane)].ring.size();
+}
+
+AnalyticsDelivery::Stats AnalyticsDelivery::stats() const {
+  Stats s;
+  s.enqueued = impl_->enqueued;
+  s.deliveredHits = impl_->deliveredHits;
+  s.deliveredBatches = impl_->deliveredBatches;
+  s.failedAttempts = impl_->failedAttempts;
+  s.refusedBatches = impl_->refusedBatches;
+  s.droppedOverflow = impl_->droppedOverflow;
+  s.lostAtQuit = impl_->lostAtQuit;
+  return s;
+}
+
+void AnalyticsDelivery::ResetStats() {
+  impl_->enqueued = 0;
+  impl_->deliveredHits = 0;
+  impl_->deliveredBatches = 0;
+  impl_->failedAttempts = 0;
+  impl_->refusedBatches = 0;
+  impl_->droppedOverflow = 0;
+  impl_->lostAtQuit = 0;
+}
+
+std::int64_t AnalyticsDelivery::sessionId() const { return impl_->sessionId; }
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+// Drives the real game headless: the loading scene, then the game scene, frame by frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/global_vars.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/text.hpp"
+#include "gameplay/autoplay_bot.hpp"
+#include "gameplay/cube_element.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/input_touch.hpp"
+#include "gameplay/player.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/color_manager.hpp"
+#include "gameplay/presentation/highlight_manager.hpp"
+#include "gameplay/run_starter.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "support/headless_engine.hpp"
+
+namespace gameplay_test {
+
+// Trace lines as the runner would see them.
+struct TraceLog {
+  std::vector<nlohmann::ordered_json> lines;
+  std::vector<nlohmann::ordered_json> Of(const std::string& kind) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& l : lines)
+      if (l["kind"] == kind) out.push_back(l);
+    return out;
+  }
+};
+
+class GameFixture {
+ public:
+  explicit GameFixture(std::uint64_t seed = 1) {
+    game::AutoplayConfig::Reset();
+    game::InputTouch::OnTouchedDown.Clear();
+    game::InputTouch::OnTouchedUp.Clear();
+    game::HighlightManager::ResetStatics();
+    game::ColorManager::ResetStatics();
+    engine::Random::Seed(seed);
+    game::RegisterScenes(h.engine().scenes());
+  }
+  ~GameFixture() {
+    engine::Trace::SetListener(nullptr);
+    engine::Log::SetListener(nullptr);
+    game::AutoplayConfig::Reset();
+  }
+
+  void RecordTrace() {
+    engine::Trace::SetListener([this](const engine::Trace::Fields& line) { trace.lines.push_back(line); });
+  }
+  void RecordWarnings() {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view text) {
+      if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+  }
+
+  // Loading scene, start-up, then the first frame of the game scene. `beforeGame` runs once
+  // the game state exists and the game data is applied, before the game scene is built.
+  void Launch(const std::function<void(game::GlobalVars&)>& beforeGame = nullptr) {
+    h.engine().scenes().RequestLoad(game::kLoadingSceneName);
+    h.Frame();  // loading scene built; start-up ran: game data applied, the game scene requested
+    ASSERT_NE(game::GlobalVars::Instance(), nullptr);
+    if (beforeGame) beforeGame(*game::GlobalVars::Instance());
+    h.Frame();  // the game scene built and its first frame run: road builder, speed reset
+    ASSERT_NE(gm(), nullptr) << "the game scene did not load";
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      h.Frame();
+    }
+    return done();
+  }
+
+  // Input for the next frame.
+  void Tap() { h.platform().QueueInput([](engine::InputState& in) { in.mouseDown = true; }); }
+  void Press() { h.platform().QueueInput([](engine::InputState& in) { in.button0Down = true; }); }
+  void Back() { h.platform().QueueInput([](engine::InputState& in) { in.backDown = true; }); }
+  void TapFrame() {
+    Tap();
+    h.Frame();
+  }
+
+  // Starts a run from the menu and lets the figure land, then taps the tutorial.
+  void StartRunning(game::Difficulties d = game::Difficulties::Normal) {
+    starter()->StartRun(d);
+    ASSERT_TRUE(RunUntil([&] { return starter()->phase() == game::RunStarter::Phase::WaitingForTap; }, 300));
+    TapFrame();
+    ASSERT_EQ(starter()->phase(), game::RunStarter::Phase::Running);
+  }
+
+  game::GameManager* gm() const { return world().FindObjectOfType<game::GameManager>(); }
+  game::RunStarter* starter() const { return world().FindObjectOfType<game::RunStarter>(); }
+  game::Player* player() const { return world().FindObjectOfType<game::Player>(); }
+  engine::Camera* camera() const { return engine::Camera::main(); }
+  std::vector<game::CubeElement*> blocks() const { return world().FindObjectsOfType<game::CubeElement>(); }
+  engine::World& world() const { return const_cast<testing_support::HeadlessEngine&>(h).world(); }
+  game::GlobalVars& state() const { return *game::GlobalVars::Instance(); }
+  int sceneLoads() const { return static_cast<int>(trace.Of("scene").size()); }
+
+  testing_support::HeadlessEngine h;
+  TraceLog trace;
+  std::vector<std::string> warnings;
+};
+
+}  // namespace gameplay_test

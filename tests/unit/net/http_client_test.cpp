@@ -1,0 +1,372 @@
+#include "engine/net/http_client.hpp"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/trace.hpp"
+#include "support/headless_engine.hpp"
+#include "support/temp_dir.hpp"
+#include "unit/net/loopback_servers.hpp"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpLimits;
+using engine::HttpRequest;
+using Clock = std::chrono::steady_clock;
+
+// Frames as fast as the machine goes, with a short breath between them; returns the seconds
+// it took for the request to end (or `limit` when it did not).
+double RunUntilDone(HttpClient& client, const HttpRequest& request, double limit = 15.0) {
+  const auto start = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  while (!request.IsDone() && elapsed() < limit) {
+    client.OnFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return elapsed();
+}
+
+void RunFrames(HttpClient& client, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    client.OnFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+HttpLimits WithMaxBytes(std::size_t maxBytes) {
+  HttpLimits l = HttpLimits::ConfigFile();
+  l.maxBytes = maxBytes;
+  return l;
+}
+
+HttpLimits TotalTimeoutOnly(long ms) {
+  HttpLimits l = HttpLimits::ConfigFile();
+  l.totalTimeoutMs = ms;
+  l.lowSpeedBytesPerSecond = 0;
+  return l;
+}
+
+// Every server a row may point at.
+struct Servers {
+  net_test::FaultServer http;
+  net_test::RawSocket stalled{net_test::RawSocket::Mode::Listen};
+  net_test::RawSocket refusing{net_test::RawSocket::Mode::Refuse};
+  net_test::HangUpServer closing{false};
+  net_test::HangUpServer resetting{true};
+};
+
+enum class Target { Http, Stalled, Refusing, Closing, Resetting };
+
+struct Fault {
+  const char* name;
+  Target target;
+  const char* path;
+  HttpLimits limits;
+  int status;
+  std::string error;
+  std::string body;          // on success
+  double maxSeconds = 10.0;  // loose: the bound the limits promise, plus slack for a busy machine
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+std::string UrlFor(Servers& s, const Fault& f) {
+  switch (f.target) {
+    case Target::Http: return s.http.Url(f.path);
+    case Target::Stalled: return s.stalled.Url(f.path);
+    case Target::Refusing: return s.refusing.Url(f.path);
+    case Target::Closing: return s.closing.Url();
+    case Target::Resetting: return s.resetting.Url();
+  }
+  return {};
+}
+
+class HttpFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(HttpFaults, EndsWithTheExpectedStatusErrorAndBody) {
+  const Fault& f = GetParam();
+  Servers servers;
+  HttpClient client;
+  auto request = client.Get(UrlFor(servers, f), f.limits);
+  const double seconds = RunUntilDone(client, *request);
+
+  ASSERT_TRUE(request->IsDone()) << "still running after " << seconds << " s";
+  EXPECT_EQ(request->status, f.status);
+  EXPECT_EQ(request->error, f.error);
+  if (f.error.empty()) {
+    EXPECT_EQ(request->body, f.body);
+    EXPECT_TRUE(request->Succeeded());
+  } else {
+    EXPECT_TRUE(request->body.empty()) << "an error keeps no body";
+    EXPECT_FALSE(request->Succeeded());
+  }
+  EXPECT_LT(seconds, f.maxSeconds);
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+const HttpLimits kConfig = HttpLimits::ConfigFile();
+const HttpLimits kPicture = HttpLimits::Picture();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpFaults,
+    ::testing::Values(
+        Fault{"Ok", Target::Http, "/ok", kConfig, 200, "", "hello"},
+        Fault{"NotFound", Target::Http, "/missing", kConfig, 404, "HTTP 404", ""},
+        Fault{"ServerError", Target::Http, "/broken", kConfig, 500, "HTTP 500", ""},
+        Fault{"ConnectionRefused", Target::Refusing, "/", kConfig, 0, "connection refused", ""},
+        // Accepted by the kernel, never answered: the low-speed limit (2 s) ends it well
+        // inside the total timeout (5 s).
+        Fault{"StalledServer", Target::Stalled, "/", kConfig, 0, "timeout (transfer too slow)", "", 4.0},
+        Fault{"StalledServerTotalTimeout", Target::Stalled, "/", TotalTimeoutOnly(1000), 0, "timeout", "", 2.5},
+        Fault{"StalledPictureServer", Target::Stalled, "/", kPicture, 0, "timeout (transfer too slow)", "", 5.0},
+        Fault{"TricklingBody", Target::Http, "/trickle", kConfig, 200, "timeout (transfer too slow)", "", 4.0},
+        Fault{"ChunkedOverTheCap", Target::Http, "/chunked-mib", kConfig, 200, "response larger than 262144 bytes", ""},
+        Fault{"AnnouncedOverTheCap", Target::Http, "/long", kConfig, 200, "response larger than 262144 bytes", ""},
+        Fault{"ExactlyTheCap", Target::Http, "/sized/1000", WithMaxBytes(1000), 200, "", std::string(1000, 's')},
+        Fault{"OneByteOverTheCap", Target::Http, "/sized/1001", WithMaxBytes(1000), 200,
+              "response larger than 1000 bytes", ""},
+        Fault{"PictureCapTakesAMebibyte", Target::Http, "/chunked-mib", kPicture, 200, "", std::string(1 << 20, 'c')},
+        Fault{"RedirectLoop", Target::Http, "/loop", kConfig, 302, "too many redirects", ""},
+        Fault{"RedirectToFile", Target::Http, "/to-file", kConfig, 302, "redirect to a non-http(s) URL", ""},
+        Fault{"RedirectToHttp", Target::Http, "/to-ok", kConfig, 200, "", "hello"},
+        Fault{"ThreeRedirectsAllowed", Target::Http, "/hops/3", kConfig, 200, "", "hello"},
+        Fault{"FourRedirectsRefused", Target::Http, "/hops/4", kConfig, 302, "too many redirects", ""},
+        Fault{"EmptyReply", Target::Closing, "/", kConfig, 0, "empty reply from server", ""},
+        Fault{"ConnectionReset", Target::Resetting, "/", kConfig, 0, "connection reset", ""}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST(HttpClient, RefusesUrlsThatAreNotPlainHttpAtOnce) {
+  HttpClient client;
+  for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/", "http://",
+                          "http://127.0.0.1/a b", "127.0.0.1/ok"}) {
+    auto request = client.Get(url, HttpLimits::ConfigFile());
+    EXPECT_TRUE(request->IsDone()) << url;
+    EXPECT_EQ(request->error, "not an http(s) URL") << url;
+    EXPECT_EQ(request->status, 0) << url;
+  }
+  EXPECT_EQ(client.InFlight(), 0u);
+  EXPECT_EQ(client.Queued(), 0u);
+}
+
+TEST(HttpClient, RunsAFewAtATimeAndQueuesTheRest) {
+  net_test::FaultServer server;
+  HttpClient client(4);
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (int i = 0; i < 10; ++i) requests.push_back(client.Get(server.Url("/ok"), HttpLimits::ConfigFile()));
+  EXPECT_EQ(client.InFlight(), 4u);
+  EXPECT_EQ(client.Queued(), 6u);
+  for (auto& r : requests) RunUntilDone(client, *r);
+  for (auto& r : requests) {
+    EXPECT_TRUE(r->Succeeded()) << r->error;
+    EXPECT_EQ(r->body, "hello");
+  }
+  EXPECT_EQ(client.InFlight(), 0u);
+  EXPECT_EQ(client.Queued(), 0u);
+}
+
+TEST(HttpClient, AFullQueueFailsTheNewRequest) {
+  net_test::RawSocket stalled(net_test::RawSocket::Mode::Listen);
+  HttpClient client(2, 1);
+  auto a = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+  auto b = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+  auto c = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+  auto d = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+  EXPECT_EQ(client.InFlight(), 2u);
+  EXPECT_EQ(client.Queued(), 1u);
+  EXPECT_FALSE(c->IsDone());
+  ASSERT_TRUE(d->IsDone());
+  EXPECT_EQ(d->error, "too many requests waiting");
+}
+
+TEST(HttpClient, DroppingTheHandleCancelsAndFreesTheSlot) {
+  net_test::RawSocket stalled(net_test::RawSocket::Mode::Listen);
+  HttpClient client(1);
+  auto first = client.Get(stalled.Url("/first"), HttpLimits::ConfigFile());
+  auto second = client.Get(stalled.Url("/second"), HttpLimits::ConfigFile());
+  auto third = client.Get(stalled.Url("/third"), HttpLimits::ConfigFile());
+  RunFrames(client, 5);
+  EXPECT_EQ(client.InFlight(), 1u);
+  EXPECT_EQ(client.Queued(), 2u);
+
+  first.reset();   // running
+  second.reset();  // waiting
+  client.OnFrame();
+  EXPECT_EQ(client.InFlight(), 1u) << "the third one takes the slot";
+  EXPECT_EQ(client.Queued(), 0u);
+  EXPECT_FALSE(third->IsDone());
+  third.reset();
+  client.OnFrame();
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST(HttpClient, ClosingTheClientEndsEveryRequestStillWaitedFor) {
+  net_test::RawSocket stalled(net_test::RawSocket::Mode::Listen);
+  std::shared_ptr<HttpRequest> running, waiting;
+  {
+    HttpClient client(1);
+    running = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+    waiting = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+    RunFrames(client, 3);
+  }
+  for (auto* r : {&running, &waiting}) {
+    ASSERT_TRUE((*r)->IsDone());
+    EXPECT_EQ((*r)->error, "cancelled");
+    EXPECT_TRUE((*r)->body.empty());
+  }
+}
+
+TEST(HttpClient, TracesTheEndOfEveryRequest) {
+  net_test::FaultServer server;
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "trace.jsonl";
+  engine::Trace::Open(std::fopen(path.c_str(), "w"));
+  {
+    HttpClient client;
+    auto ok = client.Get(server.Url("/ok"), HttpLimits::ConfigFile());
+    auto missing = client.Get(server.Url("/missing"), HttpLimits::ConfigFile());
+    auto refused = client.Get("file:///etc/passwd", HttpLimits::ConfigFile());
+    RunUntilDone(client, *ok);
+    RunUntilDone(client, *missing);
+  }
+  engine::Trace::Close();
+
+  std::ifstream in(path);
+  std::vector<nlohmann::json> http;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["kind"] == "http") http.push_back(j);
+  }
+  auto find = [&](const std::string& url) -> nlohmann::json {
+    for (auto& j : http)
+      if (j["url"] == url) return j;
+    return nullptr;
+  };
+  ASSERT_EQ(http.size(), 3u);
+  const auto ok = find(server.Url("/ok"));
+  const auto missing = find(server.Url("/missing"));
+  const auto refused = find("file:///etc/passwd");
+  ASSERT_FALSE(ok.is_null());
+  ASSERT_FALSE(missing.is_null());
+  ASSERT_FALSE(refused.is_null());
+  EXPECT_EQ(ok["status"], 200);
+  EXPECT_EQ(ok["error"], "");
+  EXPECT_EQ(missing["status"], 404);
+  EXPECT_EQ(missing["error"], "HTTP 404");
+  EXPECT_EQ(refused["status"], 0);
+  EXPECT_EQ(refused["error"], "not an http(s) URL");
+  EXPECT_TRUE(ok.contains("frame") && ok.contains("t"));
+}
+
+struct Host : engine::Component {};
+
+engine::Routine Fetch(std::shared_ptr<HttpRequest> request, std::string* body, int* resumedAtFrame) {
+  co_await *request;
+  *body = request->body;
+  *resumedAtFrame = engine::Engine::Current().time().frameCount;
+}
+
+TEST(HttpClient, ATimedRoutineWaitsForTheRequestFrameByFrame) {
+  net_test::FaultServer server;
+  HttpClient client;
+  testing_support::HeadlessEngine h(false);
+  h.engine().AddService(&client);
+  auto& host = h.world().CreateObject("host").AddComponent<Host>();
+  auto request = client.Get(server.Url("/ok"), HttpLimits::ConfigFile());
+  std::string body;
+  int resumedAt = -1;
+  host.StartCoroutine(Fetch(request, &body, &resumedAt));
+  EXPECT_EQ(resumedAt, -1);
+
+  int frames = 0;
+  while (resumedAt < 0 && frames < 5000) {
+    h.Frame();
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  h.engine().RemoveService(&client);
+  EXPECT_EQ(body, "hello");
+  EXPECT_GT(resumedAt, 0) << "never resumed in the frame it was started";
+}
+
+// A throwaway self-signed certificate for 127.0.0.1, and its key.
+struct SelfSigned {
+  SelfSigned() {
+    key = EVP_EC_gen("P-256");
+    cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                               -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(cert, san, -1);
+    X509_EXTENSION_free(san);
+    X509_sign(cert, key, EVP_sha256());
+  }
+  ~SelfSigned() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+  // A CA folder, hashed the way OpenSSL looks certificates up, that trusts this one.
+  void WriteTrustFolder(const std::filesystem::path& folder) const {
+    char file[16];
+    std::snprintf(file, sizeof file, "%08lx.0", X509_subject_name_hash(cert));
+    std::FILE* f = std::fopen((folder / file).c_str(), "w");
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+  }
+  std::unique_ptr<httplib::Server> Server() const { return std::make_unique<httplib::SSLServer>(cert, key); }
+
+  EVP_PKEY* key = nullptr;
+  X509* cert = nullptr;
+};
+
+// TLS verification is on: a certificate nobody vouches for is turned away...
+TEST(HttpClient, RefusesAnUntrustedCertificate) {
+  SelfSigned identity;
+  net_test::FaultServer server(identity.Server());
+  HttpClient client;
+  auto request = client.Get(server.Url("/ok", "https"), HttpLimits::ConfigFile());
+  RunUntilDone(client, *request);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->error, "TLS certificate not trusted");
+  EXPECT_EQ(request->status, 0);
+  EXPECT_TRUE(request->body.empty());
+}
+
+// ...and the same server is fine once its certificate is in the trusted folder.
+TEST(HttpClient, AcceptsACertificateFromTheTrustedFolder) {
+  SelfSigned identity;
+  testing_support::TempDir trusted;
+  identity.WriteTrustFolder(trusted.path());
+  net_test::FaultServer server(identity.Server());
+  HttpClient client;
+  client.caDirectory = trusted.path().string();
+  auto request = client.Get(server.Url("/ok", "https"), HttpLimits::ConfigFile());
+  RunUntilDone(client, *request);
+  EXPECT_EQ(request->error, "");
+  EXPECT_EQ(request->status, 200);
+  EXPECT_EQ(request->body, "hello");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "engine/platform/sdl/sdl_audio_device.hpp"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+namespace engine {
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+AudioClip Square(const char* name, int rate, int channels, double seconds, std::int16_t amplitude) {
+  AudioClip clip;
+  clip.name = name;
+  clip.sampleRate = rate;
+  clip.channels = channels;
+  const int frames = static_cast<int>(rate * seconds);
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      clip.samples.push_back((i / 50) % 2 ? amplitude : static_cast<std::int16_t>(-amplitude));
+  return clip;
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+std::vector<std::int16_t> ReadPcm(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> pcm(bytes.size() / 2);
+  std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+  return pcm;
+}
+
+struct Heard {
+  int loudFrames = 0;  // stereo frames above the threshold
+  int peak = 0;
+  int level = 0;       // median loudness of those frames (resampling rings at the edges)
+};
+
+Heard Listen(const std::vector<std::int16_t>& pcm, int threshold) {
+  Heard h;
+  std::vector<int> loud;
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    const int a = std::max(std::abs(int{pcm[i]}), std::abs(int{pcm[i + 1]}));
+    h.peak = std::max(h.peak, a);
+    if (a > threshold) loud.push_back(a);
+  }
+  h.loudFrames = static_cast<int>(loud.size());
+  if (!loud.empty()) {
+    std::nth_element(loud.begin(), loud.begin() + static_cast<std::ptrdiff_t>(loud.size() / 2), loud.end());
+    h.level = loud[loud.size() / 2];
+  }
+  return h;
+}
+
+TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceFails) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
+  SdlAudioDevice device;
+  EXPECT_TRUE(device.open());
+  EXPECT_EQ(device.driver(), "dummy");
+  // And it plays on, silently but for as long as the clip lasts.
+  const AudioClip clip = Square("beep", 44100, 2, 0.05, 1000);
+  const int voice = device.CreateVoice();
+  device.Play(voice, clip, false, 1.0f);
+  EXPECT_TRUE(device.IsPlaying(voice));
+  EXPECT_TRUE(WaitFor([&] { return !device.IsPlaying(voice); }, 3.0));
+}
+
+TEST(SdlAudioDevice, VoicesPlayPauseResumeStopAndLoop) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  SdlAudioDevice device;
+  ASSERT_TRUE(device.open());
+  const AudioClip shortClip = Square("short", 44100, 2, 0.05, 1000);
+
+  // More voices than the mixer has channels at first: it makes room.
+  std::vector<int> voices;
+  for (int i = 0; i < 20; ++i) voices.push_back(device.CreateVoice());
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(voices[static_cast<std::size_t>(i)], i);
+  const int music = voices.back();
+
+  device.Play(music, shortClip, true, 0.5f);
+  EXPECT_TRUE(device.IsPlaying(music));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_TRUE(device.IsPlaying(music)) << "a loop outlasts its clip";
+  device.Pause(music);
+  EXPECT_TRUE(device.IsPlaying(music)) << "paused counts as playing";
+  device.Resume(music);
+  EXPECT_TRUE(device.IsPlaying(music));
+  device.Stop(music);
+  EXPECT_FALSE(device.IsPlaying(music));
+
+  // A paused one-time clip does not run out while paused.
+  const int fx = voices.front();
+  device.Play(fx, shortClip, false, 1.0f);
+  device.Pause(fx);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_TRUE(device.IsPlaying(fx));
+  device.Resume(fx);
+  EXPECT_TRUE(WaitFor([&] { return !device.IsPlaying(fx); }, 3.0));
+
+  // Released and unknown voices are ignored.
+  device.ReleaseVoice(fx);
+  device.Play(fx, shortClip, false, 1.0f);
+  EXPECT_FALSE(device.IsPlaying(fx));
+  device.Play(999, shortClip, false, 1.0f);
+  EXPECT_FALSE(device.IsPlaying(999));
+  EXPECT_FALSE(device.IsPlaying(-1));
+  EXPECT_EQ(device.CreateVoice(), fx) << "a released voice is handed out again";
+
+  // An empty clip plays nothing.
+  AudioClip empty;
+  device.Play(voices[1], empty, false, 1.0f);
+  EXPECT_FALSE(device.IsPlaying(voices[1]));
+  device.PlayOneShot(empty, 1.0f);
+}
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.Set("SDL_AUDIODRIVER", "disk");
+    env_.Set("SDL_DISKAUDIOFILE", (dir_.path() / "heard.raw").string());
+  }
+  std::vector<std::int16_t> Heard() { return ReadPcm(dir_.path() / "heard.raw"); }
+  ScopedEnv env_;
+  testing_support::TempDir dir_;
+};
+
+TEST_F(DiskAudio, AVoiceIsHeardAtItsVolumeForItsLength) {
+  {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.open());
+    ASSERT_EQ(device.driver(), "disk");
+    ASSERT_EQ(device.deviceRate(), 44100);
+    const AudioClip clip = Square("tone", 44100, 2, 0.1, 10000);
+    const int voice = device.CreateVoice();
+    device.Play(voice, clip, false, 1.0f);
+    ASSERT_TRUE(WaitFor([&] { return !device.IsPlaying(voice); }, 5.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the driver write out
+  }
+  const auto heard = Listen(Heard(), 100);
+  EXPECT_EQ(heard.peak, 10000);
+  EXPECT_EQ(heard.level, 10000);
+  EXPECT_EQ(heard.loudFrames, 4410);
+}
+
+TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
+  {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.open());
+    // Mono at half the device rate: the same duration once converted.
+    const AudioClip clip = Square("click", 22050, 1, 0.1, 10000);
+    device.PlayOneShot(clip, 0.5f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    ASSERT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; }, 5.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the driver write out
+  }
+  const auto heard = Listen(Heard(), 2000);
+  EXPECT_NEAR(heard.level, 5000, 250);
+  EXPECT_NEAR(heard.loudFrames, 4410, 450);
+}
+
+}  // namespace
+}  // namespace engine
