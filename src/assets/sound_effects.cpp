@@ -25,7 +25,7 @@ engine::AudioClip Start() {
   // Air rushing up...
   NoiseHit(c, 0.0, 1.0f,
            NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 300.0f, .endCutoffHz = 7000.0f, .q = 1.3f,
-                      .attack = 0.45f, .decay = 0.12f, .length = 0.8f, .stereo = true, .gain = 0.3f});
+                      .attack = 0.45f, .decay = 0.12f, .length = 0.8f, .gain = 0.3f});
   // ...under a quick climb up the major chord.
   const Patch pluck{.wave = Wave::Square, .unison = 2, .detuneCents = 8.0f, .width = 0.3f,
                     .amp = {0.002f, 0.12f, 0.25f, 0.12f}, .cutoffHz = 1500.0f, .envAmountHz = 5000.0f,

@@ -435,7 +435,7 @@ void Clap(Canvas& canvas, double start, float velocity, float gain) {
 }
 
 void Echo(Canvas& dst, const Canvas& src, const EchoSettings& e) {
-  const long n = src.Frames();
+  const long n = std::min(src.Frames(), dst.Frames());  // never write past either
   const bool loop = dst.Loop();
   // Darken the repeats; a loop runs the filter twice round so its state is settled at the seam.
   std::vector<float> wetL(n), wetR(n);

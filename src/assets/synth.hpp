@@ -261,7 +261,7 @@ void Snare(Canvas& canvas, double start, float velocity, float gain = 0.5f);
 void Clap(Canvas& canvas, double start, float velocity, float gain = 0.5f);
 
 // Echoes of src added onto dst: taps at multiples of delay, each feedback times the last, darkened
-// by a low-pass; pingPong alternates the sides.
+// by a low-pass; pingPong alternates the sides. dst and src are one length (they may be the same canvas).
 struct EchoSettings {
   double delay = 0.25;
   float feedback = 0.4f;

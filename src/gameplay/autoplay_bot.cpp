@@ -41,7 +41,12 @@ void AutoplayBot::Update() {
       runStarter_->startDifficulty = AutoplayConfig::difficulty;
       Tap();
       return;
-    case RunStarter::Phase::WaitingForTap: Tap(); return;
+    case RunStarter::Phase::WaitingForTap: {
+      const double now = engine::Engine::Current().time().time;
+      if (waitingSince_ < 0.0) waitingSince_ = now;
+      if (now - waitingSince_ + 1e-9 >= AutoplayConfig::tutorialDelay) Tap();
+      return;
+    }
     case RunStarter::Phase::Dropping:
     case RunStarter::Phase::Over: return;
     case RunStarter::Phase::Running: break;

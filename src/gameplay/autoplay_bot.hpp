@@ -22,6 +22,9 @@ struct AutoplayConfig {
   // Show a wrong shape at the next gate (the gate ahead, if one is), once; this ends a run
   // that a perfect bot would play for ever.
   static inline bool forceMissNext = false;
+  // Seconds (game time) the bot looks at the tutorial before tapping it, as a player reading
+  // the help would; the road ahead fills up meanwhile.
+  static inline float tutorialDelay = 0.0f;
 
   // The bot's own draws, apart from the road's, so a miss rate never changes the road.
   static void Seed(std::uint64_t seed) { Rng().seed(seed); }
@@ -31,6 +34,7 @@ struct AutoplayConfig {
     missRate = 0.0f;
     difficulty = Difficulties::Normal;
     forceMissNext = false;
+    tutorialDelay = 0.0f;
     Seed(0x5EEDu);
   }
 
@@ -60,6 +64,7 @@ class AutoplayBot : public engine::Component {
   RunStarter* runStarter_ = nullptr;
   const CubeElement* decidedFor_ = nullptr;
   SHAPE wanted_ = SHAPE::SPHERE;
+  double waitingSince_ = -1.0;
   int taps_ = 0;
 };
 

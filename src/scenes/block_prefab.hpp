@@ -19,7 +19,7 @@ inline constexpr float kBevel = 0.07f;
 inline constexpr float kPanelWidth = 1.2f;  // wider than the road: reads as a gate across it
 inline constexpr float kPanelHeight = 1.0f;
 inline constexpr float kPanelThickness = 0.14f;
-inline constexpr float kHoleSize = 0.7f;  // circle diameter, square side, triangle height
+inline constexpr float kHoleSize = 0.76f;  // circle diameter, square side, triangle height
 // The volume that judges the gate: from the block's top up past the figure, a little wider
 // than the figure, so it is entered just before the figure reaches the panel.
 inline constexpr float kVolumeSide = 0.6f;

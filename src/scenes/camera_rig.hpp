@@ -16,7 +16,7 @@ inline constexpr float kDistance = 30.0f;        // back along the view (orthogr
 // blocks just passed. Half the view width the road needs to either side of the figure: the
 // gate of a long straight stretch the figure has just turned into.
 inline constexpr float kHalfHeightNeeded = 5.4f;
-inline constexpr float kHalfWidthNeeded = 6.0f;
+inline constexpr float kHalfWidthNeeded = 6.3f;
 
 glm::quat Rotation();
 engine::Vec3 Forward();

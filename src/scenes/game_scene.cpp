@@ -14,7 +14,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
-#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -141,7 +140,6 @@ void BuildGameScene(engine::World& world) {
   // Interface.
   GameObject& canvasObject = world.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
-  canvasObject.AddComponent<engine::EventSystem>();
 
   // Menu: what to do, and the scores so far.
   GameObject& menu = FullScreen(world, "Menu", canvasObject);

@@ -5,14 +5,37 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/scene/world.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
-#include "startup/boot_controller.hpp"
+#include "core/scene_values.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
+#include "scenes/loading_screen_view.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "startup/load_screen_controller.hpp"
+#include "startup/server_controller.hpp"
 
 namespace game {
 
 void BuildLoadingScene(engine::World& world) {
   // Objects that live for the whole launch (each makes itself persistent when created).
   auto& state = world.CreateObject("GlobalVars");
-  state.AddComponent<GlobalVars>();
+  auto& globals = state.AddComponent<GlobalVars>();
+  // The cross-promotion pictures arrive here: hidden holders under the persistent state, so
+  // the pictures are still there for the menus after the scene change.
+  auto& holders = world.CreateObject("ServerImages", &state);
+  holders.SetActive(false);
+  for (int i = 0; i < kServerImageCount; ++i)
+    globals.serverImages.push_back(
+        &world.CreateObject("ServerImage" + std::to_string(i), &holders).AddComponent<engine::Image>());
+
+  // The content server's files and the game's web client.
+  auto& serverObject = world.CreateObject("ServerController");
+  auto& server = serverObject.AddComponent<ServerController>();
+
+  // The input focus and the pointer's way into the interface, for every scene.
+  auto& events = world.CreateObject("EventSystem");
+  events.AddComponent<engine::EventSystem>();
+  world.DontDestroyOnLoad(events);
 
   // Music and the click sound, for the whole launch (this scene is loaded once).
   {
@@ -26,8 +49,20 @@ void BuildLoadingScene(engine::World& world) {
     audio.FX_Click = sounds.Effect("FX_Click");
   }
 
-  auto& boot = world.CreateObject("Boot");
-  boot.AddComponent<BootController>();
+  // The loading picture, its stops, and the sequence that runs them.
+  const LoadingScreenView view = BuildLoadingScreen(world);
+  auto& loader = world.CreateObject("LoadScreen");
+  auto& sequence = loader.AddComponent<LoadScreenController>();
+  sequence.duration = SceneValues::Float("duration", 1.0f);
+  sequence.nextScene = kGameSceneName;
+  sequence.serverController = &server;
+  sequence.VersionMenu = view.VersionMenu;
+  sequence.VersionButton = view.VersionButton;
+  sequence.ErrorMenu = view.ErrorMenu;
+  sequence.ErrorButton = view.ErrorButton;
+  sequence.MaintenanceMenu = view.MaintenanceMenu;
+  view.VersionButton->onClick = [&sequence] { sequence.GotoVersionStore(); };
+  view.ErrorButton->onClick = [&sequence] { sequence.OnClickErrorButton(); };
 }
 
 }  // namespace game

@@ -94,6 +94,13 @@ struct AnalyticsDelivery::Impl {
   void TakeBatchLocked(Lane& lane, const Options& o);
   void StartTransfer(Lane& lane, const Options& o, bool quitting, Clock::time_point quitAt);
   void Finish(Lane& lane, CURLcode result, bool quitting, const Options& o);
+  // At process exit the log may already be gone: the worker then says nothing.
+  void Warn(const std::string& text) const {
+    if (!quiet) engine::Log::Warning(text);
+  }
+  void Inform(const std::string& text) const {
+    if (!quiet) engine::Log::Info(text);
+  }
   static void ClearBatch(Lane& lane) {
     lane.batch.clear();
     lane.body.clear();
@@ -113,6 +120,7 @@ struct AnalyticsDelivery::Impl {
   CURLM* multi = nullptr;
   std::string userAgent;
   const std::int64_t sessionId;
+  std::atomic<bool> quiet{false};
 
   std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0},
       refusedBatches{0}, droppedOverflow{0}, lostAtQuit{0};
@@ -183,7 +191,7 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   const bool transient = result != CURLE_OK || status == 429 || status >= 500;
   if (!transient) {
     ++refusedBatches;
-    engine::Log::Warning("Analytics delivery (" + name + "): the service refused " + std::to_string(n) +
+    Warn("Analytics delivery (" + name + "): the service refused " + std::to_string(n) +
                          " hits with HTTP " + std::to_string(status) + "; they are dropped");
     ClearBatch(lane);
     return;
@@ -200,7 +208,7 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   delay = std::min(delay, o.maxBackoff);
   lane.nextAttempt = Clock::now() + delay;
   const std::string reason = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(status);
-  engine::Log::Warning("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
+  Warn("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
                        "); retrying in " + std::to_string(delay.count()) + " ms");
 }
 
@@ -236,7 +244,8 @@ void AnalyticsDelivery::Impl::Run() {
       // Set together with taking the work, so that a waiter never sees it in neither place.
       workerBusy = busy;
     }
-    for (auto& task : runNow) task();
+    if (!quiet)
+      for (auto& task : runNow) task();
     if (quitting && now >= quitAt) break;
 
     for (Lane& lane : lanes)
@@ -256,14 +265,22 @@ void AnalyticsDelivery::Impl::Run() {
     bool busy = false;
     for (const Lane& lane : lanes) busy = busy || lane.inFlight || !lane.batch.empty();
     bool idle = false;
+    // A lane that is free and has work due goes round again at once instead of waiting.
+    bool ready = false;
+    const auto after = Clock::now();
     {
       std::lock_guard lock(mutex);
       workerBusy = busy;
       idle = !busy && tasks.empty() &&
              std::all_of(lanes.begin(), lanes.end(), [](const Lane& l) { return l.ring.empty(); });
+      ready = !tasks.empty();
+      for (const Lane& lane : lanes)
+        ready = ready || (!lane.inFlight && (!lane.batch.empty() || !lane.ring.empty()) &&
+                          (quitting || after >= lane.nextAttempt));
     }
     if (idle) idleCv.notify_all();
     if (quitting && idle) break;
+    if (ready) continue;
 
     long waitMs = static_cast<long>(std::max<long long>(o.idleWake.count(), 1));
     if (quitting) {
@@ -296,9 +313,10 @@ void AnalyticsDelivery::Impl::Run() {
     leftTasks.swap(tasks);
     workerBusy = false;
   }
-  for (auto& task : leftTasks) task();
+  if (!quiet)
+    for (auto& task : leftTasks) task();
   lostAtQuit += lost;
-  if (lost) engine::Log::Info("Analytics delivery: " + std::to_string(lost) + " hits were not delivered before quitting");
+  if (lost) Inform("Analytics delivery: " + std::to_string(lost) + " hits were not delivered before quitting");
   idleCv.notify_all();
 }
 
@@ -306,7 +324,10 @@ AnalyticsDelivery::AnalyticsDelivery() : AnalyticsDelivery(Options{}) {}
 
 AnalyticsDelivery::AnalyticsDelivery(Options options) : impl_(std::make_unique<Impl>(options)) {}
 
-AnalyticsDelivery::~AnalyticsDelivery() { Shutdown(); }
+AnalyticsDelivery::~AnalyticsDelivery() {
+  impl_->quiet = true;
+  Shutdown();
+}
 
 AnalyticsDelivery& AnalyticsDelivery::Shared() {
   static AnalyticsDelivery shared;

@@ -3,6 +3,8 @@
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
+#include "telemetry/fcm_controller.hpp"
+#include "telemetry/google_analytics_controller.hpp"
 #include "util/util.hpp"
 
 namespace testing_support {
@@ -13,6 +15,8 @@ void ResetGameStatics() {
   game::Util::ResetStatics();
   game::SceneValues::Clear();
   game::BuildSettings::Reset();
+  game::GoogleAnalyticsController::ResetStatics();
+  game::FCMController::ResetStatics();
 }
 }  // namespace
 

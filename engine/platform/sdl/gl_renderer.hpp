@@ -35,6 +35,8 @@ struct GlRendererOptions {
 
 // Draws the world with OpenGL 3.3 core: the 3D scene through the main orthographic camera,
 // flat-lit, then every canvas on top. Needs a current GL context for its whole life.
+// Meshes and pictures are uploaded once, by id: a changed shape or picture is a new Mesh or
+// Picture (with a new id), never an edit of one already drawn.
 class GlRenderer {
  public:
   explicit GlRenderer(GlRendererOptions options = {});

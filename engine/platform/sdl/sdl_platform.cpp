@@ -5,14 +5,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
-#include "engine/ui/image.hpp"
 
 namespace engine {
 
@@ -20,6 +18,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
   // A phone holds the game upright, a TV lies it down; the window's shape says which.
   SDL_SetHint(SDL_HINT_ORIENTATIONS,
               options_.width >= options_.height ? "LandscapeLeft LandscapeRight" : "Portrait PortraitUpsideDown");
+  // Real pixels on high-density Windows screens too (macOS and Wayland go by ALLOW_HIGHDPI).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL cannot start its video: ") + SDL_GetError());
   } else {
@@ -32,8 +32,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
     }
   }
+  // Sound never stops the game: without a device it runs silent.
   audio_ = std::make_unique<SdlAudioDevice>();
-  lastFrameStart_ = 0;
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -28,7 +28,7 @@ TEST(SimRunner, LaunchesTheGameAndTracesScenesStoreAndLog) {
 TEST(SimRunner, StoredValuesPlayAnEarlierLaunch) {
   testing_support::TempDir data;
   const auto r = RunSim({"--data-dir", data.path().string()},
-                        "store int savedFirstRun 4\nstore text userguid 0a0a0a0a-1111-4222-8333-444444444444\nlaunch\nframes 5\n");
+                        "store int savedFirstRun 4\nstore text userguid 0a0a0a0a-1111-4222-8333-444444444444\nlaunch\nuntil scene=Game timeout 30\n");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   bool fifth = false;
   for (const auto& s : r.Of("store")) fifth |= s["key"] == "savedFirstRun" && s["value"] == 5;

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/sound_bank.hpp"
 #include "core/global_vars.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/ui/event_system.hpp"
+#include "startup/game_data.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
@@ -24,6 +28,7 @@
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
 #include "gameplay/run_starter.hpp"
+#include "gameplay/shape_element.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/headless_engine.hpp"
 
@@ -66,13 +71,33 @@ class GameFixture {
     });
   }
 
-  // Loading scene, start-up, then the first frame of the game scene. `beforeGame` runs once
-  // the game state exists and the game data is applied, before the game scene is built.
+  // A launch as the loading scene leaves it (the state, the music player and the focus service,
+  // all kept across scene loads; the embedded game data applied; the per-launch set-up run),
+  // then the game scene's first frame. `beforeGame` runs just before the game scene is built.
+  // The loading sequence itself (server files, banners) is not part of these tests.
   void Launch(const std::function<void(game::GlobalVars&)>& beforeGame = nullptr) {
-    h.engine().scenes().RequestLoad(game::kLoadingSceneName);
-    h.Frame();  // loading scene built; start-up ran: game data applied, the game scene requested
-    ASSERT_NE(game::GlobalVars::Instance(), nullptr);
-    if (beforeGame) beforeGame(*game::GlobalVars::Instance());
+    auto& world = h.world();
+    game::GlobalVars* g = nullptr;
+    {
+      engine::World::Batch batch(world);
+      g = &world.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();
+      auto& audioObject = world.CreateObject("AudioManager");
+      auto& click = audioObject.AddComponent<engine::AudioSource>();
+      auto& audio = audioObject.AddComponent<game::AudioManager>();
+      const game::SoundBank& sounds = game::SoundBank::Get();
+      for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
+      audio.audioSource = &click;
+      audio.FX_Click = sounds.Effect("FX_Click");
+      auto& events = world.CreateObject("EventSystem");
+      events.AddComponent<engine::EventSystem>();
+      world.DontDestroyOnLoad(events);
+    }
+    ASSERT_TRUE(game::GameData::Apply(game::GameData::Embedded(), *g));
+    g->IsLoading = game::LoadingState::LoadingDataFinished;
+    g->SetData();
+    g->IsLoading = game::LoadingState::StartMenus;
+    if (beforeGame) beforeGame(*g);
+    h.engine().scenes().RequestLoad(game::kGameSceneName);
     h.Frame();  // the game scene built and its first frame run: road builder, speed reset
     ASSERT_NE(gm(), nullptr) << "the game scene did not load";
   }

@@ -189,7 +189,7 @@ TEST(GameRun, WrongShapeEndsTheRunEvenAfterALaterTapInsideTheGate) {
   f.h.Seconds(0.3);
   EXPECT_EQ(f.trace.Of("gate").size(), 1u) << "a gate is judged once, at entry";
   EXPECT_EQ(f.gm()->point(), 0);
-  EXPECT_TRUE(f.RunUntil([&] { return f.sceneLoads() >= 3; }, 300)) << "the run still ends";
+  EXPECT_TRUE(f.RunUntil([&] { return f.sceneLoads() >= 2; }, 300)) << "the run still ends";
 }
 
 TEST(GameRun, AfterGameOverTapsDoNothingButButtonZeroStillChangesTheShape) {
@@ -238,25 +238,35 @@ TEST(GameRun, GameOverStoresScoresStopsEverythingShakesZoomsAndReloads) {
   const engine::Vec3 halted = f.player()->gameObject().position();
   auto* cam = f.camera();
   const float s = cam->orthographicSize;
-  const int overFrame = f.h.engine().time().frameCount;
-  // Shake: five 0.1 s swings ending at 0.9 of the size.
-  ASSERT_TRUE(f.RunUntil([&] { return cam->orthographicSize == 0.9f * s; }, 100));
-  const int shakeFrames = f.h.engine().time().frameCount - overFrame;
-  EXPECT_NEAR(shakeFrames, 50, 2);
-  EXPECT_EQ(f.player()->gameObject().position(), halted);
-  // Zoom: to 0.01 of that in one second, then the scene reloads.
-  const float s2 = cam->orthographicSize;
-  float last = s2;
-  int zoomFrames = 0;
-  while (f.sceneLoads() < 3 && zoomFrames < 200) {
-    last = cam->orthographicSize;
+  // The camera's size every frame until the scene reloads.
+  std::vector<float> sizes;
+  game::Player* figure = f.player();
+  while (f.sceneLoads() < 2 && sizes.size() < 400) {
     f.h.Frame();
-    ++zoomFrames;
+    if (f.sceneLoads() >= 2) break;
+    sizes.push_back(cam->orthographicSize);
+    EXPECT_EQ(figure->gameObject().position(), halted) << "every tween stopped: the figure halts";
   }
-  EXPECT_FLOAT_EQ(last, 0.01f * s2);
-  EXPECT_NEAR(last / s, 0.009f, 1e-6f);
-  EXPECT_NEAR(zoomFrames, 101, 2);
-  ASSERT_EQ(f.sceneLoads(), 3) << "Loading, Game, Game again";
+  ASSERT_GE(sizes.size(), 150u);
+  // Shake: five 0.1 s swings between the size and 0.9 of it, ending at 0.9 after 0.5 s.
+  std::size_t shakeEnd = 0;
+  while (shakeEnd < sizes.size() && sizes[shakeEnd] != 0.9f * s) ++shakeEnd;
+  for (std::size_t i = 0; i < 50; ++i) {
+    EXPECT_GE(sizes[i], 0.9f * s - 1e-5f) << i;
+    EXPECT_LE(sizes[i], s + 1e-5f) << i;
+  }
+  const std::size_t zoomStart = [&] {
+    std::size_t i = 0;
+    while (i < sizes.size() && sizes[i] >= 0.9f * s - 1e-5f) ++i;
+    return i;
+  }();
+  EXPECT_NEAR(static_cast<double>(zoomStart), 50.0, 1.0) << "the zoom begins when the shake has ended";
+  EXPECT_FLOAT_EQ(sizes[zoomStart - 1], 0.9f * s);
+  // Zoom: to 0.01 of that in one second (0.009 of the size before the shake), then the reload.
+  EXPECT_NEAR(sizes.back(), 0.01f * (0.9f * s), 1e-5f * s);
+  EXPECT_NEAR(sizes.back() / s, 0.009f, 1e-6f);
+  EXPECT_NEAR(static_cast<double>(sizes.size() - zoomStart), 100.0, 1.0);
+  ASSERT_EQ(f.sceneLoads(), 2) << "the game scene, then again";
   EXPECT_EQ(f.gm()->point(), 0) << "a fresh run controller";
   EXPECT_EQ(f.trace.Of("scene").back()["name"], "Game");
 }
@@ -325,7 +335,7 @@ TEST(GameRun, OnATelevisionThePauseOverlayFocusesItsCloseButtonAFrameLater) {
   auto* events = engine::EventSystem::current();
   ASSERT_NE(events, nullptr);
   f.gm()->OnClickPause();
-  EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+  EXPECT_NE(events->currentSelectedGameObject(), f.gm()->PauseCloseButton) << "a frame later";
   f.h.Frame();
   EXPECT_EQ(events->currentSelectedGameObject(), f.gm()->PauseCloseButton);
   f.gm()->OnClickPauseClose();

@@ -1,1 +1,0 @@
-// The real platform lives beside this file.

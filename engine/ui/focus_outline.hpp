@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class GameObject;
+
+// Shows `outline` (a ring or glow drawn around the element) while this object has the input
+// focus, so a remote or keyboard user always sees where the focus is.
+class FocusOutline : public Component {
+ public:
+  GameObject* outline = nullptr;
+  void Update() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

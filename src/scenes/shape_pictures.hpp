@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+struct Picture;
+}
+
+namespace game {
+
+// Pictures drawn in code for the interface (white on transparent, tinted by the Image colour):
+// the triangle of the three shapes, which the interface's own rectangles and circles cannot
+// draw. Made once and shared.
+std::shared_ptr<const engine::Picture> TrianglePicture();
+
+}  // namespace game

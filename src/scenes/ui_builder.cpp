@@ -1,0 +1,76 @@
+#include "scenes/ui_builder.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/focus_outline.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace game::ui {
+
+engine::GameObject& Element(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot) {
+  auto& o = world.CreateObject(std::move(name), parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchor = anchor;
+  rt.pivot = pivot;
+  rt.anchoredPosition = position;
+  rt.size = size;
+  return o;
+}
+
+engine::GameObject& Stretched(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 grow) {
+  auto& o = world.CreateObject(std::move(name), parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.stretch = true;
+  rt.size = grow;
+  return o;
+}
+
+engine::Image& Fill(engine::GameObject& object, engine::Color color, engine::ImageShape shape, float cornerRadius) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.color = color;
+  image.shape = shape;
+  image.cornerRadius = cornerRadius;
+  return image;
+}
+
+engine::Text& Label(engine::GameObject& object, std::string text, float fontSize, engine::Color color, bool bold,
+                    engine::TextAlign align) {
+  auto& label = object.AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.color = color;
+  label.bold = bold;
+  label.align = align;
+  return label;
+}
+
+engine::Button& RoundButton(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, engine::Vec2 size, const std::string& label, engine::Color color,
+                            engine::Color labelColor, engine::Color outlineColor) {
+  const float radius = std::min(size.x, size.y) * 0.5f;
+  auto& holder = Element(world, name + "Holder", parent, anchor, position, size);
+  // Drawn first, so it shows as a ring around the button.
+  auto& outline = Stretched(world, name + "Focus", &holder, engine::Vec2(18.0f));
+  Fill(outline, outlineColor, engine::ImageShape::RoundedRect, radius + 9.0f).raycastTarget = false;
+  outline.SetActive(false);
+
+  auto& body = Stretched(world, name, &holder);
+  Fill(body, color, engine::ImageShape::RoundedRect, radius);
+  auto& button = body.AddComponent<engine::Button>();
+  // Tints over the button's own colour.
+  button.colors.normalColor = engine::Color(1, 1, 1, 1);
+  button.colors.highlightedColor = engine::Color(1.08f, 1.08f, 1.08f, 1);
+  button.colors.selectedColor = engine::Color(1.08f, 1.08f, 1.08f, 1);
+  button.colors.pressedColor = engine::Color(0.8f, 0.8f, 0.8f, 1);
+  button.colors.disabledColor = engine::Color(0.6f, 0.6f, 0.6f, 0.6f);
+  body.AddComponent<engine::FocusOutline>().outline = &outline;
+
+  auto& text = Stretched(world, name + "Label", &body);
+  Label(text, label, std::min(64.0f, size.y * 0.42f), labelColor, true);
+  return button;
+}
+
+}  // namespace game::ui

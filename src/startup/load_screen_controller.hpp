@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class ServerController;
+
+// The loading sequence, advanced once per frame over GlobalVars::IsLoading: admin file and
+// banner pictures, game-data file, the launch set-up of the state, then the maintenance and
+// forced-update checks, and after `duration` seconds the next scene.
+class LoadScreenController : public engine::Component {
+ public:
+  float duration = 1.0f;  // seconds between the decision for the main menu and the scene switch
+  std::string nextScene;
+  ServerController* serverController = nullptr;
+  engine::GameObject* VersionMenu = nullptr;
+  engine::Button* VersionButton = nullptr;
+  engine::GameObject* ErrorMenu = nullptr;
+  engine::Button* ErrorButton = nullptr;
+  // Shown over the loading picture when the server is down for maintenance.
+  engine::GameObject* MaintenanceMenu = nullptr;
+
+  void Start() override;
+  void Update() override;
+
+  void CheckVersion();
+  void GotoMaintenance();
+  void GotoVersionCheck();
+  void GotoMainMenu();
+  void GotoErrorCheck();
+  engine::Routine GoHome(float delay);
+  void GotoVersionStore();
+  void OnClickErrorButton();
+
+ private:
+  void Focus(engine::Button* button);
+};
+
+}  // namespace game

@@ -1,0 +1,216 @@
+#include "startup/server_controller.hpp"
+
+#include <chrono>
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "core/global_vars.hpp"
+#include "engine/core/log.hpp"
+#include "engine/engine.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/net/link_policy.hpp"
+#include "engine/ui/image.hpp"
+#include "startup/admin_file.hpp"
+#include "startup/game_data.hpp"
+#include "startup/loading_state.hpp"
+
+namespace game {
+namespace {
+
+// A picture decoded off the frame thread; a timed routine waits for it frame by frame.
+struct PictureJob {
+  std::future<std::shared_ptr<engine::Picture>> result;
+  bool IsDone() const { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+};
+
+// PNG or JPEG only, within the picture bounds (the platform decoder refuses the rest).
+PictureJob Decode(std::shared_ptr<engine::HttpRequest> request) {
+  engine::Platform* platform = &engine::Engine::Current().platform();
+  return PictureJob{std::async(std::launch::async, [platform, request = std::move(request)] {
+    return platform->DecodePicture(request->bytes());
+  })};
+}
+
+}  // namespace
+
+ServerController::ServerController() = default;
+ServerController::~ServerController() = default;
+
+void ServerController::Awake() {
+  if (created_) {
+    engine::Engine::Current().world().Destroy(gameObject());
+    return;
+  }
+  _instance = this;
+  created_ = true;
+  auto& e = engine::Engine::Current();
+  e.world().DontDestroyOnLoad(gameObject());
+  http_ = std::make_unique<engine::HttpClient>();
+  e.AddService(http_.get());
+  jsonAdmin = AdminFile::Embedded();
+  jsonData = std::string(GameData::Embedded());
+}
+
+void ServerController::OnDestroy() {
+  if (http_) {
+    engine::Engine::Current().RemoveService(http_.get());
+    http_.reset();
+  }
+  if (_instance == this) _instance = nullptr;
+}
+
+void ServerController::GetAdminData() {
+  engine::Log::Info("Amazontrack GetAdminData");
+  if (GlobalVars* g = GlobalVars::Instance()) SetLoadingState(*g, LoadingState::LoadingAdmin);
+  Loading = StartCoroutine(getAdminJSON());
+}
+
+void ServerController::GetGameData() {
+  engine::Log::Info("Amazontrack GetGameData");
+  if (GlobalVars* g = GlobalVars::Instance()) SetLoadingState(*g, LoadingState::LoadingData);
+  Loading = StartCoroutine(getJSON());
+}
+
+engine::Routine ServerController::getAdminJSON() {
+  engine::Log::Info("Amazontrack getAdminJSON");
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g || !http_) co_return;
+  auto request = http_->Get(g->GetAdminURL(), engine::HttpLimits::ConfigFile());
+  co_await *request;
+  g = GlobalVars::Instance();
+  if (!g || g->IsLoading != LoadingState::LoadingAdmin) co_return;
+  std::string why;
+  if (!request->Succeeded()) {
+    parseAdminJSON();
+    g->ServerError = true;
+  } else if (!AdminFile::UsableText(request->body, &why)) {
+    // As good as no file: the embedded copy it is.
+    engine::Log::Warning("The admin file from the server " + why + "; using the embedded copy");
+    parseAdminJSON();
+    g->ServerError = true;
+  } else {
+    jsonAdmin = std::move(request->body);
+    engine::Log::Info("DataFile parseAdminJSON");
+    parseAdminJSON();
+  }
+  request.reset();
+  SetBanners();
+}
+
+void ServerController::parseAdminJSON() {
+  engine::Log::Info("Amazontrack parseAdminJSON");
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  nlohmann::json doc = nlohmann::json::parse(jsonAdmin, nullptr, false);
+  if (doc.is_discarded()) {
+    engine::Log::Error("The admin file text is not JSON; its defaults apply");
+    doc = nlohmann::json::object();
+  }
+  std::vector<std::string> warnings;
+  AdminContent c = AdminFile::Read(doc, g->FIRETV, static_cast<int>(g->serverImages.size()), &warnings);
+  for (const auto& w : warnings) engine::Log::Warning(w);
+  g->ADMINFILEVERSION = c.ADMINFILEVERSION;
+  g->ServerMaintenance = std::move(c.ServerMaintenance);
+  g->ForcedUpdateFlag = std::move(c.ForcedUpdateFlag);
+  g->versionNumber = c.versionNumber;
+  g->BannersToShow = c.BannersToShow;
+  g->BannerList = std::move(c.BannerList);
+  g->ResultsBannerList = std::move(c.ResultsBannerList);
+  SetLoadingState(*g, LoadingState::LoadingAdminFinished);
+}
+
+engine::Routine ServerController::getJSON() {
+  engine::Log::Info("Amazontrack getJSON");
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g || !http_) co_return;
+  auto request = http_->Get(g->GetDataURL(), engine::HttpLimits::ConfigFile());
+  co_await *request;
+  g = GlobalVars::Instance();
+  if (!g || g->IsLoading != LoadingState::LoadingData) co_return;
+  if (!request->Succeeded()) {
+    parseJSON();
+    g->ServerError = true;
+  } else if (const auto doc = nlohmann::json::parse(request->body, nullptr, false); !doc.is_object()) {
+    engine::Log::Warning(std::string("The game-data file from the server ") +
+                         (doc.is_discarded() ? "is not valid JSON" : "is not a JSON object") +
+                         "; using the embedded copy");
+    parseJSON();
+    g->ServerError = true;
+  } else {
+    jsonData = std::move(request->body);
+    engine::Log::Info("DataFile getJSON parseJSON =====> " + jsonData);
+    parseJSON();
+  }
+}
+
+void ServerController::parseJSON() {
+  engine::Log::Info("Amazontrack parseJSON");
+  engine::Log::Info("DataFile parseJSON start");
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  if (!GameData::Apply(jsonData, *g)) engine::Log::Error("The game-data text is not a JSON object; the speed tables stay as they were");
+  engine::Log::Info("DataFile parseJSON end");
+  if (g->IsLoading != LoadingState::ServerError) SetLoadingState(*g, LoadingState::LoadingDataFinished);
+}
+
+void ServerController::SetBanners() {
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  for (std::size_t i = 0; i < g->BannerList.size(); ++i)
+    StartCoroutine(LoadImageData(static_cast<int>(i), g->BannerList[i].imageURL));
+  g->serverResultsImages.clear();
+  resultsImageSources.clear();
+  for (std::size_t j = 0; j < g->ResultsBannerList.size(); ++j)
+    StartCoroutine(LoadResultsImageData(static_cast<int>(j), g->ResultsBannerList[j].imageURL));
+}
+
+engine::Routine ServerController::LoadImageData(int adNum, std::string url) {
+  engine::Log::Info("Banner LoadImageData " + std::to_string(adNum) + " start");
+  std::shared_ptr<engine::HttpRequest> request =
+      http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
+  if (request) co_await *request;
+  engine::Log::Info("Banner LoadImageData yield return");
+  std::shared_ptr<engine::Picture> picture;
+  if (request && request->Succeeded()) {
+    PictureJob job = Decode(std::move(request));
+    co_await job;
+    picture = job.result.get();
+  }
+  request.reset();
+  GlobalVars* g = GlobalVars::Instance();
+  engine::Image* widget = nullptr;
+  if (g && adNum >= 0 && static_cast<std::size_t>(adNum) < g->serverImages.size())
+    widget = g->serverImages[static_cast<std::size_t>(adNum)];
+  if (picture && widget) {
+    widget->sprite = std::move(picture);
+    engine::Log::Info("Banner Load " + engine::PrintableUrl(url));
+  } else {
+    engine::Log::Warning("Banner Load Null " + engine::PrintableUrl(url));
+  }
+  if (g) g->bannersLoaded += 1;
+}
+
+engine::Routine ServerController::LoadResultsImageData(int adNum, std::string url) {
+  engine::Log::Info("ResultsBanner LoadImageData " + std::to_string(adNum) + " start");
+  std::shared_ptr<engine::HttpRequest> request =
+      http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
+  if (request) co_await *request;
+  engine::Log::Info("ResultsBanner LoadImageData yield return");
+  std::shared_ptr<engine::Picture> picture;
+  if (request && request->Succeeded()) {
+    PictureJob job = Decode(std::move(request));
+    co_await job;
+    picture = job.result.get();
+  }
+  request.reset();
+  GlobalVars* g = GlobalVars::Instance();
+  if (picture && g) {
+    g->serverResultsImages.push_back(std::move(picture));
+    resultsImageSources.push_back(adNum);
+    engine::Log::Info("ResultsBanner Load " + engine::PrintableUrl(url));
+  } else {
+    engine::Log::Warning("ResultsBanner Load Null " + engine::PrintableUrl(url));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace testing_support {
+
+// A stand-in for the content server on 127.0.0.1: the admin and game-data files and banner
+// pictures at paths of the test's choosing, each with its own behaviour.
+class ContentServer {
+ public:
+  enum class Mode {
+    Body,            // status and body as given
+    Trickle,         // one byte every quarter second, chunked
+    ChunkedOverCap,  // 320 KiB in 64 KiB chunks, no Content-Length
+    RedirectLoop,    // redirects to itself
+    RedirectToFile,  // redirects to file:///etc/passwd
+    Stall,           // takes the request and never answers (until the server stops)
+  };
+  struct Route {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain";
+    Mode mode = Mode::Body;
+  };
+
+  ContentServer();
+  ~ContentServer();
+  ContentServer(const ContentServer&) = delete;
+  ContentServer& operator=(const ContentServer&) = delete;
+
+  void Set(const std::string& path, Route route);
+  void Set(const std::string& path, std::string body, std::string contentType = "text/plain") {
+    Set(path, Route{200, std::move(body), std::move(contentType), Mode::Body});
+  }
+  int Hits(const std::string& path) const;
+
+  int port() const { return port_; }
+  // http://127.0.0.1:PORT followed by the path.
+  std::string Url(const std::string& path) const;
+
+  // Where the game asks for its files under a content base URL of Url(prefix).
+  static std::string AdminPath(const std::string& prefix = "");
+  static std::string DataPath(const std::string& prefix = "");
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, Route> routes_;
+  std::map<std::string, int> hits_;
+};
+
+// A loopback port that refuses connections (bound, not listening) or accepts them and never
+// says a word (listening, never read).
+class SilentPort {
+ public:
+  enum class Kind { Refuse, Stall };
+  explicit SilentPort(Kind kind);
+  ~SilentPort();
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  std::string Url(const std::string& path = "") const;
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Pictures for the banner downloads.
+std::string PngBytes(int width, int height, std::uint32_t rgba = 0xFF5E7EFFu);  // a valid PNG
+std::string GifBytes();                                                         // a 1 x 1 GIF
+
+// The admin file with `banners` cross-promotion banners (links and pictures on `server`
+// under /banners/N.png) and the given BannersToShow text.
+std::string AdminJson(const ContentServer& server, int banners, const std::string& bannersToShow,
+                      const std::string& maintenance = "off", const std::string& lowestBuild = "1110011");
+
+}  // namespace testing_support
