@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/build_settings.hpp"
+#include "core/scene_values.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -18,11 +19,14 @@ namespace {
 void Usage(std::FILE* out) {
   std::fputs(
       "usage: shapegate [--landscape | --size WxH] [--data-dir DIR] [--autoplay]\n"
-      "                 [--screenshot FILE --after SECONDS]\n"
+      "                 [--set NAME=VALUE]... [--screenshot FILE --after SECONDS]\n"
       "  --landscape         a 1280x720 window, as on a TV (default: 720x1280, as on a phone)\n"
       "  --size WxH          a window of that many points\n"
       "  --data-dir DIR      settings store folder (default: $XDG_DATA_HOME/shapegate)\n"
       "  --autoplay          let the bot play\n"
+      "  --set NAME=VALUE    override a build setting (CONTENT_BASE_URL, STORE_PAGE_URL, ...; the CMake\n"
+      "                      name without SHAPEGATE_), a build switch (FIRETV=true) or a scene value\n"
+      "                      (duration=2); for testing and operators, repeatable\n"
       "  --screenshot FILE   after --after SECONDS (default 5) of play, save the window as PNG and quit\n",
       out);
 }
@@ -64,6 +68,22 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--data-dir") {
       dataDir = next();
+    } else if (a == "--set") {
+      const std::string kv = next();
+      const auto eq = kv.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "shapegate: --set takes NAME=VALUE\n");
+        return 2;
+      }
+      const std::string name = kv.substr(0, eq), value = kv.substr(eq + 1);
+      // A build setting by its name, otherwise a build switch or scene value.
+      if (!game::BuildSettings::Get().Set(name, value)) {
+        if (name == "BUILD_NUMBER") {
+          std::fprintf(stderr, "shapegate: BUILD_NUMBER must be a whole number\n");
+          return 2;
+        }
+        game::SceneValues::Set(name, value);
+      }
     } else if (a == "--autoplay") {
       autoplay = true;
     } else if (a == "--screenshot") {
@@ -94,6 +114,8 @@ int main(int argc, char** argv) {
   if (autoplay) {
     game::AutoplayConfig::enabled = true;
     game::AutoplayConfig::missRate = 0.03f;
+    // Reads the help for a moment, as a player does; the road ahead fills up meanwhile.
+    game::AutoplayConfig::tutorialDelay = 3.0f;
   }
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);

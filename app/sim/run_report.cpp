@@ -51,6 +51,12 @@ void RunReport::Observe(const engine::Trace::Fields& line) {
   }
 }
 
+void RunReport::RecordResources(const Resources& r) {
+  if (resourceSamples_++ == 0) firstResources_ = r;
+  lastResources_ = r;
+  if (r.objects > mostObjects_) mostObjects_ = r.objects;
+}
+
 void RunReport::Print(std::FILE* out, unsigned long long seed, const std::string& difficulty) const {
   std::fprintf(out, "Autoplay report: %zu run(s), difficulty %s, seed %llu\n", runs_.size(), difficulty.c_str(), seed);
   int total = 0, best = 0;
@@ -64,6 +70,16 @@ void RunReport::Print(std::FILE* out, unsigned long long seed, const std::string
   }
   if (!runs_.empty())
     std::fprintf(out, "mean score %.1f, best %d\n", static_cast<double>(total) / static_cast<double>(runs_.size()), best);
+  if (resourceSamples_ > 0) {
+    const Resources& a = firstResources_;
+    const Resources& b = lastResources_;
+    std::fprintf(out,
+                 "after run 1 / run %d: live scene objects %zu / %zu (most %zu), routines %zu / %zu, tweens %d / %d, "
+                 "resident memory %.1f / %.1f MB, heap in use %.2f / %.2f MB\n",
+                 resourceSamples_, a.objects, b.objects, mostObjects_, a.routines, b.routines, a.tweens, b.tweens,
+                 static_cast<double>(a.residentKb) / 1024.0, static_cast<double>(b.residentKb) / 1024.0,
+                 static_cast<double>(a.heapBytes) / 1048576.0, static_cast<double>(b.heapBytes) / 1048576.0);
+  }
 }
 
 }  // namespace sim

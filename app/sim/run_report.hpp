@@ -22,7 +22,21 @@ class RunReport {
     bool limited = false;
   };
 
+  // What the process holds once a run has ended and the next scene stands: scene objects,
+  // timed routines and tweens alive, the resident memory and the heap in use. (The report's
+  // own record of each run, some hundred bytes, is in that heap too.)
+  struct Resources {
+    std::size_t objects = 0;
+    std::size_t routines = 0;
+    int tweens = 0;
+    long residentKb = 0;
+    long heapBytes = 0;
+  };
+
   void Observe(const engine::Trace::Fields& line);
+  // Taken after every finished run; the first and the last are reported, with the most
+  // objects seen in between.
+  void RecordResources(const Resources& r);
   int finishedRuns() const { return finished_; }
   bool inRun() const { return inRun_; }
   // The current run ended at the time limit rather than by a mistake.
@@ -40,6 +54,9 @@ class RunReport {
 
  private:
   std::vector<Run> runs_;
+  Resources firstResources_, lastResources_;
+  std::size_t mostObjects_ = 0;
+  int resourceSamples_ = 0;
   Run current_;
   int finished_ = 0;
   int score_ = 0;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "autoplay_link.hpp"
+#include "process_memory.hpp"
 #include "core/build_settings.hpp"
 #include "core/scene_values.hpp"
 #include "engine/core/log.hpp"
@@ -91,6 +92,8 @@ bool SimRunner::Launch(std::string& error) {
 
 void SimRunner::Frame() {
   engine_->RunFrame();
+  // What was heard is in the trace already; the platform's own record would only grow.
+  platform_->recorder().ClearEvents();
   if (engine_->quitRequested()) quit_ = true;
 }
 
@@ -346,6 +349,13 @@ bool SimRunner::RunAutoplay(std::string& error) {
     const double now = engine_->time().unscaledTime;
     if (report_.finishedRuns() != lastFinished) {
       lastFinished = report_.finishedRuns();
+      RunReport::Resources r;
+      r.objects = engine_->world().ObjectCount();
+      r.routines = engine_->routines().Count();
+      r.tweens = engine_->tweens().ActiveCount();
+      r.residentKb = ResidentKilobytes();
+      r.heapBytes = HeapInUseBytes();
+      report_.RecordResources(r);
       lastProgressT = now;
       if (forced) ConfigureAutoplay(true, options_.difficulty, options_.missRate, error);
       forced = false;

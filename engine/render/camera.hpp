@@ -11,6 +11,13 @@ class Camera : public Component {
   Color backgroundColor = Color::Hex(0x203040);
   float nearClip = -100.0f;
   float farClip = 200.0f;
+  // The background is a soft vertical gradient around backgroundColor: this much lighter at
+  // the top of the view and as much darker at the bottom (0: one flat colour).
+  float backgroundGradient = 0.0f;
+  // Lit surfaces below world height fadeStartY melt into the background, wholly by fadeEndY,
+  // so tall things can run off into the distance (off while fadeEndY >= fadeStartY).
+  float fadeStartY = 0.0f;
+  float fadeEndY = 0.0f;
   bool isMain = true;
 
   // The main camera: the last enabled camera marked main.

@@ -27,6 +27,12 @@ std::shared_ptr<engine::Mesh> FacingX(std::shared_ptr<engine::Mesh> mesh) {
   return mesh;
 }
 
+// Moved down so that its top lies where a unit cube's top would.
+std::shared_ptr<engine::Mesh> HangingFromTop(std::shared_ptr<engine::Mesh> mesh, float height) {
+  for (auto& v : mesh->vertices) v.position.y += 0.5f - height * 0.5f;
+  return mesh;
+}
+
 struct BlockMeshes {
   std::shared_ptr<const engine::Mesh> body, sphereGate, rectangleGate, triangleGate, trace;
 };
@@ -36,7 +42,7 @@ const BlockMeshes& Meshes() {
   static const BlockMeshes meshes = [] {
     const engine::Vec2 panel(kPanelWidth, kPanelHeight);
     BlockMeshes m;
-    m.body = MeshBuilder::BeveledBox(Vec3(1.0f), kBevel);
+    m.body = HangingFromTop(MeshBuilder::BeveledBox(Vec3(1.0f, kPillarHeight, 1.0f), kBevel), kPillarHeight);
     m.sphereGate = FacingX(MeshBuilder::GatePanel(MeshBuilder::HoleShape::Circle, panel, kPanelThickness, kHoleSize));
     m.rectangleGate =
         FacingX(MeshBuilder::GatePanel(MeshBuilder::HoleShape::Rectangle, panel, kPanelThickness, kHoleSize));
@@ -62,8 +68,8 @@ engine::GameObject& Part(engine::World& world, const char* name, engine::GameObj
 engine::GameObject& Gate(engine::World& world, const char* name, engine::GameObject& block,
                          std::shared_ptr<const engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material,
                          SHAPE shape) {
-  // Standing on the block's top, the opening's centre on the figure's path (height 0).
-  engine::GameObject& o = Part(world, name, block, std::move(mesh), material, Vec3(0.0f, 0.5f + kPanelHeight * 0.5f, 0.0f));
+  // Across the road, the opening's centre on the figure's path (height 0).
+  engine::GameObject& o = Part(world, name, block, std::move(mesh), material, Vec3(0.0f, kPanelCentreY, 0.0f));
   o.AddComponent<ShapeElement>().shape = shape;
   o.SetActive(false);
   return o;

@@ -11,15 +11,19 @@ class World;
 
 namespace game {
 
-// The road block template's measures (world units). A block is a unit cube centred one unit
-// below the figure's path; a gate is a panel standing on the block across the road, its
-// opening centred on the path so the figure passes through the middle.
+// The road block template's measures (world units). A block's top is a unit square one unit
+// below the figure's path; its body runs on down as a pillar that melts into the background.
+// A gate is a thick panel standing across the road, wider than it, its opening centred on the
+// path so the figure passes through the middle; the panel's foot reaches below the road's top,
+// so beside the road it shows as two posts the road runs between.
 namespace block_look {
 inline constexpr float kBevel = 0.07f;
-inline constexpr float kPanelWidth = 1.2f;  // wider than the road: reads as a gate across it
-inline constexpr float kPanelHeight = 1.0f;
-inline constexpr float kPanelThickness = 0.14f;
-inline constexpr float kHoleSize = 0.76f;  // circle diameter, square side, triangle height
+inline constexpr float kPillarHeight = 5.0f;  // from the top down
+inline constexpr float kPanelWidth = 1.56f;
+inline constexpr float kPanelHeight = 1.56f;
+inline constexpr float kPanelCentreY = 1.0f;  // above the block's centre: on the path
+inline constexpr float kPanelThickness = 0.2f;
+inline constexpr float kHoleSize = 0.74f;  // circle diameter, square side, triangle height
 // The volume that judges the gate: from the block's top up past the figure, a little wider
 // than the figure, so it is entered just before the figure reaches the panel.
 inline constexpr float kVolumeSide = 0.6f;

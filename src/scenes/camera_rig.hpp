@@ -3,20 +3,29 @@
 
 #include "engine/math/types.hpp"
 
-// The game camera: orthographic, looking down the zig-zag from behind the figure at the
-// isometric angle, so both stretch directions (-x and -z) climb the screen at the same slope
-// and each block further along the road sits the same step higher.
+// The game camera: orthographic, looking down the zig-zag from behind and above the figure,
+// so both stretch directions (-x and -z) climb the screen and each block further along the
+// road sits higher and further away. It is turned a little past the diagonal towards the
+// width stretches: they run longer than the depth stretches, so this keeps the farthest gates
+// of both about as far from the middle, and the road can be drawn that much bigger.
 namespace game::camera_rig {
 
-inline constexpr float kYawDegrees = 45.0f;
-inline constexpr float kPitchDegrees = 35.264f;  // down from the horizon: true isometric
+inline constexpr float kYawDegrees = 50.0f;
+inline constexpr float kPitchDegrees = 35.264f;  // down from the horizon, as an isometric view
 inline constexpr float kDistance = 30.0f;        // back along the view (orthographic: any will do)
 
-// Half the view height the road needs: the gates up to ten blocks ahead, landed, and the
-// blocks just passed. Half the view width the road needs to either side of the figure: the
-// gate of a long straight stretch the figure has just turned into.
+// Half the view height and half the view width that the gates ahead need around the figure
+// (which stays in the middle, so the game-over zoom closes in on it): the block limit keeps
+// the road to about ten blocks ahead, and every open gate on it, its block and its panel,
+// fits with a few percent to spare.
 inline constexpr float kHalfHeightNeeded = 5.4f;
-inline constexpr float kHalfWidthNeeded = 6.3f;
+inline constexpr float kHalfWidthNeeded = 5.4f;
+
+// The background's gradient, and the world heights over which the road's pillars fade into
+// it: from just under a block's first unit to the pillar's foot.
+inline constexpr float kBackgroundGradient = 0.08f;
+inline constexpr float kFadeStartY = -1.4f;
+inline constexpr float kFadeEndY = -5.5f;
 
 glm::quat Rotation();
 engine::Vec3 Forward();

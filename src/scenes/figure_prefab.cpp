@@ -51,8 +51,8 @@ const FigureMeshes& Meshes() {
     m.sphere = engine::MeshBuilder::Sphere(kSphereRadius, 32);
     m.pyramid = Pyramid(kPyramidBase, kPyramidHeight);
     m.box = engine::MeshBuilder::BeveledBox(Vec3(kBoxSide), 0.04f);
-    m.shadowOuter = engine::MeshBuilder::Disc(0.34f, 32);
-    m.shadowInner = engine::MeshBuilder::Disc(0.24f, 32);
+    m.shadowOuter = engine::MeshBuilder::Disc(0.38f, 32);
+    m.shadowInner = engine::MeshBuilder::Disc(0.27f, 32);
     return m;
   }();
   return meshes;
@@ -94,10 +94,12 @@ Player& BuildFigure(engine::World& world) {
   player.shapes = {&Shape(world, "Sphere", figure, m.sphere, material, SHAPE::SPHERE),
                    &Shape(world, "Triangle", figure, m.pyramid, material, SHAPE::TRIANGLE),
                    &Shape(world, "Rectangle", figure, m.box, material, SHAPE::RECTANGLE)};
-  // A soft shadow: a wide faint disc under a smaller darker one.
+  // A soft shadow: a wide faint disc under a smaller darker one. Hidden until the figure
+  // first lands, so the menu shows no shadow of a figure that is not there.
   const float a = palettes::ShadowColor.a;
   player.shadows = {&Shadow(world, figure, m.shadowOuter, a * 0.5f, 0.0f),
                     &Shadow(world, figure, m.shadowInner, a * 0.7f, 0.002f)};
+  for (engine::GameObject* shadow : player.shadows) shadow->SetActive(false);
   return player;
 }
 

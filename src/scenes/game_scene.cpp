@@ -105,9 +105,12 @@ void BuildGameScene(engine::World& world) {
   GameObject& starterObject = world.CreateObject("RunStarter");
   auto& starter = starterObject.AddComponent<RunStarter>();
 
-  // Road, gates and figure.
+  // Road, gates and figure, in the colours that stand out on the player's background.
+  const GlobalVars* g = GlobalVars::Instance();
+  const int background = g ? g->CurrentColor : 0;
+  const palettes::GateColors& gateColors = palettes::ShapeColorsFor(background);
   gm.RoadColors.assign(palettes::RoadColors.begin(), palettes::RoadColors.end());
-  gm.shapeColors.assign(palettes::ShapeColors.begin(), palettes::ShapeColors.end());
+  gm.shapeColors.assign(gateColors.begin(), gateColors.end());
   gm.goodShapeColor = palettes::GoodShapeColor;
   gm.playerColor = palettes::PlayerColor;
   gm.roadMaterial = std::make_shared<engine::Material>("Road", gm.RoadColors[0], "roadColor");
@@ -132,10 +135,11 @@ void BuildGameScene(engine::World& world) {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   const Vec2 display = engine::Engine::Current().platform().DisplaySize();
   camera.orthographicSize = camera_rig::OrthoSizeFor(display.y > 0 ? display.x / display.y : 0.0f);
-  const GlobalVars* g = GlobalVars::Instance();
-  const int bg = g ? g->CurrentColor : 0;
-  camera.backgroundColor = palettes::BackgroundColors[static_cast<std::size_t>(
-      bg >= 0 && bg < static_cast<int>(palettes::BackgroundColors.size()) ? bg : 0)];
+  camera.backgroundColor = palettes::BackgroundColors[palettes::BackgroundIndex(background)];
+  // A soft light from above on the background; the road's pillars melt into it below the top.
+  camera.backgroundGradient = camera_rig::kBackgroundGradient;
+  camera.fadeStartY = camera_rig::kFadeStartY;
+  camera.fadeEndY = camera_rig::kFadeEndY;
 
   // Interface.
   GameObject& canvasObject = world.CreateObject("Canvas");
@@ -143,6 +147,12 @@ void BuildGameScene(engine::World& world) {
 
   // Menu: what to do, and the scores so far.
   GameObject& menu = FullScreen(world, "Menu", canvasObject);
+  // On a soft plate, so they read over the road whichever way the display is held.
+  GameObject& titlePlate = UiNode(world, "TitlePlate", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -90}, {940, 390});
+  auto& titlePlateImage = titlePlate.AddComponent<engine::Image>();
+  titlePlateImage.color = kPlate;
+  titlePlateImage.shape = engine::ImageShape::RoundedRect;
+  titlePlateImage.cornerRadius = 56;
   GameObject& title = UiNode(world, "Title", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {900, 160});
   Label(title, "SHAPEGATE", 110, kInk, true);
   GameObject& scores = UiNode(world, "Scores", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {900, 200});
@@ -176,7 +186,8 @@ void BuildGameScene(engine::World& world) {
 
   // Tutorial overlay: shown from the start of a run until the first tap.
   GameObject& tutorial = FullScreen(world, "Tutorial", canvasObject);
-  GameObject& help = UiNode(world, "Help", tutorial, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {880, 420});
+  // Low on the screen, clear of the figure in the middle, upright or sideways.
+  GameObject& help = UiNode(world, "Help", tutorial, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 90}, {880, 400});
   auto& helpPlate = help.AddComponent<engine::Image>();
   helpPlate.color = kPlate;
   helpPlate.shape = engine::ImageShape::RoundedRect;

@@ -13,6 +13,8 @@
 #include "scenes/scene_catalog.hpp"
 #include "startup/load_screen_controller.hpp"
 #include "startup/server_controller.hpp"
+#include "telemetry/fcm_controller.hpp"
+#include "telemetry/google_analytics_controller.hpp"
 
 namespace game {
 
@@ -27,6 +29,11 @@ void BuildLoadingScene(engine::World& world) {
   for (int i = 0; i < kServerImageCount; ++i)
     globals.serverImages.push_back(
         &world.CreateObject("ServerImage" + std::to_string(i), &holders).AddComponent<engine::Image>());
+
+  // The two analytics sinks. Each makes its first object persistent when created; a second
+  // Google Analytics sink would remove itself, a second Firebase sink would just stay here.
+  world.CreateObject("GoogleAnalyticsController").AddComponent<GoogleAnalyticsController>();
+  world.CreateObject("FCMController").AddComponent<FCMController>();
 
   // The content server's files and the game's web client.
   auto& serverObject = world.CreateObject("ServerController");
@@ -54,6 +61,7 @@ void BuildLoadingScene(engine::World& world) {
   auto& loader = world.CreateObject("LoadScreen");
   auto& sequence = loader.AddComponent<LoadScreenController>();
   sequence.duration = SceneValues::Float("duration", 1.0f);
+  sequence.timeLimit = SceneValues::Float("loadingTimeLimit", 0.0f);
   sequence.nextScene = kGameSceneName;
   sequence.serverController = &server;
   sequence.VersionMenu = view.VersionMenu;

@@ -1,5 +1,7 @@
 #include "startup/load_screen_controller.hpp"
 
+#include <charconv>
+
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
@@ -15,6 +17,7 @@
 namespace game {
 
 void LoadScreenController::Start() {
+  started_ = engine::Engine::Current().time().unscaledTime;
   // The stops are hidden until the sequence reaches them.
   if (VersionMenu) VersionMenu->SetActive(false);
   if (ErrorMenu) ErrorMenu->SetActive(false);
@@ -24,6 +27,13 @@ void LoadScreenController::Start() {
 void LoadScreenController::Update() {
   GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
+  if (OutOfTime(*g)) {
+    char seconds[32];
+    const auto end = std::to_chars(seconds, seconds + sizeof seconds, timeLimit).ptr;
+    engine::Log::Warning("Loading took longer than " + std::string(seconds, end) + " s; giving up on the server");
+    SetLoadingState(*g, LoadingState::LoadingTimeOut);
+    return;
+  }
   switch (g->IsLoading) {
     case LoadingState::InitLoading: SetLoadingState(*g, LoadingState::AppStart); break;
     case LoadingState::AppStart:
@@ -45,6 +55,13 @@ void LoadScreenController::Update() {
     case LoadingState::StartMenus:
     case LoadingState::NetworkError: break;
   }
+}
+
+bool LoadScreenController::OutOfTime(const GlobalVars& g) const {
+  if (timeLimit <= 0.0f) return false;
+  const bool downloading = g.IsLoading == LoadingState::LoadingAdmin ||
+                           g.IsLoading == LoadingState::LoadingAdminFinished || g.IsLoading == LoadingState::LoadingData;
+  return downloading && engine::Engine::Current().time().unscaledTime - started_ >= timeLimit;
 }
 
 void LoadScreenController::CheckVersion() {

@@ -11,6 +11,7 @@ class GameObject;
 
 namespace game {
 
+class GlobalVars;
 class ServerController;
 
 // The loading sequence, advanced once per frame over GlobalVars::IsLoading: admin file and
@@ -27,6 +28,10 @@ class LoadScreenController : public engine::Component {
   engine::Button* ErrorButton = nullptr;
   // Shown over the loading picture when the server is down for maintenance.
   engine::GameObject* MaintenanceMenu = nullptr;
+  // Seconds (unscaled game clock) the downloads may take in all before the sequence gives up at the error
+  // screen; 0 (the default) means no limit. Each download has bounds of its own, so the
+  // sequence always ends without one; this is for builds that want a harder stop.
+  float timeLimit = 0.0f;
 
   void Start() override;
   void Update() override;
@@ -42,6 +47,8 @@ class LoadScreenController : public engine::Component {
 
  private:
   void Focus(engine::Button* button);
+  bool OutOfTime(const GlobalVars& g) const;
+  double started_ = 0.0;
 };
 
 }  // namespace game

@@ -44,9 +44,9 @@ ContentServer::ContentServer() : server_(std::make_unique<httplib::Server>()) {
         });
         break;
       case Mode::ChunkedOverCap:
-        response.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+        response.set_chunked_content_provider("application/json", [total = route.chunkedBytes](std::size_t, httplib::DataSink& sink) {
           const std::string chunk(64 * 1024, ' ');
-          for (int i = 0; i < 5; ++i)
+          for (std::size_t i = 0; i < total / chunk.size(); ++i)
             if (!sink.write(chunk.data(), chunk.size())) return false;
           sink.done();
           return true;

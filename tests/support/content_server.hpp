@@ -20,7 +20,7 @@ class ContentServer {
   enum class Mode {
     Body,            // status and body as given
     Trickle,         // one byte every quarter second, chunked
-    ChunkedOverCap,  // 320 KiB in 64 KiB chunks, no Content-Length
+    ChunkedOverCap,  // chunkedBytes (320 KiB unless told) in 64 KiB chunks, no Content-Length
     RedirectLoop,    // redirects to itself
     RedirectToFile,  // redirects to file:///etc/passwd
     Stall,           // takes the request and never answers (until the server stops)
@@ -30,6 +30,7 @@ class ContentServer {
     std::string body;
     std::string contentType = "text/plain";
     Mode mode = Mode::Body;
+    std::size_t chunkedBytes = 320 * 1024;  // ChunkedOverCap only
   };
 
   ContentServer();

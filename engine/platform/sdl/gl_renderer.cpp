@@ -41,23 +41,52 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
+uniform vec4 uModelY;  // the model matrix's row giving world height
 out vec3 vNormal;
+out float vWorldY;
 void main() {
   vNormal = uNormal * aNormal;
+  vWorldY = dot(uModelY, vec4(aPosition, 1.0));
   gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
+in float vWorldY;
 uniform vec4 uColor;
 uniform vec3 uLight;  // towards the light, world space
 uniform vec2 uLit;    // ambient, diffuse; (1, 0) for unlit surfaces
+uniform vec3 uBgTop, uBgBottom;  // the background behind this pixel, by its height on screen
+uniform vec3 uFade;              // world heights where the fade starts and ends; 1 when on
+uniform float uViewHeight;       // pixels
 out vec4 fragColor;
 void main() {
   float light = uLit.x + uLit.y * max(dot(normalize(vNormal), uLight), 0.0);
-  fragColor = vec4(min(uColor.rgb * light, vec3(1.0)), uColor.a);
+  vec3 c = min(uColor.rgb * light, vec3(1.0));
+  if (uFade.z > 0.5 && uLit.y > 0.0) {
+    vec3 bg = mix(uBgBottom, uBgTop, clamp(gl_FragCoord.y / uViewHeight, 0.0, 1.0));
+    c = mix(c, bg, smoothstep(uFade.x, uFade.y, vWorldY));
+  }
+  fragColor = vec4(c, uColor.a);
 }
+)";
+
+// The background: one triangle over the whole view, lighter at the top.
+const char* kBackgroundVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vHeight = p.y;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uBgTop, uBgBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBgBottom, uBgTop, clamp(vHeight, 0.0, 1.0)), 1.0); }
 )";
 
 const char* kUiVertex = R"(#version 330 core
@@ -189,6 +218,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options))
   ok_ = CompileShaders();
   if (!ok_) return;
 
+  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -245,8 +275,10 @@ GlRenderer::~GlRenderer() {
     if (t.id) glDeleteTextures(1, &t.id);
   if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (uiProgram_) glDeleteProgram(uiProgram_);
+  if (backgroundProgram_) glDeleteProgram(backgroundProgram_);
   if (font_) TTF_CloseFont(font_);
   if (boldFont_) TTF_CloseFont(boldFont_);
   if (ttfStarted_) TTF_Quit();
@@ -256,6 +288,15 @@ bool GlRenderer::CompileShaders() {
   meshProgram_ = Link(kMeshVertex, kMeshFragment);
   uiProgram_ = Link(kUiVertex, kUiFragment);
   if (!meshProgram_ || !uiProgram_) return false;
+  backgroundProgram_ = Link(kBackgroundVertex, kBackgroundFragment);
+  if (!backgroundProgram_) return false;
+  uBackTop_ = glGetUniformLocation(backgroundProgram_, "uBgTop");
+  uBackBottom_ = glGetUniformLocation(backgroundProgram_, "uBgBottom");
+  uModelY_ = glGetUniformLocation(meshProgram_, "uModelY");
+  uBgTop_ = glGetUniformLocation(meshProgram_, "uBgTop");
+  uBgBottom_ = glGetUniformLocation(meshProgram_, "uBgBottom");
+  uFade_ = glGetUniformLocation(meshProgram_, "uFade");
+  uViewHeight_ = glGetUniformLocation(meshProgram_, "uViewHeight");
   uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
   uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
@@ -278,11 +319,15 @@ void GlRenderer::Render(World& world, Vec2 drawableSize) {
   glViewport(0, 0, w, h);
   const Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
+  const float gradient = camera ? std::clamp(camera->backgroundGradient, 0.0f, 1.0f) : 0.0f;
+  backgroundTop_ = glm::mix(Vec3(bg.r, bg.g, bg.b), Vec3(1.0f), gradient);
+  backgroundBottom_ = glm::mix(Vec3(bg.r, bg.g, bg.b), Vec3(0.0f), gradient);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (gradient > 0.0f) DrawBackground();
 
-  DrawScene(world, static_cast<float>(w) / static_cast<float>(h));
+  DrawScene(world, static_cast<float>(w) / static_cast<float>(h), static_cast<float>(h));
   DrawCanvases(world, Vec2(static_cast<float>(w), static_cast<float>(h)));
 
   if (frame_ % kSweepEveryFrames == 0) SweepCaches();
@@ -323,7 +368,20 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
   return &meshes_.emplace(mesh->id, gpu).first->second;
 }
 
-void GlRenderer::DrawScene(World& world, float aspect) {
+void GlRenderer::DrawBackground() {
+  glUseProgram(backgroundProgram_);
+  glUniform3fv(uBackTop_, 1, glm::value_ptr(backgroundTop_));
+  glUniform3fv(uBackBottom_, 1, glm::value_ptr(backgroundBottom_));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);  // the triangle comes from gl_VertexID, no attributes
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
   const Camera* camera = Camera::main();
   if (!camera || !camera->isActiveAndEnabled()) return;
 
@@ -363,6 +421,10 @@ void GlRenderer::DrawScene(World& world, float aspect) {
 
   glUseProgram(meshProgram_);
   glUniform3fv(uLight_, 1, glm::value_ptr(light));
+  glUniform3fv(uBgTop_, 1, glm::value_ptr(backgroundTop_));
+  glUniform3fv(uBgBottom_, 1, glm::value_ptr(backgroundBottom_));
+  glUniform3f(uFade_, camera->fadeStartY, camera->fadeEndY, camera->fadeEndY < camera->fadeStartY ? 1.0f : 0.0f);
+  glUniform1f(uViewHeight_, std::max(viewHeight, 1.0f));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -388,6 +450,7 @@ void GlRenderer::DrawScene(World& world, float aspect) {
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(uModelY_, item.model[0][1], item.model[1][1], item.model[2][1], item.model[3][1]);
     glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
     if (item.unlit)
       glUniform2f(uLit_, 1.0f, 0.0f);

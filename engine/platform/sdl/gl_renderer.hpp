@@ -110,7 +110,8 @@ class GlRenderer {
   };
 
   bool CompileShaders();
-  void DrawScene(World& world, float aspect);
+  void DrawBackground();
+  void DrawScene(World& world, float aspect, float viewHeight);
   void DrawCanvases(World& world, Vec2 display);
   void DrawUiNode(const GameObject& object, const UiRect& parentRect, const UiTransform& parentXf, float alpha,
                   float canvasScale, bool isRoot);
@@ -129,6 +130,10 @@ class GlRenderer {
 
   unsigned meshProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;
+  int uModelY_ = -1, uBgTop_ = -1, uBgBottom_ = -1, uFade_ = -1, uViewHeight_ = -1;
+  unsigned backgroundProgram_ = 0, emptyVao_ = 0;
+  int uBackTop_ = -1, uBackBottom_ = -1;
+  Vec3 backgroundTop_{0.0f}, backgroundBottom_{0.0f};
   unsigned uiProgram_ = 0, uiVao_ = 0, uiVbo_ = 0;
   int uScreen_ = -1, uTexMode_ = -1, uTex_ = -1;
   std::size_t uiVboCapacity_ = 0;

@@ -24,14 +24,21 @@ float GateReach(const game::CubeElement& gate, const engine::Camera& cam, float 
   const engine::Vec3 centre = cam.gameObject().position();
   const float halfH = cam.orthographicSize, halfW = halfH * aspect;
   float reach = 0.0f;
-  // The block and its panel, whichever way the panel faces.
-  const float half = std::max(0.5f, kPanelWidth * 0.5f);
-  for (float dx : {-half, half})
-    for (float dz : {-half, half})
-      for (float dy : {-0.5f, 0.5f + kPanelHeight}) {
-        const engine::Vec2 v = game::camera_rig::ToView(c + engine::Vec3(dx, dy, dz) - centre);
-        reach = std::max({reach, std::fabs(v.x) / halfW, std::fabs(v.y) / halfH});
-      }
+  auto box = [&](engine::Vec3 half, float bottom, float top) {
+    for (float dx : {-half.x, half.x})
+      for (float dz : {-half.z, half.z})
+        for (float dy : {bottom, top}) {
+          const engine::Vec2 v = game::camera_rig::ToView(c + engine::Vec3(dx, dy, dz) - centre);
+          reach = std::max({reach, std::fabs(v.x) / halfW, std::fabs(v.y) / halfH});
+        }
+  };
+  // The block's first unit (its pillar melts away below) and its panel, whichever way the
+  // panel faces.
+  box(engine::Vec3(0.5f), -0.5f, 0.5f);
+  const float across = kPanelWidth * 0.5f, along = kPanelThickness * 0.5f;
+  const float bottom = kPanelCentreY - kPanelHeight * 0.5f, top = kPanelCentreY + kPanelHeight * 0.5f;
+  box(engine::Vec3(across, 0.0f, along), bottom, top);
+  box(engine::Vec3(along, 0.0f, across), bottom, top);
   return reach;
 }
 

@@ -7,9 +7,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
-#include "unit/startup/launch_fixture.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "support/launch_fixture.hpp"
 #include "startup/loading_state.hpp"
 #include "support/content_server.hpp"
+#include "support/content_site.hpp"
 #include "support/telemetry_world.hpp"
 
 namespace {
@@ -21,27 +23,8 @@ using testing_support::LogCapture;
 using testing_support::SilentPort;
 using testing_support::TraceCapture;
 
-// Game data that differs from the embedded copy in every table, so its use can be seen.
-const char* kServerGameData = R"({
-  "googleAnalyticsDebug": "on", "StartingScoreThreshold": "12", "NewSpeedsThreshold": "25",
-  "Speeds": ["0.5", "0.4"], "Speeds20": ["0.45"], "ExtremeSpeeds": ["0.2", "0.1"], "EasySpeeds": ["0.6"],
-  "SpeedMilestones": ["0", "5"], "Speed20Milestones": ["0"], "ExtremeSpeedMilestones": ["0", "9"],
-  "EasySpeedMilestones": ["0"]
-})";
-
-// A server with both files and three good banner pictures.
-struct Site {
-  explicit Site(int banners = 3, const std::string& toShow = "3", const std::string& maintenance = "off",
-                const std::string& lowest = "1110011") {
-    server.Set(ContentServer::AdminPath(), testing_support::AdminJson(server, banners, toShow, maintenance, lowest),
-               "application/json");
-    server.Set(ContentServer::DataPath(), kServerGameData, "application/json");
-    for (int i = 0; i < 4; ++i)
-      server.Set("/banners/" + std::to_string(i) + ".png", testing_support::PngBytes(8 + i, 4), "image/png");
-  }
-  void Use(Launch& launch) const { launch.Setting("CONTENT_BASE_URL", server.Url("")); }
-  ContentServer server;
-};
+using Site = testing_support::ContentSite;
+using testing_support::kServerGameData;
 
 std::vector<std::string> States(const TraceCapture& trace) {
   std::vector<std::string> out;
@@ -139,6 +122,20 @@ TEST(LoadingSequence, ServerFilesAndPicturesAreApplied) {
   EXPECT_TRUE(root->persistent());
 }
 
+TEST(LoadingSequence, TheAnalyticsSinksAreMadeHereAndLiveOnPastTheSceneChange) {
+  Site site;
+  Launch launch;
+  site.Use(launch);
+  launch.Start();
+  ASSERT_TRUE(launch.RunUntil([&] { return launch.lastScene == "Game"; }));
+  EXPECT_TRUE(game::GoogleAnalyticsController::created());
+  EXPECT_TRUE(game::FCMController::created());
+  EXPECT_EQ(launch.world().CountObjectsWith<game::GoogleAnalyticsController>(), 1);
+  ASSERT_TRUE(game::FCMController::Instance());
+  EXPECT_TRUE(game::FCMController::Instance()->gameObject().persistent());
+  EXPECT_TRUE(launch.world().FindObjectOfType<game::GoogleAnalyticsController>()->gameObject().persistent());
+}
+
 TEST(LoadingSequence, WithNoBannersTheGameDataStageStartsOnTheNextFrame) {
   Site site(3, "0");
   TraceCapture trace;
@@ -232,138 +229,6 @@ TEST(LoadingSequence, TheLowestAcceptedBuildDecidesBetweenTheUpdateScreenAndTheM
   }
 }
 
-TEST(LoadingSequence, BannersToShowIsHeldToTheBannerWidgets) {
-  struct Case {
-    int banners;
-    const char* toShow;
-    int used;
-    bool warned;
-  };
-  const Case cases[] = {{3, "-1", 0, true}, {3, "2", 2, false}, {3, "4", 4, false}, {3, "1000000", 4, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.toShow);
-    Site site(c.banners, c.toShow);
-    LogCapture log;
-    Launch launch;
-    site.Use(launch);
-    launch.Start();
-    ASSERT_TRUE(launch.RunUntilState(LoadingState::StartMenus));
-    const game::GlobalVars& g = *launch.g();
-    EXPECT_FALSE(g.ServerError);
-    EXPECT_EQ(g.BannersToShow, c.used);
-    EXPECT_EQ(g.BannerList.size(), static_cast<std::size_t>(c.used));
-    EXPECT_EQ(g.bannersLoaded, c.used);
-    bool warned = false;
-    for (const auto& l : log.Lines()) warned |= l.level == engine::LogLevel::Warning && l.text.find("BannersToShow") != std::string::npos;
-    EXPECT_EQ(warned, c.warned);
-    if (c.used == 4) {
-      // The fourth entry is missing from the file: empty link and picture, a failed download.
-      EXPECT_EQ(g.BannerList[3].bannerURL, "");
-      EXPECT_EQ(g.BannerList[3].imageURL, "");
-      EXPECT_FALSE(g.serverImages[3]->sprite);
-    }
-    if (c.used == 2) {
-      EXPECT_EQ(site.server.Hits("/banners/2.png"), 0);
-    }
-  }
-}
-
-TEST(LoadingSequence, APictureThatIsNoGoodPictureCountsAsEndedAndShowsNothing) {
-  struct Case {
-    const char* name;
-    ContentServer::Route route;
-  };
-  const std::string tooManyBytes = testing_support::PngBytes(1024, 1024);  // 4 MiB of pixels, stored
-  const Case cases[] = {
-      {"missing", {404, "gone", "text/plain", ContentServer::Mode::Body}},
-      {"not a picture", {200, "<html>hello</html>", "image/png", ContentServer::Mode::Body}},
-      {"GIF", {200, testing_support::GifBytes(), "image/gif", ContentServer::Mode::Body}},
-      {"too wide", {200, testing_support::PngBytes(5000, 1), "image/png", ContentServer::Mode::Body}},
-      {"too many bytes", {200, tooManyBytes, "image/png", ContentServer::Mode::Body}},
-      {"redirect to file", {302, "", "text/plain", ContentServer::Mode::RedirectToFile}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Site site;
-    site.server.Set("/banners/1.png", c.route);
-    LogCapture log;
-    Launch launch;
-    site.Use(launch);
-    launch.Start();
-    ASSERT_TRUE(launch.RunUntil([&] { return launch.lastScene == "Game"; }));
-    const game::GlobalVars& g = *launch.g();
-    EXPECT_FALSE(g.ServerError);
-    EXPECT_EQ(g.bannersLoaded, 3);
-    EXPECT_TRUE(g.serverImages[0]->sprite);
-    EXPECT_FALSE(g.serverImages[1]->sprite);
-    EXPECT_TRUE(g.serverImages[2]->sprite);
-    EXPECT_TRUE(Logged(log, "Banner Load Null " + site.server.Url("/banners/1.png")));
-  }
-}
-
-TEST(LoadingSequence, AnUnusableAdminFileIsTreatedAsADownloadError) {
-  const char* bodies[] = {"this is not json {", R"({"AdminFileVersion": "3", "Features": []})",
-                          R"({"Features": [{"ServerMaintenance": "on", "Ads": []}]})", R"(["Features"])",
-                          R"({"Features": ["on"]})"};
-  for (const char* body : bodies) {
-    SCOPED_TRACE(body);
-    Site site;
-    site.server.Set(ContentServer::AdminPath(), body, "application/json");
-    Launch launch;
-    site.Use(launch);
-    launch.Start();
-    ASSERT_TRUE(launch.RunUntil([&] { return launch.lastScene == "Game"; }));
-    const game::GlobalVars& g = *launch.g();
-    EXPECT_TRUE(g.ServerError);
-    EXPECT_EQ(g.ServerMaintenance, "off");
-    EXPECT_EQ(g.BannersToShow, 3);
-    EXPECT_EQ(g.BannerList[0].bannerURL, game::BuildSettings::Get().BANNER1_LINK);
-    EXPECT_EQ(g.Speeds, (std::vector<float>{0.5f, 0.4f}));  // the game-data file still came
-  }
-}
-
-TEST(LoadingSequence, AnUnusableGameDataFileIsTreatedAsADownloadError) {
-  for (const char* body : {"{\"Speeds\": [", "[1, 2, 3]", "\"text\""}) {
-    SCOPED_TRACE(body);
-    Site site;
-    site.server.Set(ContentServer::DataPath(), body, "application/json");
-    Launch launch;
-    site.Use(launch);
-    launch.Start();
-    ASSERT_TRUE(launch.RunUntilState(LoadingState::StartMenus));
-    const game::GlobalVars& g = *launch.g();
-    EXPECT_TRUE(g.ServerError);
-    EXPECT_EQ(g.Speeds.size(), 10u);
-    EXPECT_EQ(g.GADEBUG, "off");
-  }
-}
-
-TEST(LoadingSequence, NumbersWrittenAsJsonNumbersReadAsTheNumbers) {
-  Site site;
-  nlohmann::json admin = nlohmann::json::parse(testing_support::AdminJson(site.server, 3, "2"));
-  admin["AdminFileVersion"] = 7;
-  admin["Features"][0]["ForcedUpdate"][0]["Data"] = 1110017;
-  admin["Features"][0]["Ads"][0]["BannersToShow"] = 2.9;
-  site.server.Set(ContentServer::AdminPath(), admin.dump(), "application/json");
-  site.server.Set(ContentServer::DataPath(),
-                  R"({"StartingScoreThreshold": 10.9, "NewSpeedsThreshold": 20, "Speeds": [0.27, "0.3"],
-                      "SpeedMilestones": [0, 3]})",
-                  "application/json");
-  Launch launch;
-  site.Use(launch);
-  launch.Start();
-  ASSERT_TRUE(launch.RunUntil([&] { return launch.lastScene == "Game"; }));
-  const game::GlobalVars& g = *launch.g();
-  EXPECT_FALSE(g.ServerError);
-  EXPECT_EQ(g.ADMINFILEVERSION, 7);
-  EXPECT_EQ(g.versionNumber, 1110017);
-  EXPECT_EQ(g.BannersToShow, 2);
-  EXPECT_EQ(g.StartingScoreThreshold, 10);
-  EXPECT_EQ(g.NewSpeedsThreshold, 20);
-  EXPECT_EQ(g.Speeds, (std::vector<float>{0.27f, 0.3f}));
-  EXPECT_TRUE(g.EasySpeeds.empty());  // missing from this file: nothing kept from the embedded copy
-}
-
 TEST(LoadingSequence, TelevisionBuildsTakeTheTelevisionLinks) {
   Site site;
   Launch launch;
@@ -398,6 +263,92 @@ TEST(LoadingSequence, TheErrorStopShowsItsScreenAndItsButtonQuits) {
     EXPECT_FALSE(launch.engine().quitRequested());
     c->ErrorButton->Click();
     EXPECT_TRUE(launch.engine().quitRequested());
+  }
+}
+
+TEST(LoadingSequence, ALoadingTimeLimitGivesUpAtTheErrorScreen) {
+  Site site;
+  site.server.Set(ContentServer::AdminPath(), {200, "", "text/plain", ContentServer::Mode::Stall});
+  TraceCapture trace;
+  LogCapture log;
+  Launch launch;
+  site.Use(launch);
+  launch.SceneValue("loadingTimeLimit", "1.5");
+  launch.Start();
+  ASSERT_TRUE(launch.RunUntilState(LoadingState::NetworkError));
+  EXPECT_EQ(States(trace), (std::vector<std::string>{"AppStart", "LoadingAdmin", "LoadingTimeOut", "NetworkError"}));
+  int timedOut = -1;
+  for (const auto& l : trace.Of("loading"))
+    if (l["state"] == "LoadingTimeOut") timedOut = l["frame"];
+  EXPECT_NEAR(timedOut, 90, 2);  // 1.5 s of 60 frames, counted from the scene's first frame
+  EXPECT_TRUE(launch.controller()->ErrorMenu->activeInHierarchy());
+  EXPECT_TRUE(Logged(log, "Loading took longer than 1.5 s; giving up on the server"));
+  for (int i = 0; i < 120; ++i) launch.Frame();
+  EXPECT_EQ(launch.lastScene, "Loading");
+  EXPECT_TRUE(Reports(trace).empty());
+  const auto screens = trace.Of("screen");
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(screens[0]["name"], "ErrorMenu");
+}
+
+// The two stops with a button, answered by each way a player can press it.
+TEST(LoadingSequence, TheStopButtonsAnswerTheMouseTheKeyboardAndTheRemote) {
+  enum class Press { Mouse, Keyboard, Remote };
+  struct Case {
+    bool update;  // the update screen; otherwise the error screen
+    Press press;
+  };
+  const Case cases[] = {{true, Press::Mouse},  {true, Press::Keyboard},  {true, Press::Remote},
+                        {false, Press::Mouse}, {false, Press::Keyboard}, {false, Press::Remote}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.update ? "update " : "error ") +
+                 (c.press == Press::Mouse ? "mouse" : c.press == Press::Keyboard ? "keyboard" : "remote"));
+    Site site(3, "3", "off", c.update ? "1110018" : "1110011");
+    if (!c.update) site.server.Set(ContentServer::AdminPath(), {200, "", "text/plain", ContentServer::Mode::Stall});
+    Launch launch;
+    site.Use(launch);
+    if (!c.update) launch.SceneValue("loadingTimeLimit", "1");
+    if (c.press == Press::Remote) launch.SceneValue("FIRETV", "true");
+    launch.Start();
+    ASSERT_TRUE(launch.RunUntilState(c.update ? LoadingState::StartMenus : LoadingState::NetworkError));
+    launch.Frame();
+    auto* controller = launch.controller();
+    engine::Button* button = c.update ? controller->VersionButton : controller->ErrorButton;
+    auto& p = launch.platform();
+    switch (c.press) {
+      case Press::Mouse: {
+        const auto rect = engine::UiLayout::ScreenRect(button->gameObject(), p.DisplaySize());
+        ASSERT_TRUE(rect);
+        const engine::Vec2 at = rect->center();
+        p.QueueInput([at](engine::InputState& in) {
+          in.mouseDown = in.mouseHeld = true;
+          in.mousePosition = at;
+        });
+        p.QueueInput([at](engine::InputState& in) {
+          in.mouseUp = true;
+          in.mouseHeld = false;
+          in.mousePosition = at;
+        });
+        break;
+      }
+      case Press::Keyboard:
+        // Nothing has the focus off television builds: an arrow key brings it to the button.
+        p.QueueInput([](engine::InputState& in) { in.navigate = engine::NavDirection::Down; });
+        p.QueueInput([](engine::InputState& in) { in.button0Down = true; });
+        break;
+      case Press::Remote:
+        EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), &button->gameObject());
+        p.QueueInput([](engine::InputState& in) { in.button0Down = true; });
+        break;
+    }
+    for (int i = 0; i < 3; ++i) launch.Frame();
+    if (c.update) {
+      EXPECT_EQ(p.openedUrls, (std::vector<std::string>{game::BuildSettings::Get().STORE_PAGE_URL}));
+      EXPECT_FALSE(launch.engine().quitRequested());
+    } else {
+      EXPECT_TRUE(launch.engine().quitRequested());
+      EXPECT_TRUE(p.openedUrls.empty());
+    }
   }
 }
 

@@ -1,0 +1,121 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "alloc_counter.hpp"
+#include "assets/sound_bank.hpp"
+#include "core/global_vars.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/ui/event_system.hpp"
+#include "gameplay/autoplay_bot.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/run_starter.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "startup/game_data.hpp"
+
+namespace {
+
+// The game scene as the loading scene leaves it (state, music player and focus service kept
+// across loads, the embedded game data in force), with the bot playing a Normal run that
+// never misses, already running when measuring starts.
+class RunningGame {
+ public:
+  RunningGame() : dir_(std::filesystem::temp_directory_path() / "shapegate-bench-game") {
+    std::filesystem::remove_all(dir_);
+    engine_ = std::make_unique<engine::Engine>(platform_, std::make_unique<engine::SettingsStore>(dir_));
+    game::RegisterScenes(engine_->scenes());
+    engine::World& world = engine_->world();
+    game::GlobalVars* g = nullptr;
+    {
+      engine::World::Batch batch(world);
+      g = &world.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();
+      auto& audioObject = world.CreateObject("AudioManager");
+      auto& click = audioObject.AddComponent<engine::AudioSource>();
+      auto& audio = audioObject.AddComponent<game::AudioManager>();
+      const game::SoundBank& sounds = game::SoundBank::Get();
+      for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
+      audio.audioSource = &click;
+      audio.FX_Click = sounds.Effect("FX_Click");
+      auto& events = world.CreateObject("EventSystem");
+      events.AddComponent<engine::EventSystem>();
+      world.DontDestroyOnLoad(events);
+    }
+    game::GameData::Apply(game::GameData::Embedded(), *g);
+    g->IsLoading = game::LoadingState::LoadingDataFinished;
+    g->SetData();
+    g->IsLoading = game::LoadingState::StartMenus;
+    game::AutoplayConfig::Reset();
+    game::AutoplayConfig::enabled = true;
+    game::AutoplayConfig::tutorialDelay = 3.0f;  // a full road ahead, as a player who reads the help
+    engine_->scenes().RequestLoad(game::kGameSceneName);
+    engine_->RunFrame();
+    // Until the figure runs, then ten seconds more: past the first gates and speed steps.
+    for (int i = 0; i < 100 * 60 && !Running(); ++i) engine_->RunFrame();
+    const double until = engine_->time().unscaledTime + 10.0;
+    while (engine_->time().unscaledTime < until) engine_->RunFrame();
+  }
+  ~RunningGame() {
+    engine_.reset();
+    game::AutoplayConfig::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  bool Running() const {
+    const auto* starter = engine_->world().FindObjectOfType<game::RunStarter>();
+    return starter && starter->phase() == game::RunStarter::Phase::Running;
+  }
+  engine::Engine& engine() { return *engine_; }
+  engine::HeadlessPlatform& platform() { return platform_; }
+
+ private:
+  std::filesystem::path dir_;
+  engine::HeadlessPlatform platform_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+// One frame of a running game scene on the headless platform: the bot taps, the figure steps,
+// the road builder lays and retires blocks, gates are judged, the speed rules run. Counters:
+// simulated seconds per wall second, heap allocations per frame, and the share of frames
+// that allocate at all (a new block every step is the one expected source).
+void BM_GameSceneRunningFrame(benchmark::State& state) {
+  RunningGame game;
+  if (!game.Running()) {
+    state.SkipWithError("the bot did not start a run");
+    return;
+  }
+  engine::Engine& e = game.engine();
+  const double simStart = e.time().unscaledTime;
+  std::size_t framesAllocating = 0;
+  const std::size_t allocsBefore = bench::Allocations();
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const std::size_t before = bench::Allocations();
+    e.RunFrame();
+    game.platform().recorder().ClearEvents();  // the headless platform's sound log, not the game's
+    if (bench::Allocations() != before) ++framesAllocating;
+    {
+      static std::size_t lastCubes = 0, lastTargets = 0, lastTweens = 0; static int printed = 0;
+      auto* gm = e.world().FindObjectOfType<game::GameManager>();
+      const std::size_t cubes = e.world().ObjectCount(), targets = gm->nextTargets.size();
+      const std::size_t a = bench::Allocations() - before;
+      const int tw = e.tweens().ActiveCount();
+      if (a && cubes <= lastCubes && printed < 40) { ++printed; std::fprintf(stderr, "frame allocs %zu objects %zu->%zu targets %zu->%zu tweens %zu->%d\n", a, lastCubes, cubes, lastTargets, targets, lastTweens, tw); }
+      lastCubes = cubes; lastTargets = targets; lastTweens = static_cast<std::size_t>(tw);
+    }
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const auto n = static_cast<double>(state.iterations());
+  if (!game.Running()) state.SkipWithError("the run ended while measuring");
+  state.counters["sim_x_realtime"] = wall > 0 ? (e.time().unscaledTime - simStart) / wall : 0.0;
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
+  state.counters["allocating_frames_%"] = 100.0 * static_cast<double>(framesAllocating) / n;
+}
+BENCHMARK(BM_GameSceneRunningFrame)->MinTime(3.0);
+
+}  // namespace
