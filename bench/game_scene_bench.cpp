@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -81,8 +82,8 @@ class RunningGame {
 
 // One frame of a running game scene on the headless platform: the bot taps, the figure steps,
 // the road builder lays and retires blocks, gates are judged, the speed rules run. Counters:
-// simulated seconds per wall second, heap allocations per frame, and the share of frames
-// that allocate at all (a new block every step is the one expected source).
+// simulated seconds per wall second; heap allocations per frame, split into the frames that
+// lay a new block (building its objects is the one expected source) and all the others.
 void BM_GameSceneRunningFrame(benchmark::State& state) {
   RunningGame game;
   if (!game.Running()) {
@@ -90,31 +91,33 @@ void BM_GameSceneRunningFrame(benchmark::State& state) {
     return;
   }
   engine::Engine& e = game.engine();
+  const game::GameManager* gm = e.world().FindObjectOfType<game::GameManager>();
   const double simStart = e.time().unscaledTime;
-  std::size_t framesAllocating = 0;
-  const std::size_t allocsBefore = bench::Allocations();
+  std::size_t blockFrames = 0, blockAllocs = 0, otherAllocs = 0, otherFramesAllocating = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const int laid = gm->x + gm->z;
     const std::size_t before = bench::Allocations();
     e.RunFrame();
     game.platform().recorder().ClearEvents();  // the headless platform's sound log, not the game's
-    if (bench::Allocations() != before) ++framesAllocating;
-    {
-      static std::size_t lastCubes = 0, lastTargets = 0, lastTweens = 0; static int printed = 0;
-      auto* gm = e.world().FindObjectOfType<game::GameManager>();
-      const std::size_t cubes = e.world().ObjectCount(), targets = gm->nextTargets.size();
-      const std::size_t a = bench::Allocations() - before;
-      const int tw = e.tweens().ActiveCount();
-      if (a && cubes <= lastCubes && printed < 40) { ++printed; std::fprintf(stderr, "frame allocs %zu objects %zu->%zu targets %zu->%zu tweens %zu->%d\n", a, lastCubes, cubes, lastTargets, targets, lastTweens, tw); }
-      lastCubes = cubes; lastTargets = targets; lastTweens = static_cast<std::size_t>(tw);
+    const std::size_t allocs = bench::Allocations() - before;
+    if (gm->x + gm->z != laid) {
+      ++blockFrames;
+      blockAllocs += allocs;
+    } else {
+      otherAllocs += allocs;
+      if (allocs) ++otherFramesAllocating;
     }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto n = static_cast<double>(state.iterations());
   if (!game.Running()) state.SkipWithError("the run ended while measuring");
+  const double others = std::max(1.0, n - static_cast<double>(blockFrames));
   state.counters["sim_x_realtime"] = wall > 0 ? (e.time().unscaledTime - simStart) / wall : 0.0;
-  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
-  state.counters["allocating_frames_%"] = 100.0 * static_cast<double>(framesAllocating) / n;
+  state.counters["allocs/frame"] = static_cast<double>(blockAllocs + otherAllocs) / n;
+  state.counters["allocs/new_block"] = blockFrames ? static_cast<double>(blockAllocs) / static_cast<double>(blockFrames) : 0.0;
+  state.counters["allocs/other_frame"] = static_cast<double>(otherAllocs) / others;
+  state.counters["other_frames_allocating_%"] = 100.0 * static_cast<double>(otherFramesAllocating) / others;
 }
 BENCHMARK(BM_GameSceneRunningFrame)->MinTime(3.0);
 

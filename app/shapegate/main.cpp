@@ -11,6 +11,7 @@
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "frame_meter.hpp"
 #include "gameplay/autoplay_bot.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -27,7 +28,9 @@ void Usage(std::FILE* out) {
       "  --set NAME=VALUE    override a build setting (CONTENT_BASE_URL, STORE_PAGE_URL, ...; the CMake\n"
       "                      name without SHAPEGATE_), a build switch (FIRETV=true) or a scene value\n"
       "                      (duration=2); for testing and operators, repeatable\n"
-      "  --screenshot FILE   after --after SECONDS (default 5) of play, save the window as PNG and quit\n",
+      "  --screenshot FILE   after --after SECONDS (default 5) of play, save the window as PNG and quit\n"
+      "  --stats             print the main thread's time per frame and the draw calls when the game\n"
+      "                      ends (with --after and no screenshot: quit after that many seconds)\n",
       out);
 }
 
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
   engine::SdlPlatformOptions options;
   std::string dataDir, screenshot;
   double after = 5.0;
-  bool autoplay = false;
+  bool autoplay = false, stats = false, afterGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -88,7 +91,10 @@ int main(int argc, char** argv) {
       autoplay = true;
     } else if (a == "--screenshot") {
       screenshot = next();
+    } else if (a == "--stats") {
+      stats = true;
     } else if (a == "--after") {
+      afterGiven = true;
       const std::string v = next();
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), after);
       if (ec != std::errc() || p != v.data() + v.size() || after < 0) {
@@ -119,13 +125,20 @@ int main(int argc, char** argv) {
   }
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);
+  FrameMeter meter(2.0);
+  int result = 0;
   while (!engine.quitRequested()) {
+    if (stats) meter.Begin();
     engine.RunFrame();
+    if (stats) meter.End(platform, engine.time().unscaledTime);
     if (!screenshot.empty() && engine.time().unscaledTime >= after) {
       const bool saved = platform.SaveScreenshot(screenshot);
       engine::Log::Info(saved ? "Saved a screenshot to " + screenshot : "Could not save a screenshot to " + screenshot);
-      return saved ? 0 : 1;
+      result = saved ? 0 : 1;
+      break;
     }
+    if (stats && afterGiven && screenshot.empty() && engine.time().unscaledTime >= after) break;
   }
-  return 0;
+  if (stats) meter.Print(stdout);
+  return result;
 }

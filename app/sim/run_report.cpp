@@ -70,6 +70,9 @@ void RunReport::Print(std::FILE* out, unsigned long long seed, const std::string
   }
   if (!runs_.empty())
     std::fprintf(out, "mean score %.1f, best %d\n", static_cast<double>(total) / static_cast<double>(runs_.size()), best);
+  if (wallSeconds_ > 0)
+    std::fprintf(out, "simulated %.0f s in %.2f s of wall time (%.0fx real time)\n", simulatedSeconds_, wallSeconds_,
+                 simulatedSeconds_ / wallSeconds_);
   if (resourceSamples_ > 0) {
     const Resources& a = firstResources_;
     const Resources& b = lastResources_;

@@ -37,6 +37,11 @@ class RunReport {
   // Taken after every finished run; the first and the last are reported, with the most
   // objects seen in between.
   void RecordResources(const Resources& r);
+  // Game seconds played and the wall-clock seconds they took.
+  void RecordPace(double simulatedSeconds, double wallSeconds) {
+    simulatedSeconds_ = simulatedSeconds;
+    wallSeconds_ = wallSeconds;
+  }
   int finishedRuns() const { return finished_; }
   bool inRun() const { return inRun_; }
   // The current run ended at the time limit rather than by a mistake.
@@ -57,6 +62,7 @@ class RunReport {
   Resources firstResources_, lastResources_;
   std::size_t mostObjects_ = 0;
   int resourceSamples_ = 0;
+  double simulatedSeconds_ = 0, wallSeconds_ = 0;
   Run current_;
   int finished_ = 0;
   int score_ = 0;

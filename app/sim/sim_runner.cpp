@@ -341,6 +341,8 @@ int SimRunner::Run() {
 
 bool SimRunner::RunAutoplay(std::string& error) {
   const int target = report_.finishedRuns() + options_.runs;
+  const double simStart = engine_->time().unscaledTime;
+  const auto wallStart = std::chrono::steady_clock::now();
   double lastProgressT = engine_->time().unscaledTime;
   int lastFinished = report_.finishedRuns();
   bool forced = false;
@@ -371,6 +373,8 @@ bool SimRunner::RunAutoplay(std::string& error) {
       return false;
     }
   }
+  report_.RecordPace(engine_->time().unscaledTime - simStart,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
   return true;
 }
 

@@ -25,16 +25,18 @@ bool Overlap(const Box& a, const Box& b) {
 }  // namespace
 
 void TriggerSystem::Tick(World& world) {
+  if (boxesWorld_ != &world || boxesVersion_ != world.componentsVersion()) {
+    boxesWorld_ = &world;
+    boxesVersion_ = world.componentsVersion();
+    boxes_.clear();
+    for (auto& o : world.objects())
+      for (auto& c : o->components())
+        if (auto* box = dynamic_cast<BoxCollider*>(c.get())) boxes_.push_back(box);
+  }
   bodies_.clear();
   volumes_.clear();
-  for (auto& o : world.objects()) {
-    if (o->destroyed() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto* box = dynamic_cast<BoxCollider*>(c.get());
-      if (!box || !box->isActiveAndEnabled()) continue;
-      (box->isTrigger ? volumes_ : bodies_).push_back(box);
-    }
-  }
+  for (BoxCollider* box : boxes_)
+    if (box->isActiveAndEnabled()) (box->isTrigger ? volumes_ : bodies_).push_back(box);
   now_.clear();
   for (auto* b : bodies_) {
     const Box bb = WorldBox(*b);

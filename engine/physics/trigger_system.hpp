@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@ class TriggerSystem {
 
  private:
   std::vector<std::pair<const BoxCollider*, const BoxCollider*>> touching_;
+  // Every box of the world, in scene order, found again only when its components change.
+  std::vector<BoxCollider*> boxes_;
+  const World* boxesWorld_ = nullptr;
+  std::uint64_t boxesVersion_ = 0;
   std::vector<BoxCollider*> bodies_, volumes_;
   std::vector<std::pair<const BoxCollider*, const BoxCollider*>> now_;
 };

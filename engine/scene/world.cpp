@@ -30,6 +30,7 @@ void World::EndBatch() {
 }
 
 void World::OnComponentAttached(Component& c) {
+  ++componentsVersion_;
   components_.push_back(&c);
   if (batchDepth_ > 0 || !c.owner_->activeInHierarchy()) {
     pendingAwake_.push_back(&c);
@@ -125,7 +126,8 @@ void World::MarkForRemoval(GameObject& o) {
   if (o.destroyPending_) return;
   pendingRemoval_.push_back(&o);
   // Children go with their parent; mark them so that lookups skip them at once.
-  std::vector<GameObject*> stack{&o};
+  std::vector<GameObject*>& stack = markStack_;
+  stack.assign(1, &o);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -136,16 +138,26 @@ void World::MarkForRemoval(GameObject& o) {
 
 void World::RemovePending() {
   if (pendingRemoval_.empty()) return;
-  std::vector<GameObject*> roots;
-  roots.swap(pendingRemoval_);
-  RemoveNow(roots);
+  // Swapped, so that objects destroyed while these go are kept for the next frame; both
+  // lists keep their room, so retiring objects every frame does not allocate.
+  removingRoots_.swap(pendingRemoval_);
+  RemoveNow(removingRoots_);
+  removingRoots_.clear();
 }
 
 void World::RemoveNow(const std::vector<GameObject*>& roots) {
+  // Scratch lists are kept between calls; a removal started from inside another one (an
+  // OnDestroy that unloads the scene) gets lists of its own.
+  std::vector<GameObject*> ownDoomed, ownStack;
+  const bool nested = removing_;
+  std::vector<GameObject*>& doomed = nested ? ownDoomed : doomed_;
+  std::vector<GameObject*>& stack = nested ? ownStack : removeStack_;
+  removing_ = true;
+  ++componentsVersion_;
+  doomed.clear();
   // Collect whole subtrees, children after parents.
-  std::vector<GameObject*> doomed;
   for (auto* r : roots) {
-    std::vector<GameObject*> stack{r};
+    stack.assign(1, r);
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
@@ -175,12 +187,19 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
     if (isDoomed(c)) c = nullptr;
   for (auto& c : pendingStart_)
     if (isDoomed(c)) c = nullptr;
+  // Only what was collected goes now: an object destroyed by one of the handlers above is
+  // marked too, but waits in pendingRemoval_ for its own handlers in the next frame (and a
+  // child going now leaves such a parent, so the parent holds nothing that is gone).
+  std::sort(doomed.begin(), doomed.end());
+  auto goesNow = [&doomed](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
   for (auto* g : doomed) {
-    if (g->parent_ && !g->parent_->destroyPending_) g->DetachFromParent();
+    if (g->parent_ && !goesNow(g->parent_)) g->DetachFromParent();
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }),
+                                [&](const std::unique_ptr<GameObject>& o) { return o->destroyPending_ && goesNow(o.get()); }),
                  objects_.end());
+  doomed.clear();  // gone now
+  removing_ = nested;
 }
 
 void World::UnloadScene() {

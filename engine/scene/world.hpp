@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ class World {
   GameObject* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t ObjectCount() const { return objects_.size(); }
+  // Changes whenever a component is added or an object removed, so a service can keep a list
+  // of components of one kind and rebuild it only then.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Hooks for the engine's services (tweens, routines) to forget what is removed.
   std::function<void(GameObject&)> onObjectRemoved;
@@ -95,6 +99,10 @@ class World {
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingRemoval_;
+  // Scratch room for removals, kept so that retiring objects does not allocate.
+  std::vector<GameObject*> removingRoots_, doomed_, removeStack_, markStack_;
+  bool removing_ = false;
+  std::uint64_t componentsVersion_ = 0;
   int batchDepth_ = 0;
 };
 

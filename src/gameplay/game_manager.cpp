@@ -1,5 +1,6 @@
 #include "gameplay/game_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/global_vars.hpp"
@@ -90,15 +91,33 @@ void GameManager::point(int v) {
 
 // --- road -------------------------------------------------------------------
 
+namespace {
+// The road builder's cadence: one block every w seconds of game time, kept on schedule. A
+// wait ends in the first frame at or after its time, so plain waits would each run a little
+// long and the builder would fall behind the figure block by block over a long run; here the
+// next wait is shortened by what the last one overran. `due` is when the block just placed
+// was due (negative: placed as soon as the block limit let it, so nothing is owed).
+double NextWait(double& due, float w) {
+  const double now = engine::Engine::Current().time().time;
+  const double wait = due < 0.0 ? w : std::max(0.0, due + w - now);
+  due = now + wait;
+  return wait;
+}
+}  // namespace
+
 engine::Routine GameManager::CreateWorld(GameManager* self) {
   bool firstActivation = true;
+  double due = -1.0;
   for (;;) {
     // Depth stretch, along z.
     const int n = engine::Random::Range(self->minNumOfCubeInLine, self->maxNumOfCubeInLine);
     const int stopZ = self->z + n;
     const int activateElementAtPositionZ = engine::Random::Range(self->z + 1, stopZ - 2);
     while (self->z <= stopZ) {
-      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) co_await engine::NextFrame();
+      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) {
+        due = -1.0;
+        co_await engine::NextFrame();
+      }
       CubeElement* block = self->InstantiateCube(self->x, self->z);
       if (self->z == activateElementAtPositionZ) {
         if (firstActivation) {
@@ -111,20 +130,23 @@ engine::Routine GameManager::CreateWorld(GameManager* self) {
       if (block) self->nextTargets.push_back(block);
       const float w = self->timeToMoveOnOneBlock;
       self->z += 1;
-      co_await engine::Wait(w);
+      co_await engine::Wait(NextWait(due, w));
     }
     // Width stretch, along x.
     const int m = engine::Random::Range(5, 10);
     const int stopX = self->x + m;
     const int activateElementAtPositionX = engine::Random::Range(self->x + 2, stopX - 2);
     while (self->x <= stopX) {
-      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) co_await engine::NextFrame();
+      while (self->GetNumberOfCubeInTheScene() > self->numMaxOfCubeInScene) {
+        due = -1.0;
+        co_await engine::NextFrame();
+      }
       CubeElement* block = self->InstantiateCube(self->x, self->z);
       if (self->x == activateElementAtPositionX && block) block->activateElement();
       if (block) self->nextTargets.push_back(block);
       const float w = self->timeToMoveOnOneBlock;
       self->x += 1;
-      co_await engine::Wait(w);
+      co_await engine::Wait(NextWait(due, w));
     }
   }
 }

@@ -30,12 +30,17 @@ void BannerController::OnDestroy() {
 
 void BannerController::Start() { ShowMain(); }
 
-// A banner whose picture never arrived keeps what the widget shows.
+// A banner whose picture never arrived shows the widget's own picture from the scene.
 void BannerController::ShowMain() {
   const GlobalVars* g = GlobalVars::Instance();
-  if (!g || !MainBanner || !InRange(g->serverImages, g->thisAd)) return;
-  const engine::Image* source = g->serverImages[static_cast<std::size_t>(g->thisAd)];
-  if (source && source->sprite) MainBanner->sprite = source->sprite;
+  if (!g || !MainBanner) return;
+  if (mainOwnPictureOf_ != MainBanner) {
+    mainOwnPicture_ = MainBanner->sprite;
+    mainOwnPictureOf_ = MainBanner;
+  }
+  const engine::Image* source =
+      InRange(g->serverImages, g->thisAd) ? g->serverImages[static_cast<std::size_t>(g->thisAd)] : nullptr;
+  MainBanner->sprite = source && source->sprite ? source->sprite : mainOwnPicture_;
 }
 
 void BannerController::rotateAd() {

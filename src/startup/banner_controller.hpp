@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/scene/component.hpp"
 
 namespace engine {
 class Image;
+struct Picture;
 }
 
 namespace game {
@@ -41,6 +43,10 @@ class BannerController : public engine::Component {
   void ShowMain();
   static inline BannerController* _instance = nullptr;
   int shownResults_ = -1;
+  // The main banner's picture from the scene, shown while banner thisAd has no picture of its
+  // own: showing the previous banner's picture would send the player to the wrong game.
+  std::shared_ptr<const engine::Picture> mainOwnPicture_;
+  const engine::Image* mainOwnPictureOf_ = nullptr;
 };
 
 }  // namespace game

@@ -30,6 +30,10 @@ ContentServer::ContentServer() : server_(std::make_unique<httplib::Server>()) {
     }
     switch (route.mode) {
       case Mode::Body:
+        // A slow server, in steps so that stopping the server is not held up.
+        for (auto waited = std::chrono::milliseconds(0); waited < route.delay && !stopping_;
+             waited += std::chrono::milliseconds(10))
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
         response.status = route.status;
         response.set_content(route.body, route.contentType);
         break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ class ContentServer {
     std::string contentType = "text/plain";
     Mode mode = Mode::Body;
     std::size_t chunkedBytes = 320 * 1024;  // ChunkedOverCap only
+    std::chrono::milliseconds delay{0};      // Body only: waits this long before answering
   };
 
   ContentServer();

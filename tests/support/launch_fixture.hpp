@@ -31,7 +31,10 @@ class Launch {
     h_->platform().decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
     auto& scenes = h_->engine().scenes();
     scenes.Register(game::kLoadingSceneName, game::BuildLoadingScene);
-    scenes.Register(game::kGameSceneName, [](engine::World& w) { w.CreateObject("GameSceneStandIn"); });
+    scenes.Register(game::kGameSceneName, [this](engine::World& w) {
+      w.CreateObject("GameSceneStandIn");
+      if (gameScene) gameScene(w);
+    });
     h_->engine().onSceneLoaded = [this](const std::string& name, int) { lastScene = name; };
   }
   ~Launch() {
@@ -70,6 +73,8 @@ class Launch {
   engine::World& world() { return h_->world(); }
 
   std::string lastScene;
+  // What a test puts into the stand-in game scene, at each load of it.
+  std::function<void(engine::World&)> gameScene;
 
  private:
   std::unique_ptr<testing_support::HeadlessEngine> h_;

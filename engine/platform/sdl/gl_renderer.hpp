@@ -26,6 +26,7 @@ struct FrameStats {
   int glErrors = 0;     // GL errors seen at the end of the frame (0 in a healthy frame)
   double renderCpuMs = 0.0;  // main-thread time spent recording the frame (swap excluded)
   double buildCpuMs = 0.0;   // of which our own work: walking the scene, sorting, batching (no GL)
+  double swapMs = 0.0;       // the buffer swap after it (the driver finishing and waiting for the display)
 };
 
 struct GlRendererOptions {

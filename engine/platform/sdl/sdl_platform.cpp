@@ -125,12 +125,15 @@ double SdlPlatform::BeginFrame(double targetFrameTime) {
     lastFrameStart_ = now;
     return targetFrameTime > 0 ? targetFrameTime : 0.0;
   }
+  sleepMs_ = 0.0;
   if (targetFrameTime > 0) {
     // Sleep off what is left of the frame (vsync usually has taken most of it already).
     const double remaining = targetFrameTime - static_cast<double>(now - lastFrameStart_) / frequency;
     if (remaining >= 0.001) {
+      const Uint64 before = now;
       SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
       now = SDL_GetPerformanceCounter();
+      sleepMs_ = static_cast<double>(now - before) * 1000.0 / frequency;
     }
   }
   const double delta = static_cast<double>(now - lastFrameStart_) / frequency;
@@ -193,7 +196,10 @@ void SdlPlatform::Render(World& world) {
   if (!ok()) return;
   renderer_->Render(world, drawable_);
   stats_ = renderer_->stats();
+  const Uint64 swapStarted = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(window_);
+  stats_.swapMs = static_cast<double>(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 AudioDevice& SdlPlatform::Audio() { return *audio_; }

@@ -61,6 +61,8 @@ class SdlPlatform : public Platform {
   bool SaveScreenshot(const std::string& pngPath);
   // Draw calls and main-thread time of the last Render.
   const FrameStats& lastFrameStats() const { return stats_; }
+  // Milliseconds the last BeginFrame slept to hold the target frame rate.
+  double lastSleepMs() const { return sleepMs_; }
   // Samples per pixel of the window's frame buffer (0 without multisampling).
   int msaaSamples() const { return msaaSamples_; }
 
@@ -84,6 +86,7 @@ class SdlPlatform : public Platform {
   std::uint64_t lastFrameStart_ = 0;
   World* lastWorld_ = nullptr;
   FrameStats stats_;
+  double sleepMs_ = 0.0;
   std::array<_SDL_GameController*, kMaxControllers> controllers_{};
 };
 

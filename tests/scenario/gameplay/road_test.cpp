@@ -138,6 +138,28 @@ TEST(Road, TheBuilderWaitsAtElevenBlocksAndGoesOnWhenOneIsRemoved) {
   EXPECT_EQ(f.gm()->z + f.gm()->x, z + x + 1);
 }
 
+// The builder lays at the figure's pace, so the road ahead laid before the start is all the
+// figure ever has: over a long run (up to the fastest speeds) it must not wear away.
+TEST(Road, TheRoadAheadKeepsItsLengthOverALongRun) {
+  for (const game::Difficulties d : {game::Difficulties::Normal, game::Difficulties::Extreme}) {
+    SCOPED_TRACE(static_cast<int>(d));
+    GameFixture f(5);
+    game::AutoplayConfig::enabled = true;
+    game::AutoplayConfig::difficulty = d;
+    game::AutoplayConfig::tutorialDelay = 4.0f;  // the road laid full before the start
+    f.Launch();
+    ASSERT_TRUE(f.RunUntil([&] { return f.starter()->phase() == game::RunStarter::Phase::Running; }, 100 * 60));
+    std::size_t fewest = 99;
+    for (int frame = 0; frame < 100 * 400; ++frame) {
+      f.h.Frame();
+      ASSERT_FALSE(f.gm()->gameOver());
+      fewest = std::min(fewest, f.gm()->nextTargets.size());
+    }
+    EXPECT_GE(fewest, 6u) << "blocks ahead of the figure at the worst moment";
+    EXPECT_GE(f.gm()->point(), d == game::Difficulties::Extreme ? 200 : 300) << "well into the last speed step";
+  }
+}
+
 TEST(Road, AStepWithNoBlockAheadWaitsForOne) {
   GameFixture f;
   f.Launch();

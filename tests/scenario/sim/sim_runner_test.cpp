@@ -36,6 +36,28 @@ TEST(SimRunner, StoredValuesPlayAnEarlierLaunch) {
   for (const auto& l : r.Of("log")) EXPECT_NE(l["text"], "Running for the first time!");
 }
 
+TEST(SimRunner, AutoplayReportsEveryRunWithItsSpeedStepsAndWhatTheProcessHolds) {
+  const auto r = RunSim({"--seed", "11", "--autoplay", "--runs", "3", "--difficulty", "Easy", "--miss-rate", "0.1",
+                         "--report"},
+                        "", 120);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  int gameLoads = 0;
+  for (const auto& s : r.Of("scene")) gameLoads += s["name"] == "Game";
+  EXPECT_EQ(gameLoads, 4) << "each run is a scene load through game over and reload";
+  int fails = 0;
+  for (const auto& g : r.Of("gate")) fails += g["result"] == "fail";
+  EXPECT_EQ(fails, 3);
+  for (const char* line : {"Autoplay report: 3 run(s), difficulty Easy, seed 11", "run 1: score ", "run 3: score ",
+                           "start 0.38 s/block", "x real time)", "live scene objects ", "resident memory "})
+    EXPECT_NE(r.stdoutText.find(line), std::string::npos) << line << "\n" << r.stdoutText;
+  // A run that got to 3 points shows the first Easy step.
+  bool reachedThree = false;
+  for (const auto& s : r.Of("score")) reachedThree |= s["value"] == 3;
+  if (reachedThree) {
+    EXPECT_NE(r.stdoutText.find("; 3 -> 0.36"), std::string::npos) << r.stdoutText;
+  }
+}
+
 struct BadCase {
   const char* scenario;
   int line;

@@ -81,6 +81,41 @@ TEST_F(LifeCycle, HandlerMayRemoveItsOwnObject) {
   EXPECT_EQ(g_calls.back(), "self.OnDestroy");
 }
 
+// Destroys another object from its own removal.
+class TakesAlong : public engine::Component {
+ public:
+  engine::GameObject* other = nullptr;
+  void OnDestroy() override {
+    g_calls.push_back(gameObject().name() + ".OnDestroy");
+    if (other) gameObject().world().Destroy(*other);
+  }
+};
+
+TEST_F(LifeCycle, AnObjectDestroyedWhileAnotherIsRemovedGetsItsOwnRemovalNextFrame) {
+  struct Case {
+    const char* name;
+    bool otherIsParent;  // the removed object is the other's child
+  };
+  for (const Case c : {Case{"unrelated object", false}, Case{"the removed object's parent", true}}) {
+    SCOPED_TRACE(c.name);
+    g_calls.clear();
+    auto& other = h.world().CreateObject("other");
+    other.AddComponent<Recorder>("other");
+    auto& first = h.world().CreateObject("first", c.otherIsParent ? &other : nullptr);
+    first.AddComponent<TakesAlong>().other = &other;
+    h.world().Destroy(first);
+    h.Frame();
+    EXPECT_EQ(g_calls.back(), "first.OnDestroy");
+    EXPECT_TRUE(other.destroyed());
+    EXPECT_EQ(h.world().ObjectCount(), 1u) << "the other object waits for its own removal";
+    EXPECT_TRUE(other.children().empty()) << "the removed child has left its parent";
+    h.Frame();
+    EXPECT_EQ(h.world().ObjectCount(), 0u);
+    EXPECT_EQ(std::vector<std::string>(g_calls.end() - 2, g_calls.end()),
+              (std::vector<std::string>{"other.OnDisable", "other.OnDestroy"}));
+  }
+}
+
 TEST_F(LifeCycle, FindsComponentsByTypeAndSkipsRemovedObjects) {
   auto& parent = h.world().CreateObject("p");
   auto& rec = parent.AddComponent<Recorder>("p");

@@ -1,0 +1,141 @@
+// The real SDL platform (on the offscreen video driver where there is no display): game
+// controllers and TV remotes that come and go while the game runs, and a missing font.
+#include "engine/platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<SdlPlatform> OpenWindow(GlRendererOptions renderer = {}) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // A test window never has the focus, and SDL holds back controller input from unfocused ones.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SdlPlatformOptions options;
+  options.width = 360;
+  options.height = 640;
+  options.vsync = false;
+  options.fitToDisplay = false;
+  options.renderer = std::move(renderer);
+  return std::make_unique<SdlPlatform>(options);
+}
+
+// A controller plugged in while the game runs, as SDL sees a real one.
+struct VirtualController {
+  int deviceIndex = -1;
+  SDL_Joystick* joystick = nullptr;
+
+  bool Plug() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test remote";
+    deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (deviceIndex < 0) return false;
+    joystick = SDL_JoystickOpen(deviceIndex);  // to set its buttons
+    return joystick != nullptr;
+  }
+  void Unplug() {
+    if (joystick) SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    SDL_JoystickDetachVirtual(deviceIndex);
+  }
+  void Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+  }
+};
+
+// One frame of input as the engine takes it.
+InputState Poll(SdlPlatform& platform) {
+  InputState in;
+  in.BeginFrame();
+  platform.PollInput(in);
+  return in;
+}
+
+// Frames until the select button is seen down (or a few frames have passed).
+bool SelectArrives(SdlPlatform& platform, VirtualController& pad) {
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  bool seen = false;
+  for (int i = 0; i < 5 && !seen; ++i) seen = Poll(platform).button0Down;
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  for (int i = 0; i < 2; ++i) Poll(platform);
+  return seen;
+}
+
+TEST(SdlPlatform, ControllersPluggedInUnpluggedAndBackWhileRunningReachTheGame) {
+  auto platform = OpenWindow();
+  if (!platform->ok()) GTEST_SKIP() << "no OpenGL 3.3 window on this machine";
+  for (int i = 0; i < 3; ++i) Poll(*platform);  // running with no controller
+
+  VirtualController pad;
+  ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(pad.deviceIndex));
+  Poll(*platform);  // the platform hears of it and opens it
+  EXPECT_TRUE(SelectArrives(*platform, pad)) << "the remote's select button is the action";
+  pad.Unplug();
+  for (int i = 0; i < 3; ++i) Poll(*platform);
+
+  VirtualController again;
+  ASSERT_TRUE(again.Plug()) << SDL_GetError();
+  Poll(*platform);
+  EXPECT_TRUE(SelectArrives(*platform, again)) << "plugged back in, it works again";
+  again.Unplug();
+  Poll(*platform);
+}
+
+TEST(SdlPlatform, AMissingFontLeavesTheLabelsEmptyAndTheGameRunning) {
+  std::vector<std::string> warnings;
+  Log::SetListener([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  GlRendererOptions renderer;
+  renderer.fontPath = "/nonexistent/Regular.ttf";
+  renderer.boldFontPath = "/nonexistent/Bold.ttf";
+  auto platform = OpenWindow(renderer);
+  if (!platform->ok()) {
+    Log::SetListener(nullptr);
+    GTEST_SKIP() << "no OpenGL 3.3 window on this machine";
+  }
+  {
+    Engine engine(*platform, nullptr);
+    World& world = engine.world();
+    world.CreateObject("Main Camera").AddComponent<Camera>();
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (const bool bold : {false, true}) {
+      GameObject& o = world.CreateObject("Label", &canvas);
+      o.AddComponent<RectTransform>().size = Vec2(600, 100);
+      auto& label = o.AddComponent<Text>();
+      label.text = "SCORE 12";
+      label.bold = bold;
+    }
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    EXPECT_EQ(platform->lastFrameStats().glErrors, 0);
+    testing_support::TempDir dir;
+    EXPECT_TRUE(platform->SaveScreenshot((dir.path() / "frame.png").string()));
+  }
+  Log::SetListener(nullptr);
+  bool warned = false;
+  for (const auto& w : warnings) warned = warned || w.find("/nonexistent/Regular.ttf") != std::string::npos;
+  EXPECT_TRUE(warned) << "one warning names the font that is missing";
+}
+
+}  // namespace
+}  // namespace engine
