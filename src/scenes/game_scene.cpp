@@ -24,6 +24,7 @@
 #include "gameplay/presentation/desactivate_if_mobile.hpp"
 #include "gameplay/run_starter.hpp"
 #include "scenes/block_prefab.hpp"
+#include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/figure_prefab.hpp"
 #include "scenes/palettes.hpp"
@@ -133,8 +134,7 @@ void BuildGameScene(engine::World& world) {
   cameraObject.SetLocalRotation(camera_rig::Rotation());
   cameraObject.SetLocalPosition(camera_rig::PositionFor(Vec3(0.0f)));
   auto& camera = cameraObject.AddComponent<engine::Camera>();
-  const Vec2 display = engine::Engine::Current().platform().DisplaySize();
-  camera.orthographicSize = camera_rig::OrthoSizeFor(display.y > 0 ? display.x / display.y : 0.0f);
+  cameraObject.AddComponent<CameraFit>();  // sized for the display now and whenever its shape changes
   camera.backgroundColor = palettes::BackgroundColors[palettes::BackgroundIndex(background)];
   // A soft light from above on the background; the road's pillars melt into it below the top.
   camera.backgroundGradient = camera_rig::kBackgroundGradient;

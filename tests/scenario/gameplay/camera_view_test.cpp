@@ -118,4 +118,34 @@ TEST(CameraView, TheFigureIsInTheMiddleAndTheSizeFitsTheAspect) {
   }
 }
 
+TEST(CameraView, TurningTheDisplayRefitsTheViewButLeavesTheGameOverZoomAlone) {
+  GameFixture f;
+  f.h.platform().displaySize = {1080, 1920};
+  f.Launch();
+  f.StartRunning();
+  f.h.Seconds(2.0);
+  const float upright = game::camera_rig::OrthoSizeFor(1080.0f / 1920.0f);
+  EXPECT_NEAR(f.camera()->orthographicSize, upright, 1e-4f);
+  f.h.platform().displaySize = {1920, 1080};  // the window resized, the tablet turned
+  f.h.Frame();
+  EXPECT_NEAR(f.camera()->orthographicSize, game::camera_rig::OrthoSizeFor(1920.0f / 1080.0f), 1e-4f);
+  f.h.platform().displaySize = {1080, 1920};
+  f.h.Frame();
+  EXPECT_NEAR(f.camera()->orthographicSize, upright, 1e-4f);
+
+  f.RecordTrace();
+  f.gm()->DOGameOver();
+  f.h.Seconds(0.2);
+  f.h.platform().displaySize = {1920, 1080};
+  f.h.Seconds(0.2);
+  EXPECT_GE(f.camera()->orthographicSize, 0.9f * upright - 1e-4f) << "still shaking about the upright size";
+  float last = 0.0f;
+  for (int frame = 0; frame < 400 && f.trace.Of("scene").empty(); ++frame) {
+    last = f.camera()->orthographicSize;
+    f.h.Frame();
+  }
+  ASSERT_FALSE(f.trace.Of("scene").empty()) << "the scene reloads after the zoom";
+  EXPECT_NEAR(last, 0.009f * upright, 1e-4f) << "the zoom ends where it would have";
+}
+
 }  // namespace
