@@ -93,8 +93,8 @@ std::optional<UiRect> UiLayout::ScreenRect(const GameObject& object, Vec2 displa
   return ToPixels(rect, xf);
 }
 
-void UiLayout::CollectCanvases(const World& world) {
-  canvases_.clear();
+void UiLayout::CollectRootCanvases(const World& world, std::vector<const GameObject*>& out) {
+  out.clear();
   for (const auto& owned : world.objects()) {
     const GameObject& object = *owned;
     if (object.destroyed() || !object.activeInHierarchy()) continue;
@@ -102,9 +102,9 @@ void UiLayout::CollectCanvases(const World& world) {
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
     if (object.parent() && object.parent()->GetComponentInParent<Canvas>()) continue;  // drawn by its root
     // Insertion keeps scene order among equal sorting orders.
-    auto at = canvases_.end();
-    while (at != canvases_.begin() && (*(at - 1))->GetComponent<Canvas>()->sortingOrder > canvas->sortingOrder) --at;
-    canvases_.insert(at, &object);
+    auto at = out.end();
+    while (at != out.begin() && (*(at - 1))->GetComponent<Canvas>()->sortingOrder > canvas->sortingOrder) --at;
+    out.insert(at, &object);
   }
 }
 

@@ -44,13 +44,17 @@ class UiLayout {
   // Opacity and hidden ancestors are not looked at.
   static std::optional<UiRect> ScreenRect(const GameObject& object, Vec2 display);
 
+  // The active root canvases in drawing order (sorting order, then scene order), into `out`,
+  // which is cleared first; reusing `out` keeps a warm frame free of allocation.
+  static void CollectRootCanvases(const World& world, std::vector<const GameObject*>& out);
+
   // Visits every shown element of every active root canvas in drawing order (canvases by
   // sorting order, then scene order; parents before their children, earlier siblings first),
   // so the last visited element containing a point is the topmost there. Reuses its own
   // storage: no allocation once warmed up.
   template <class Visitor>
   void ForEachShown(const World& world, Vec2 display, Visitor&& visit) {
-    CollectCanvases(world);
+    CollectRootCanvases(world, canvases_);
     for (const GameObject* root : canvases_) {
       float scale = 1.0f;
       UiRect rootRect = CanvasRect(*root, display, scale);
@@ -79,7 +83,6 @@ class UiLayout {
   static Step Place(const GameObject& object, const UiRect& parentRect, const Xf& parentXf, float alpha,
                     bool interactable, bool isRoot);
   static UiRect ToPixels(const UiRect& rect, const Xf& xf);
-  void CollectCanvases(const World& world);
 
   template <class Visitor>
   void Walk(const GameObject& object, const UiRect& parentRect, const Xf& parentXf, float alpha, bool interactable,

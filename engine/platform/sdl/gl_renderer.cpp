@@ -19,6 +19,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 namespace engine {
 namespace {
@@ -476,18 +477,7 @@ void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
 
 void GlRenderer::DrawCanvases(World& world, Vec2 display) {
   const Uint64 buildStarted = SDL_GetPerformanceCounter();
-  canvases_.clear();
-  for (const auto& owned : world.objects()) {
-    const GameObject& object = *owned;
-    if (object.destroyed() || !object.activeInHierarchy()) continue;
-    const Canvas* canvas = object.GetComponent<Canvas>();
-    if (!canvas || !canvas->isActiveAndEnabled()) continue;
-    if (object.parent() && object.parent()->GetComponentInParent<Canvas>()) continue;  // drawn by its root
-    // Insertion keeps scene order among equal sorting orders, without allocating.
-    auto at = canvases_.end();
-    while (at != canvases_.begin() && (*(at - 1))->GetComponent<Canvas>()->sortingOrder > canvas->sortingOrder) --at;
-    canvases_.insert(at, &object);
-  }
+  UiLayout::CollectRootCanvases(world, canvases_);
   uiVertices_.clear();
   uiBatches_.clear();
   for (const GameObject* object : canvases_) {
