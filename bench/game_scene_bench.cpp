@@ -17,6 +17,7 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/run_starter.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "scenes/launch_services.hpp"
 #include "startup/game_data.hpp"
 
 namespace {
@@ -35,17 +36,8 @@ class RunningGame {
     {
       engine::World::Batch batch(world);
       g = &world.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();
-      auto& audioObject = world.CreateObject("AudioManager");
-      auto& click = audioObject.AddComponent<engine::AudioSource>();
-      auto& audio = audioObject.AddComponent<game::AudioManager>();
-      const game::SoundBank& sounds = game::SoundBank::Get();
-      for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
-      audio.audioSource = &click;
-      audio.FX_Click = sounds.Effect("FX_Click");
-      auto& events = world.CreateObject("EventSystem");
-      events.AddComponent<engine::EventSystem>();
-      world.DontDestroyOnLoad(events);
     }
+    game::CreateLaunchServices(world);
     game::GameData::Apply(game::GameData::Embedded(), *g);
     g->IsLoading = game::LoadingState::LoadingDataFinished;
     g->SetData();

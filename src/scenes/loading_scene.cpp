@@ -1,14 +1,11 @@
 #include "scenes/loading_scene.hpp"
 
-#include "assets/sound_bank.hpp"
 #include "core/global_vars.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/scene/world.hpp"
-#include "gameplay/presentation/audio_manager.hpp"
 #include "core/scene_values.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "scenes/launch_services.hpp"
 #include "scenes/loading_screen_view.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "startup/load_screen_controller.hpp"
@@ -39,22 +36,7 @@ void BuildLoadingScene(engine::World& world) {
   auto& serverObject = world.CreateObject("ServerController");
   auto& server = serverObject.AddComponent<ServerController>();
 
-  // The input focus and the pointer's way into the interface, for every scene.
-  auto& events = world.CreateObject("EventSystem");
-  events.AddComponent<engine::EventSystem>();
-  world.DontDestroyOnLoad(events);
-
-  // Music and the click sound, for the whole launch (this scene is loaded once).
-  {
-    engine::World::Batch batch(world);
-    auto& audioObject = world.CreateObject("AudioManager");
-    auto& click = audioObject.AddComponent<engine::AudioSource>();
-    auto& audio = audioObject.AddComponent<AudioManager>();
-    const SoundBank& sounds = SoundBank::Get();
-    for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
-    audio.audioSource = &click;
-    audio.FX_Click = sounds.Effect("FX_Click");
-  }
+  CreateLaunchServices(world);
 
   // The loading picture, its stops, and the sequence that runs them.
   const LoadingScreenView view = BuildLoadingScreen(world);

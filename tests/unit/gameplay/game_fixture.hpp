@@ -10,6 +10,7 @@
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/event_system.hpp"
+#include "scenes/launch_services.hpp"
 #include "startup/game_data.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -81,17 +82,8 @@ class GameFixture {
     {
       engine::World::Batch batch(world);
       g = &world.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();
-      auto& audioObject = world.CreateObject("AudioManager");
-      auto& click = audioObject.AddComponent<engine::AudioSource>();
-      auto& audio = audioObject.AddComponent<game::AudioManager>();
-      const game::SoundBank& sounds = game::SoundBank::Get();
-      for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
-      audio.audioSource = &click;
-      audio.FX_Click = sounds.Effect("FX_Click");
-      auto& events = world.CreateObject("EventSystem");
-      events.AddComponent<engine::EventSystem>();
-      world.DontDestroyOnLoad(events);
     }
+    game::CreateLaunchServices(world);
     ASSERT_TRUE(game::GameData::Apply(game::GameData::Embedded(), *g));
     g->IsLoading = game::LoadingState::LoadingDataFinished;
     g->SetData();
