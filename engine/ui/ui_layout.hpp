@@ -20,12 +20,22 @@ struct UiRect {
   bool Empty() const { return size.x <= 0.0f || size.y <= 0.0f; }
 };
 
+// A 2D mapping from canvas units to display pixels: per-axis scale, then offset.
+struct UiXf {
+  Vec2 scale{1.0f};
+  Vec2 offset{0.0f};
+  Vec2 Apply(Vec2 p) const { return p * scale + offset; }
+};
+
 // One shown element of an interface tree, as it is drawn this frame.
 struct UiNode {
   const GameObject* object = nullptr;
   UiRect pixels;           // where it is on the display
   float alpha = 1.0f;      // group opacity multiplied down the tree
   bool interactable = true;  // no group above it (or on it) switches interaction off
+  UiRect rect;             // the same place in canvas units
+  UiXf xf;                 // canvas units to pixels, the element's own scale included
+  float canvasScale = 1.0f;  // pixels per canvas unit of its root canvas, without element scales
 };
 
 // The interface layout, the same math the drawing backend uses: an element's rectangle comes
@@ -58,16 +68,12 @@ class UiLayout {
     for (const GameObject* root : canvases_) {
       float scale = 1.0f;
       UiRect rootRect = CanvasRect(*root, display, scale);
-      Walk(*root, rootRect, Xf{Vec2(scale), Vec2(0.0f)}, 1.0f, true, true, visit);
+      Walk(*root, rootRect, Xf{Vec2(scale), Vec2(0.0f)}, 1.0f, true, true, scale, visit);
     }
   }
 
  private:
-  struct Xf {
-    Vec2 scale{1.0f};
-    Vec2 offset{0.0f};
-    Vec2 Apply(Vec2 p) const { return p * scale + offset; }
-  };
+  using Xf = UiXf;
   struct Step {
     bool shown = false;
     UiRect rect;      // canvas units
@@ -86,7 +92,7 @@ class UiLayout {
 
   template <class Visitor>
   void Walk(const GameObject& object, const UiRect& parentRect, const Xf& parentXf, float alpha, bool interactable,
-            bool isRoot, Visitor& visit);
+            bool isRoot, float canvasScale, Visitor& visit);
 
   std::vector<const GameObject*> canvases_;
 };
@@ -99,11 +105,12 @@ namespace engine {
 
 template <class Visitor>
 void UiLayout::Walk(const GameObject& object, const UiRect& parentRect, const Xf& parentXf, float alpha,
-                    bool interactable, bool isRoot, Visitor& visit) {
+                    bool interactable, bool isRoot, float canvasScale, Visitor& visit) {
   const Step s = Place(object, parentRect, parentXf, alpha, interactable, isRoot);
   if (!s.shown) return;
-  visit(UiNode{&object, ToPixels(s.rect, s.xf), s.alpha, s.interactable});
-  for (const GameObject* child : object.children()) Walk(*child, s.rect, s.xf, s.alpha, s.interactable, false, visit);
+  visit(UiNode{&object, ToPixels(s.rect, s.xf), s.alpha, s.interactable, s.rect, s.xf, canvasScale});
+  for (const GameObject* child : object.children())
+    Walk(*child, s.rect, s.xf, s.alpha, s.interactable, false, canvasScale, visit);
 }
 
 }  // namespace engine

@@ -243,7 +243,6 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options))
   transparent_.reserve(64);
   uiVertices_.reserve(6 * 512);
   uiBatches_.reserve(128);
-  canvases_.reserve(16);
   meshes_.reserve(64);
   texts_.reserve(kMaxTexts + 1);
   sprites_.reserve(kMaxSprites + 1);
@@ -477,48 +476,21 @@ void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
 
 void GlRenderer::DrawCanvases(World& world, Vec2 display) {
   const Uint64 buildStarted = SDL_GetPerformanceCounter();
-  UiLayout::CollectRootCanvases(world, canvases_);
   uiVertices_.clear();
   uiBatches_.clear();
-  for (const GameObject* object : canvases_) {
-    const Canvas* canvas = object->GetComponent<Canvas>();
-    const float scale = canvas->ScaleFor(display);
-    UiRect root{Vec2(0.0f), canvas->SizeFor(display)};
-    UiTransform xf{Vec2(scale), Vec2(0.0f)};
-    DrawUiNode(*object, root, xf, 1.0f, scale, true);
-  }
+  // The same walk the focus service hit-tests with, so what is drawn is what is pressed.
+  uiLayout_.ForEachShown(world, display, [this](const UiNode& node) { DrawUiElement(node); });
   stats_.buildCpuMs += MsSince(buildStarted);
   FlushUi(display);
 }
 
-void GlRenderer::DrawUiNode(const GameObject& object, const UiRect& parentRect, const UiTransform& parentXf,
-                            float alpha, float canvasScale, bool isRoot) {
-  if (!object.activeSelf() || object.destroyed()) return;
-  UiRect rect = parentRect;
-  Vec2 pivot(0.5f);
-  if (const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>()) {
-    pivot = rt->pivot;
-    const Vec2 size = rt->stretch ? parentRect.size + rt->size : rt->size;
-    const Vec2 pivotAt = rt->stretch ? parentRect.min + rt->pivot * parentRect.size + rt->anchoredPosition
-                                     : parentRect.min + rt->anchor * parentRect.size + rt->anchoredPosition;
-    rect.size = size;
-    rect.min = pivotAt - rt->pivot * size;
-  }
-  // The object's scale (menu pops, button presses) works about its pivot, on its whole subtree.
-  UiTransform xf = parentXf;
-  const Vec2 s(object.localScale());
-  if (s.x == 0.0f || s.y == 0.0f) return;
-  if (s != Vec2(1.0f)) {
-    const Vec2 p = rect.min + pivot * rect.size;
-    xf.scale = parentXf.scale * s;
-    xf.offset = parentXf.offset + p * (Vec2(1.0f) - s) * parentXf.scale;
-  }
-  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled())
-    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-  if (alpha <= 0.001f) return;
-
-  const Vec2 a = xf.Apply(rect.min), b = xf.Apply(rect.min + rect.size);
-  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+void GlRenderer::DrawUiElement(const UiNode& node) {
+  const GameObject& object = *node.object;
+  const UiRect& rect = node.rect;
+  const UiXf& xf = node.xf;
+  const float alpha = node.alpha;
+  const float canvasScale = node.canvasScale;
+  const Vec2 lo = node.pixels.min, hi = node.pixels.max();
   if (const Image* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
     Color c = image->color;
     c.a *= alpha;
@@ -562,7 +534,6 @@ void GlRenderer::DrawUiNode(const GameObject& object, const UiRect& parentRect, 
       PushQuad(glm::min(t0, t1), glm::max(t0, t1), Vec2(0, 1), Vec2(1, 0), c, 0.0f, 0, texture->id, 2);
     }
   }
-  for (const GameObject* child : object.children()) DrawUiNode(*child, rect, xf, alpha, canvasScale, false);
 }
 
 void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape,

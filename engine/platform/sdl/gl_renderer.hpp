@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/types.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 struct _TTF_Font;
 
@@ -100,22 +101,12 @@ class GlRenderer {
     int textureMode;  // 0 none, 1 colour picture, 2 text coverage
     int first, count;
   };
-  // A 2D mapping from canvas units to pixels: per-axis scale, then offset.
-  struct UiTransform {
-    Vec2 scale{1.0f};
-    Vec2 offset{0.0f};
-    Vec2 Apply(Vec2 p) const { return p * scale + offset; }
-  };
-  struct UiRect {
-    Vec2 min{0.0f}, size{0.0f};
-  };
 
   bool CompileShaders();
   void DrawBackground();
   void DrawScene(World& world, float aspect, float viewHeight);
   void DrawCanvases(World& world, Vec2 display);
-  void DrawUiNode(const GameObject& object, const UiRect& parentRect, const UiTransform& parentXf, float alpha,
-                  float canvasScale, bool isRoot);
+  void DrawUiElement(const UiNode& node);
   void PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape, unsigned texture,
                 int textureMode);
   void FlushUi(Vec2 display);
@@ -145,7 +136,7 @@ class GlRenderer {
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<UiVertex> uiVertices_;
   std::vector<UiBatch> uiBatches_;
-  std::vector<const GameObject*> canvases_;
+  UiLayout uiLayout_;
   std::vector<std::uint8_t> scratch_;
 
   _TTF_Font* font_ = nullptr;
