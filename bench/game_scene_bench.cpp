@@ -15,7 +15,6 @@
 #include "gameplay/autoplay_bot.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
-#include "gameplay/run_starter.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/launch_services.hpp"
 #include "startup/game_data.hpp"
@@ -60,8 +59,8 @@ class RunningGame {
   }
 
   bool Running() const {
-    const auto* starter = engine_->world().FindObjectOfType<game::RunStarter>();
-    return starter && starter->phase() == game::RunStarter::Phase::Running;
+    const auto* gm = engine_->world().FindObjectOfType<game::GameManager>();
+    return gm && gm->running();
   }
   engine::Engine& engine() { return *engine_; }
   engine::HeadlessPlatform& platform() { return platform_; }

@@ -10,6 +10,13 @@ set(SHAPEGATE_BANNER3_LINK "https://play.google.com/store/apps/details?id=com.sh
 set(SHAPEGATE_BANNER1_IMAGE "https://content.shapegate.invalid/android/datafiles/googleplay/plimbyroad/banners/banner1.png" CACHE STRING "Embedded admin file: banner 1 picture")
 set(SHAPEGATE_BANNER2_IMAGE "https://content.shapegate.invalid/android/datafiles/googleplay/plimbyroad/banners/banner2.png" CACHE STRING "Embedded admin file: banner 2 picture")
 set(SHAPEGATE_BANNER3_IMAGE "https://content.shapegate.invalid/android/datafiles/googleplay/plimbyroad/banners/banner3.png" CACHE STRING "Embedded admin file: banner 3 picture")
+# The rate button's store page: the store's app-page address with this app's id.
+set(SHAPEGATE_IOS_STORE_BASE_URL "https://apps.apple.com/app/id" CACHE STRING "iOS store app-page base address (the app id follows)")
+set(SHAPEGATE_IOS_APP_ID "1110017000" CACHE STRING "The app's iOS store id")
+set(SHAPEGATE_ANDROID_STORE_BASE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "Google Play details-page address (the bundle id follows)")
+set(SHAPEGATE_ANDROID_BUNDLE_ID "com.shapegate.game" CACHE STRING "The app's Android bundle id")
+set(SHAPEGATE_AMAZON_STORE_BASE_URL "https://www.amazon.com/gp/product/" CACHE STRING "Amazon product-page base address (the product id follows)")
+set(SHAPEGATE_AMAZON_ID "B0SHAPEGATE" CACHE STRING "The app's Amazon product id")
 set(SHAPEGATE_SOCIAL_PAGE_URL "https://www.facebook.com/shapegate" CACHE STRING "The game's social-network page")
 
 # Analytics and attribution. Empty means the service is missing: nothing is sent to it.

@@ -40,6 +40,13 @@ void GameObject::DetachFromParent() {
   parent_ = nullptr;
 }
 
+void GameObject::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::rotate(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
+              std::find(siblings.begin(), siblings.end(), this) + 1);
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   const Mat4 world = localToWorld();

@@ -37,6 +37,8 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   // With worldPositionStays the object keeps where it is in the world.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
+  // Moves this object to the front of its parent's children (drawn first, found first).
+  void SetAsFirstSibling();
   GameObject* FindChild(std::string_view name) const;  // direct or nested, depth first
 
   // Transform.

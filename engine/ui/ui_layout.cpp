@@ -55,7 +55,8 @@ UiLayout::Step UiLayout::Place(const GameObject& object, const UiRect& parentRec
   s.interactable = interactable;
   if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
     s.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    s.interactable = s.interactable && group->interactable;
+    // A group on its way in or out (not fully opaque) takes no presses and no focus.
+    s.interactable = s.interactable && group->interactable && group->alpha >= 0.999f;
   }
   s.shown = s.alpha > 0.001f;
   return s;

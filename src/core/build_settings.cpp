@@ -18,6 +18,12 @@ BuildSettings Compiled() {
   s.BANNER1_IMAGE = v::kBanner1Image;
   s.BANNER2_IMAGE = v::kBanner2Image;
   s.BANNER3_IMAGE = v::kBanner3Image;
+  s.IOS_STORE_BASE_URL = v::kIosStoreBaseUrl;
+  s.IOS_APP_ID = v::kIosAppId;
+  s.ANDROID_STORE_BASE_URL = v::kAndroidStoreBaseUrl;
+  s.ANDROID_BUNDLE_ID = v::kAndroidBundleId;
+  s.AMAZON_STORE_BASE_URL = v::kAmazonStoreBaseUrl;
+  s.AMAZON_ID = v::kAmazonId;
   s.SOCIAL_PAGE_URL = v::kSocialPageUrl;
   s.GA_ENDPOINT = v::kGaEndpoint;
   s.GA_MEASUREMENT_ID = v::kGaMeasurementId;
@@ -60,6 +66,12 @@ bool BuildSettings::Set(std::string_view name, std::string_view value) {
       {"BANNER1_IMAGE", &BuildSettings::BANNER1_IMAGE},
       {"BANNER2_IMAGE", &BuildSettings::BANNER2_IMAGE},
       {"BANNER3_IMAGE", &BuildSettings::BANNER3_IMAGE},
+      {"IOS_STORE_BASE_URL", &BuildSettings::IOS_STORE_BASE_URL},
+      {"IOS_APP_ID", &BuildSettings::IOS_APP_ID},
+      {"ANDROID_STORE_BASE_URL", &BuildSettings::ANDROID_STORE_BASE_URL},
+      {"ANDROID_BUNDLE_ID", &BuildSettings::ANDROID_BUNDLE_ID},
+      {"AMAZON_STORE_BASE_URL", &BuildSettings::AMAZON_STORE_BASE_URL},
+      {"AMAZON_ID", &BuildSettings::AMAZON_ID},
       {"SOCIAL_PAGE_URL", &BuildSettings::SOCIAL_PAGE_URL},
       {"GA_ENDPOINT", &BuildSettings::GA_ENDPOINT},
       {"GA_MEASUREMENT_ID", &BuildSettings::GA_MEASUREMENT_ID},

@@ -12,6 +12,9 @@ struct BuildSettings {
   std::string DEFAULT_BANNER_IMAGE_URL;
   std::string BANNER1_LINK, BANNER2_LINK, BANNER3_LINK;
   std::string BANNER1_IMAGE, BANNER2_IMAGE, BANNER3_IMAGE;
+  // The rate button's store page (store base addresses and this app's ids in each store).
+  std::string IOS_STORE_BASE_URL, IOS_APP_ID, ANDROID_STORE_BASE_URL, ANDROID_BUNDLE_ID, AMAZON_STORE_BASE_URL,
+      AMAZON_ID;
   std::string SOCIAL_PAGE_URL;
   std::string GA_ENDPOINT, GA_MEASUREMENT_ID, GA_API_SECRET;
   std::string FB_ENDPOINT, FB_APP_ID, FB_API_SECRET;

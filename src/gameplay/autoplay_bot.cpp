@@ -1,57 +1,70 @@
 #include "gameplay/autoplay_bot.hpp"
 
-#include "engine/engine.hpp"
+#include "core/global_vars.hpp"
+#include "engine/scene/game_object.hpp"
 #include "gameplay/cube_element.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player.hpp"
-#include "gameplay/run_starter.hpp"
+#include "ui/menu_driver.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace game {
 
-void AutoplayBot::Awake() {
-  auto& world = gameObject().world();
-  gameManager_ = world.FindObjectOfType<GameManager>();
-  runStarter_ = world.FindObjectOfType<RunStarter>();
+void AutoplayBot::Awake() { gameManager_ = gameObject().world().FindObjectOfType<GameManager>(); }
+
+void AutoplayBot::OnEnable() { engine::Engine::Current().AddService(this); }
+
+void AutoplayBot::OnDisable() {
+  if (engine::Engine::Exists()) engine::Engine::Current().RemoveService(this);
 }
 
-void AutoplayBot::Tap() {
+void AutoplayBot::Tap(engine::Vec2 at) {
   auto& e = engine::Engine::Current();
-  engine::InputState& in = e.input();
-  if (e.platform().IsMobile()) {
-    engine::Touch t;
-    t.fingerId = 1;
-    t.phase = engine::TouchPhase::Began;
-    t.position = e.platform().DisplaySize() * 0.5f;
-    // The first touch of the list is the one that counts.
-    if (in.touchCount < engine::InputState::kMaxTouches) {
-      for (std::size_t i = in.touchCount; i > 0; --i) in.touches[i] = in.touches[i - 1];
-      in.touches[0] = t;
-      ++in.touchCount;
-    }
-  } else {
-    in.mouseDown = true;
-  }
+  menu_driver::PointerDown(e.input(), at, e.platform().IsMobile());
+  releasePending_ = true;
+  releaseAt_ = at;
   ++taps_;
 }
 
-void AutoplayBot::Update() {
-  if (!AutoplayConfig::enabled || !gameManager_ || !runStarter_ || !gameManager_->player) return;
-  switch (runStarter_->phase()) {
-    case RunStarter::Phase::Menu:
-      runStarter_->startDifficulty = AutoplayConfig::difficulty;
-      Tap();
-      return;
-    case RunStarter::Phase::WaitingForTap: {
-      const double now = engine::Engine::Current().time().time;
-      if (waitingSince_ < 0.0) waitingSince_ = now;
-      if (now - waitingSince_ + 1e-9 >= AutoplayConfig::tutorialDelay) Tap();
-      return;
-    }
-    case RunStarter::Phase::Dropping:
-    case RunStarter::Phase::Over: return;
-    case RunStarter::Phase::Running: break;
+bool AutoplayBot::Press(const char* name) {
+  const auto target = menu_driver::FindPressable(gameObject().world(), name);
+  if (!target) return false;
+  Tap(target->point);
+  return true;
+}
+
+void AutoplayBot::OnFrame() {
+  auto& e = engine::Engine::Current();
+  if (releasePending_) {
+    // The pointer comes up the frame after it went down, where it went down.
+    releasePending_ = false;
+    menu_driver::PointerUp(e.input(), releaseAt_, e.platform().IsMobile());
+    return;
+  }
+  UIController* ui = UIController::self;
+  const GlobalVars* g = GlobalVars::Instance();
+  if (!AutoplayConfig::enabled || !gameManager_ || !ui || !g || !gameManager_->player) return;
+  if (const engine::GameObject* results = ui->Screen(ScreenType::Results); results && results->activeSelf()) {
+    // Same difficulty: play again; another: back to the menu to pick it.
+    Press(g->Difficulty == AutoplayConfig::difficulty ? "ResultsPlay" : "ResultsClose");
+    return;
+  }
+  if (!ui->runStarted()) {
+    Press(menu_driver::StartButtonFor(AutoplayConfig::difficulty));
+    return;
   }
   if (gameManager_->gameOver()) return;
+  if (!gameManager_->running()) {
+    if (!gameManager_->landed() || !ui->TutorialImage || !ui->TutorialImage->activeInHierarchy()) return;
+    const double now = e.time().time;
+    if (waitingSince_ < 0.0) waitingSince_ = now;
+    if (now - waitingSince_ + 1e-9 >= AutoplayConfig::tutorialDelay) Tap(e.platform().DisplaySize() * 0.5f);
+    return;
+  }
+  PlayRun();
+}
+
+void AutoplayBot::PlayRun() {
   // The next gate not yet judged.
   const CubeElement* gate = nullptr;
   for (const CubeElement* b : gameManager_->nextTargets)
@@ -76,7 +89,7 @@ void AutoplayBot::Update() {
     const SHAPE shown = gameManager_->player->shape;
     wanted_ = shown != gate->shape ? shown : static_cast<SHAPE>((static_cast<int>(gate->shape) + 1) % 3);
   }
-  if (gate && gameManager_->player->shape != wanted_) Tap();
+  if (gate && gameManager_->player->shape != wanted_) Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f);
 }
 
 }  // namespace game

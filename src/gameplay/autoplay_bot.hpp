@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/game_types.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/component.hpp"
 #include "gameplay/shape.hpp"
 
@@ -10,7 +11,7 @@ namespace game {
 
 class CubeElement;
 class GameManager;
-class RunStarter;
+class UIController;
 
 // How the autoplay bot plays; set by the headless runner (or a test) before or during a launch.
 struct AutoplayConfig {
@@ -45,26 +46,33 @@ struct AutoplayConfig {
   }
 };
 
-// Plays the game by tapping, as a player would: starts a run from the menu, taps the tutorial
-// once the figure has landed, and before each gate taps until the figure shows the gate's
-// shape (or, missRate of the time, a wrong one). A tap is written into this frame's input
-// (a mouse press, or a touch beginning on a mobile platform) before anything reads it, so it
-// goes the whole way a real tap goes; the bot must therefore be the scene's first updating
-// component. At most one tap a frame. Idle while AutoplayConfig::enabled is off.
-class AutoplayBot : public engine::Component {
+// Plays the game as a player would, through the real input: presses the difficulty button on
+// the main menu, taps the tutorial once the figure has landed, before each gate taps until
+// the figure shows the gate's shape (or, missRate of the time, a wrong one), and on the
+// results screen presses replay (or goes back to the menu to change difficulty). Each press
+// is a pointer going down in one frame and up in the next, written into the frame's input
+// before any component reads it (the bot works as a frame service). Idle while
+// AutoplayConfig::enabled is off.
+class AutoplayBot : public engine::Component, public engine::FrameService {
  public:
   void Awake() override;
-  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
 
   int taps() const { return taps_; }
 
  private:
-  void Tap();
+  // Presses the shown button of that name; false when no press would reach it now.
+  bool Press(const char* name);
+  void Tap(engine::Vec2 at);
+  void PlayRun();
   GameManager* gameManager_ = nullptr;
-  RunStarter* runStarter_ = nullptr;
   const CubeElement* decidedFor_ = nullptr;
   SHAPE wanted_ = SHAPE::SPHERE;
   double waitingSince_ = -1.0;
+  bool releasePending_ = false;
+  engine::Vec2 releaseAt_{0.0f};
   int taps_ = 0;
 };
 

@@ -18,7 +18,7 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
-#include "gameplay/run_starter.hpp"
+#include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -36,7 +36,7 @@ void GameManager::Awake() {
   // The tween engine needs no set-up of its own: it exists with the engine.
   point(0);
   audioSource = gameObject().GetComponent<engine::AudioSource>();
-  screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+  screen_ = gameObject().world().FindObjectOfType<UIController>();
   ShowScoreTexts();
 }
 
@@ -73,7 +73,7 @@ void GameManager::ShowScoreTexts() {
 
 void GameManager::point(int v) {
   if (!textPoint) {
-    if (!screen_) screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+    if (!screen_) screen_ = gameObject().world().FindObjectOfType<UIController>();
     if (screen_) textPoint = screen_->scoreIngame;
   }
   m_point = v;
@@ -195,11 +195,15 @@ void GameManager::OnClickedStart() {
   figure.SetPosition(p + engine::Vec3(0.0f, 10.0f, 0.0f));
   Tweens().Move(figure, p, 1.0f).SetEase(engine::Ease::OutBounce).OnComplete([this] {
     engine::Log::Info("Game Manager ==> OnClickedStart");
+    landed_ = true;
     if (player) player->EnableShadows(true);
   });
 }
 
 void GameManager::TutorialClick() {
+  // The tap only counts once the figure stands on its first block, and only once.
+  if (!landed_ || running_ || gameOver_) return;
+  running_ = true;
   if (TutorialImage) TutorialImage->SetActive(false);
   if (auto* cam = engine::Camera::main(); cam && player) cam->gameObject().SetParent(&player->gameObject(), true);
   DOPlayerMove();
@@ -243,7 +247,7 @@ void GameManager::DOGameOver() {
   if (g) g->GamePauseState = PauseState::StartingPause;
   Util::SetLastScore(m_point);
   Util::ShowResults = true;
-  if (!screen_) screen_ = gameObject().world().FindObjectOfType<RunStarter>();
+  if (!screen_) screen_ = gameObject().world().FindObjectOfType<UIController>();
   ShowScoreTexts();
   ResetSpeed();
   if (auto* audio = AudioManager::Instance()) audio->StopMusic();

@@ -22,7 +22,7 @@ namespace game {
 
 class CubeElement;
 class Player;
-class RunStarter;
+class UIController;
 
 // Runs one game of the endless road: builds the zig-zag road ahead of the figure, moves the
 // figure block by block at the current speed, keeps the score, hands every point to the speed
@@ -99,8 +99,12 @@ class GameManager : public engine::Component {
   void PlaySoundFX_Reward();
   void PlaySoundFX_NewCharacter();
 
-  // The stand-in for the screen controller: score label and menu score texts.
-  RunStarter* screen() const { return screen_; }
+  // The screen controller: score label and menu score texts.
+  UIController* screen() const { return screen_; }
+  // True once the start drop has landed the figure on its first block.
+  bool landed() const { return landed_; }
+  // True from the tutorial tap on: the figure runs.
+  bool running() const { return running_; }
   // True once the wrong gate has ended this run (the scene reloads soon after).
   bool gameOver() const { return gameOver_; }
 
@@ -126,7 +130,9 @@ class GameManager : public engine::Component {
   void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip);
   void ShowScoreTexts();
 
-  RunStarter* screen_ = nullptr;
+  UIController* screen_ = nullptr;
+  bool landed_ = false;
+  bool running_ = false;
   bool gameOver_ = false;
   bool waitingForTarget_ = false;
   std::array<std::string_view, 8> warnedTables_{};  // names are string literals

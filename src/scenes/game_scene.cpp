@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/sound_bank.hpp"
+#include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -22,12 +24,15 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/desactivate_if_mobile.hpp"
-#include "gameplay/run_starter.hpp"
 #include "scenes/block_prefab.hpp"
 #include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/figure_prefab.hpp"
 #include "scenes/palettes.hpp"
+#include "scenes/menu_parts.hpp"
+#include "startup/banner_controller.hpp"
+#include "ui/menu_keys.hpp"
+#include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -38,57 +43,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kInk = Color::Hex(0xFFFFFF);
-constexpr Color kPlate = Color(0.0f, 0.0f, 0.0f, 0.28f);
-constexpr Color kButton = Color::Hex(0xFFD166);
-constexpr Color kButtonInk = Color::Hex(0x23304A);
-
-GameObject& UiNode(engine::World& world, const char* name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-                   Vec2 size) {
-  GameObject& o = world.CreateObject(name, &parent);
-  auto& rt = o.AddComponent<engine::RectTransform>();
-  rt.anchor = anchor;
-  rt.pivot = pivot;
-  rt.anchoredPosition = position;
-  rt.size = size;
-  return o;
-}
-
-GameObject& FullScreen(engine::World& world, const char* name, GameObject& parent) {
-  GameObject& o = UiNode(world, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  o.GetComponent<engine::RectTransform>()->stretch = true;
-  return o;
-}
-
-engine::Text& Label(GameObject& o, std::string text, float size, Color color, bool bold) {
-  auto& t = o.AddComponent<engine::Text>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.color = color;
-  t.bold = bold;
-  return t;
-}
-
-engine::Button& RoundButton(engine::World& world, const char* name, GameObject& parent, Vec2 anchor, Vec2 position,
-                            Vec2 size, const char* caption, float fontSize, const char* handler) {
-  GameObject& o = UiNode(world, name, parent, anchor, anchor, position, size);
-  auto& image = o.AddComponent<engine::Image>();
-  image.color = kButton;
-  image.shape = engine::ImageShape::RoundedRect;
-  image.cornerRadius = size.y * 0.5f;
-  auto& button = o.AddComponent<engine::Button>();
-  button.handlerName = handler;
-  button.colors.normalColor = kButton;
-  Label(FullScreen(world, "Label", o), caption, fontSize, kButtonInk, true);
-  return button;
-}
-
-Difficulties StartDifficulty() {
-  if (AutoplayConfig::enabled) return AutoplayConfig::difficulty;
-  const int d = SceneValues::Int("AUTOPLAY_DIFFICULTY", static_cast<int>(Difficulties::Normal));
-  if (d == static_cast<int>(Difficulties::Easy) || d == static_cast<int>(Difficulties::Extreme)) return static_cast<Difficulties>(d);
-  return Difficulties::Normal;
-}
 }  // namespace
 
 void BuildGameScene(engine::World& world) {
@@ -103,8 +57,6 @@ void BuildGameScene(engine::World& world) {
   GameObject& managerObject = world.CreateObject("GameManager");
   managerObject.AddComponent<engine::AudioSource>();
   auto& gm = managerObject.AddComponent<GameManager>();
-  GameObject& starterObject = world.CreateObject("RunStarter");
-  auto& starter = starterObject.AddComponent<RunStarter>();
 
   // Road, gates and figure, in the colours that stand out on the player's background.
   const GlobalVars* g = GlobalVars::Instance();
@@ -141,78 +93,49 @@ void BuildGameScene(engine::World& world) {
   camera.fadeStartY = camera_rig::kFadeStartY;
   camera.fadeEndY = camera_rig::kFadeEndY;
 
-  // Interface.
+  // The menus, over the road.
   GameObject& canvasObject = world.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
-
-  // Menu: what to do, and the scores so far.
-  GameObject& menu = FullScreen(world, "Menu", canvasObject);
-  // On a soft plate, so they read over the road whichever way the display is held.
-  GameObject& titlePlate = UiNode(world, "TitlePlate", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -90}, {940, 390});
-  auto& titlePlateImage = titlePlate.AddComponent<engine::Image>();
-  titlePlateImage.color = kPlate;
-  titlePlateImage.shape = engine::ImageShape::RoundedRect;
-  titlePlateImage.cornerRadius = 56;
-  GameObject& title = UiNode(world, "Title", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {900, 160});
-  Label(title, "SHAPEGATE", 110, kInk, true);
-  GameObject& scores = UiNode(world, "Scores", menu, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {900, 200});
-  starter.bestText = &Label(UiNode(world, "Best", scores, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {900, 70}), "", 56, kInk, true);
-  starter.extremeBestText =
-      &Label(UiNode(world, "ExtremeBest", scores, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {900, 60}), "", 40, kInk, false);
-  starter.extremeBestText->gameObject().SetActive(false);  // the menus show it later
-  starter.lastText = &Label(UiNode(world, "Last", scores, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {900, 60}), "", 44, kInk, false);
-  auto& play = RoundButton(world, "Play", menu, {0.5f, 0.0f}, {0, 170}, {560, 150}, "TAP TO PLAY", 60, "StartRun");
-  play.onClick = [&starter] { starter.StartRun(starter.startDifficulty); };
-  starter.menuOverlay = &menu;
-
-  // In-game: the score, the speed readout, the pause button.
-  GameObject& hud = FullScreen(world, "Hud", canvasObject);
-  GameObject& plate = UiNode(world, "ScorePlate", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {340, 180});
-  auto& plateImage = plate.AddComponent<engine::Image>();
-  plateImage.color = kPlate;
-  plateImage.shape = engine::ImageShape::RoundedRect;
-  plateImage.cornerRadius = 40;
-  starter.scoreIngame = &Label(FullScreen(world, "Score", plate), "0", 120, kInk, true);
-  GameObject& speed = UiNode(world, "SpeedText", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {30, 24}, {560, 44});
-  gm.SpeedText = &Label(speed, "", 30, Color(1, 1, 1, 0.45f), false);
-  gm.SpeedText->align = engine::TextAlign::Left;
-  auto& pauseButton = RoundButton(world, "Pause", hud, {1.0f, 1.0f}, {-50, -70}, {120, 120}, "II", 54, "OnClickPause");
-  pauseButton.gameObject().GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
-  pauseButton.onClick = [&gm] { gm.OnClickPause(); };
-  GameObject& keyHint = UiNode(world, "PauseKeyHint", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -200}, {300, 40});
-  Label(keyHint, "Esc: pause", 28, Color(1, 1, 1, 0.6f), false).align = engine::TextAlign::Right;
-  keyHint.AddComponent<DesactivateIfMobile>();
-  starter.hud = &hud;
-
-  // Tutorial overlay: shown from the start of a run until the first tap.
-  GameObject& tutorial = FullScreen(world, "Tutorial", canvasObject);
-  // Low on the screen, clear of the figure in the middle, upright or sideways.
-  GameObject& help = UiNode(world, "Help", tutorial, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 90}, {880, 400});
-  auto& helpPlate = help.AddComponent<engine::Image>();
-  helpPlate.color = kPlate;
-  helpPlate.shape = engine::ImageShape::RoundedRect;
-  helpPlate.cornerRadius = 48;
+  GameObject& controllerObject = world.CreateObject("UIController");
+  auto& ui = controllerObject.AddComponent<UIController>();
+  ui.Gman = &gm;
+  ui.cam = &camera;
+  ui.isAmazon = SceneValues::Bool("isAmazon", false);
+  const BuildSettings& settings = BuildSettings::Get();
+  ui.iD_iOS = settings.IOS_APP_ID;
+  ui.bundleIdAndroid = settings.ANDROID_BUNDLE_ID;
+  ui.amazonID = settings.AMAZON_ID;
+  ui.Colors.assign(palettes::BackgroundColors.begin(), palettes::BackgroundColors.end());
+  // Button colour sets: set 1 is the one every background uses; entry 2 is the title plate's.
+  // A button's tint multiplies its picture's colour, so white keeps the colour as it is.
+  ui.ButtonColors = {Color::Hex(0xFFFFFF), Color::Hex(0xFFFFFF), Color(0.0f, 0.0f, 0.0f, 0.30f)};
+  ui.HighlightButtonColors = {Color(0.94f, 0.96f, 1.0f, 1.0f), Color(0.94f, 0.96f, 1.0f, 1.0f),
+                              Color(0.94f, 0.96f, 1.0f, 1.0f)};
+  ui.InsideButtonColors = {Color::Hex(0xFFFFFF), Color::Hex(0xFFFFFF), Color::Hex(0xFFFFFF)};
   // Until the menus apply the player's language, the texts are the English ones.
   if (Util::HelpText.empty()) Util::SetText(Util::LanguageType::ENGLISH);
-  Label(FullScreen(world, "HelpText", help), Util::HelpText, 48, kInk, false);
-  auto& tutorialButton = tutorial.AddComponent<engine::Button>();
-  tutorialButton.handlerName = "TutorialClick";
-  tutorialButton.onClick = [&starter] { starter.TutorialTap(); };
-  starter.tutorialOverlay = &tutorial;
-  gm.TutorialImage = &tutorial;
-
-  // Pause overlay.
-  GameObject& pause = FullScreen(world, "PauseScreen", canvasObject);
-  auto& dim = pause.AddComponent<engine::Image>();
-  dim.color = Color(0.0f, 0.0f, 0.0f, 0.55f);
-  Label(UiNode(world, "Paused", pause, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {900, 160}), "PAUSED", 110, kInk, true);
-  auto& resume = RoundButton(world, "Resume", pause, {0.5f, 0.5f}, {0, -60}, {520, 150}, "RESUME", 60, "OnClickPauseClose");
-  resume.onClick = [&gm] { gm.OnClickPauseClose(); };
-  pause.SetActive(false);
-  gm.PauseScreen = &pause;
-  gm.PauseCloseButton = &resume.gameObject();
-
-  starter.startDifficulty = StartDifficulty();
+  BuildMainMenu(world, canvasObject, ui);
+  BuildHud(world, canvasObject, ui, gm);
+  BuildOverlays(world, canvasObject, ui);
+  gm.PauseScreen = ui.Screen(ScreenType::Pause);
+  if (auto* resume = gm.PauseScreen ? gm.PauseScreen->GetComponentInChildren<engine::Button>() : nullptr)
+    gm.PauseCloseButton = &resume->gameObject();
+  if (auto* events = engine::EventSystem::current()) events->firstSelectedGameObject = &ui.StartButton->gameObject();
+  // The figure drops once the menu has flown off.
+  ui.OnUIAnimOutEnd.AddListener([&gm] { gm.OnClickedStart(); });
+  // The banner slot of the main menu: the banner when the server sent pictures, else the help picture.
+  ui.OnUIAnimInEnd.AddListener([&ui] {
+    const GlobalVars* state = GlobalVars::Instance();
+    const bool hasPicture = state && !state->ServerError && state->thisAd >= 0 &&
+                            static_cast<std::size_t>(state->thisAd) < state->serverImages.size() &&
+                            state->serverImages[static_cast<std::size_t>(state->thisAd)]->sprite;
+    if (hasPicture) ui.ShowMainBanner();
+    else ui.ShowHelp();
+  });
+  controllerObject.AddComponent<MenuBackKey>();
+  auto& banners = world.CreateObject("BannerController").AddComponent<BannerController>();
+  banners.MainBanner = ui.MainBannerImage;
+  banners.ResultsBanner = ui.ResultsBannerImage;
 }
 
 }  // namespace game

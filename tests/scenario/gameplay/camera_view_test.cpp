@@ -67,7 +67,7 @@ TEST(CameraView, TheGatesAheadStayInViewUprightAndSideways) {
       const float aspect = vc.display.x / vc.display.y;
       for (int frame = 0; frame < 100 * 60; ++frame) {
         f.h.Frame();
-        if (f.starter()->phase() != game::RunStarter::Phase::Running) continue;
+        if (!f.gm()->running()) continue;
         const engine::Camera* cam = f.camera();
         int ahead = 0;
         for (auto* b : f.gm()->nextTargets) {

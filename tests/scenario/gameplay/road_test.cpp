@@ -148,7 +148,7 @@ TEST(Road, TheRoadAheadKeepsItsLengthOverALongRun) {
     game::AutoplayConfig::difficulty = d;
     game::AutoplayConfig::tutorialDelay = 4.0f;  // the road laid full before the start
     f.Launch();
-    ASSERT_TRUE(f.RunUntil([&] { return f.starter()->phase() == game::RunStarter::Phase::Running; }, 100 * 60));
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm()->running(); }, 100 * 60));
     std::size_t fewest = 99;
     for (int frame = 0; frame < 100 * 400; ++frame) {
       f.h.Frame();

@@ -67,7 +67,8 @@ TEST(LaunchTrace, ANormalLaunchTracesItsStagesRequestsAndReportsAndBothServicesG
   EXPECT_EQ(urls.front(), site.server.Url(ContentServer::AdminPath()));
   EXPECT_EQ(urls.back(), site.server.Url(ContentServer::DataPath()));
 
-  // The four launch reports, in order, as the catalogue writes them.
+  // The four launch reports, in order, as the catalogue writes them; then the main menu applies
+  // the player's language, which each sink reports once.
   std::vector<std::string> reports;
   for (const auto& l : r.Of("report"))
     reports.push_back(l["sink"].get<std::string>() + "|" + l["type"].get<std::string>() + "|" +
@@ -75,10 +76,14 @@ TEST(LaunchTrace, ANormalLaunchTracesItsStagesRequestsAndReportsAndBothServicesG
                       l["value"].get<std::string>());
   EXPECT_EQ(reports, (std::vector<std::string>{"ga|event|Launch App (1110017)|New Player|Total launches: 1",
                                                "ga|screen|Home||", "fb|event|Launch App (1110017)|New Player|Total launches: 1",
-                                               "fb|screen|Home||"}));
-  // The Google Analytics sink sent both, in one frame (one event and one screen view a frame).
+                                               "fb|screen|Home||",
+                                               "ga|event|Language Selected: ENGLISH|New Player|Total plays: 0",
+                                               "fb|event|Language Selected: ENGLISH|New Player|Total plays: 0"}));
+  // The Google Analytics sink sent the first two in one frame (one event and one screen view a
+  // frame), the language event after them.
   const auto sent = r.Of("sent");
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2]["name"], "Language Selected: ENGLISH");
   EXPECT_EQ(sent[0]["name"], "Launch App (1110017)");
   EXPECT_EQ(sent[1]["name"], "Home");
   EXPECT_EQ(sent[0]["frame"], sent[1]["frame"]);
@@ -86,9 +91,11 @@ TEST(LaunchTrace, ANormalLaunchTracesItsStagesRequestsAndReportsAndBothServicesG
   // And they arrived, at both streams.
   ASSERT_TRUE(collector.WaitForCount(2));
   EXPECT_EQ(EventNames(collector, "/mp/collect"),
-            (std::vector<std::string>{"launch_app|Launch App (1110017)", "screen_home|Home"}));
+            (std::vector<std::string>{"launch_app|Launch App (1110017)", "screen_home|Home",
+                                      "language_selected|Language Selected: ENGLISH"}));
   EXPECT_EQ(EventNames(collector, "/fb/mp/collect"),
-            (std::vector<std::string>{"launch_app|Launch App (1110017)", "home|Home"}));
+            (std::vector<std::string>{"launch_app|Launch App (1110017)", "home|Home",
+                                      "language_selected|Language Selected: ENGLISH"}));
   EXPECT_EQ(r.stdoutText.find("ga-secret"), std::string::npos);
   EXPECT_EQ(r.stderrText.find("ga-secret"), std::string::npos);
 }
@@ -138,7 +145,7 @@ TEST(LaunchTrace, WithNoContentServerTheRealMainMenuStillComes) {
     EXPECT_EQ(l["status"], 0);
     EXPECT_EQ(l["error"], "connection refused");
   }
-  EXPECT_EQ(r.Of("report").size(), 4u);
+  EXPECT_EQ(r.Of("report").size(), 6u) << "the four launch reports and the language, once per sink";
 }
 
 }  // namespace

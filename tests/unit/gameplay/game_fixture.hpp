@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,11 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
-#include "gameplay/run_starter.hpp"
 #include "gameplay/shape_element.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/headless_engine.hpp"
+#include "ui/menu_driver.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace gameplay_test {
 
@@ -111,16 +113,56 @@ class GameFixture {
     h.Frame();
   }
 
-  // Starts a run from the menu and lets the figure land, then taps the tutorial.
+  // Presses the shown button of that object name as a player's pointer would (down in one
+  // frame, up in the next), once a press can reach it: the menu flies in first.
+  bool PressButton(const std::string& name, int maxFrames = 600) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      if (const auto target = game::menu_driver::FindPressable(world(), name)) {
+        const engine::Vec2 at = target->point;
+        h.platform().QueueInput([at](engine::InputState& in) { game::menu_driver::PointerDown(in, at, false); });
+        h.Frame();
+        h.platform().QueueInput([at](engine::InputState& in) { game::menu_driver::PointerUp(in, at, false); });
+        h.Frame();
+        return true;
+      }
+      h.Frame();
+    }
+    return false;
+  }
+
+  // Starts a run of that difficulty as a player would: from the main menu with its button, or
+  // from the results screen with replay (same difficulty) or by going back to the menu first.
+  // Returns once the menu has flown off and the start drop has begun.
+  void StartRun(game::Difficulties d = game::Difficulties::Normal) {
+    auto dropping = std::make_shared<bool>(false);
+    ui()->OnUIAnimOutEnd.AddListener([dropping] { *dropping = true; });
+    const engine::GameObject* results = ui()->Screen(game::ScreenType::Results);
+    if (results && results->activeSelf()) {
+      if (state().Difficulty == d) {
+        ASSERT_TRUE(PressButton("ResultsPlay")) << "no replay button to press";
+      } else {
+        ASSERT_TRUE(PressButton("ResultsClose")) << "no results close button to press";
+      }
+    }
+    if (!ui()->runStarted()) {
+      ASSERT_TRUE(PressButton(game::menu_driver::StartButtonFor(d))) << "no start button to press";
+    }
+    ASSERT_TRUE(RunUntil([&] { return *dropping; }, 300)) << "the menu did not fly off";
+  }
+
+  // A tap on the tutorial hint (a press and release on it).
+  void TapTutorial() { ASSERT_TRUE(PressButton("Tutorial", 0)) << "the tutorial hint is not up"; }
+
+  // Starts a run, lets the figure land, then taps the tutorial.
   void StartRunning(game::Difficulties d = game::Difficulties::Normal) {
-    starter()->StartRun(d);
-    ASSERT_TRUE(RunUntil([&] { return starter()->phase() == game::RunStarter::Phase::WaitingForTap; }, 300));
-    TapFrame();
-    ASSERT_EQ(starter()->phase(), game::RunStarter::Phase::Running);
+    StartRun(d);
+    ASSERT_TRUE(RunUntil([&] { return gm()->landed(); }, 300));
+    TapTutorial();
+    ASSERT_TRUE(gm()->running());
   }
 
   game::GameManager* gm() const { return world().FindObjectOfType<game::GameManager>(); }
-  game::RunStarter* starter() const { return world().FindObjectOfType<game::RunStarter>(); }
+  game::UIController* ui() const { return world().FindObjectOfType<game::UIController>(); }
   game::Player* player() const { return world().FindObjectOfType<game::Player>(); }
   engine::Camera* camera() const { return engine::Camera::main(); }
   std::vector<game::CubeElement*> blocks() const { return world().FindObjectsOfType<game::CubeElement>(); }

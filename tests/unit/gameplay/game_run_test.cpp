@@ -9,7 +9,6 @@
 #include "util/util.hpp"
 
 using namespace gameplay_test;
-using game::RunStarter;
 
 namespace {
 
@@ -39,15 +38,13 @@ TEST(GameRun, MenuLaysElevenBlocksThenWaitsWithTheFigureHidden) {
 TEST(GameRun, TapsOnTheMenuAlreadyCycleTheShapeAndTheStartDropResetsIt) {
   GameFixture f;
   f.Launch();
-  // Menus that do not start a run on a tap: the run controller still hears the taps.
-  f.starter()->SetEnabled(false);
+  // A tap beside the menu's buttons starts nothing, and the run controller still hears it.
   f.TapFrame();
   EXPECT_EQ(ShownShape(*f.player()), 1) << "a tap shows the next shape";
   f.Press();
   f.h.Frame();
   EXPECT_EQ(ShownShape(*f.player()), 2) << "remote button 0 too";
-  f.starter()->SetEnabled(true);
-  f.starter()->StartRun(game::Difficulties::Normal);
+  f.StartRun(game::Difficulties::Normal);
   EXPECT_EQ(ShownShape(*f.player()), 0) << "the start drop shows the first shape";
   EXPECT_EQ(f.player()->count, 0);
 }
@@ -55,7 +52,6 @@ TEST(GameRun, TapsOnTheMenuAlreadyCycleTheShapeAndTheStartDropResetsIt) {
 TEST(GameRun, FourTapsAfterTheStartDropShowShapes120_1) {
   GameFixture f;
   f.Launch();
-  f.starter()->SetEnabled(false);  // every tap a shape change, none a run start
   f.gm()->OnClickedStart();
   std::vector<int> shown;
   for (int i = 0; i < 4; ++i) {
@@ -77,7 +73,7 @@ TEST(GameRun, StartDropFallsTenUnitsInOneSecondThenTheTutorialTapAttachesTheCame
   auto* cam = f.camera();
   ASSERT_NE(cam, nullptr);
   const engine::Vec3 camAt = cam->gameObject().position();
-  f.starter()->StartRun(game::Difficulties::Normal);
+  f.StartRun(game::Difficulties::Normal);
   game::Player& p = *f.player();
   EXPECT_FLOAT_EQ(p.gameObject().position().y, 10.0f);
   for (auto* s : p.shadows) EXPECT_FALSE(s->activeSelf()) << "no shadows while falling";
@@ -89,10 +85,11 @@ TEST(GameRun, StartDropFallsTenUnitsInOneSecondThenTheTutorialTapAttachesTheCame
   EXPECT_FLOAT_EQ(p.gameObject().position().y, 0.0f);
   for (auto* s : p.shadows) EXPECT_TRUE(s->activeSelf());
   EXPECT_TRUE(std::find(infos.begin(), infos.end(), "Game Manager ==> OnClickedStart") != infos.end());
-  EXPECT_EQ(f.starter()->phase(), RunStarter::Phase::WaitingForTap);
+  EXPECT_TRUE(f.gm()->landed());
+  EXPECT_FALSE(f.gm()->running());
   EXPECT_TRUE(f.gm()->TutorialImage->activeSelf());
 
-  f.TapFrame();
+  f.TapTutorial();
   EXPECT_FALSE(f.gm()->TutorialImage->activeSelf());
   EXPECT_EQ(cam->gameObject().parent(), &p.gameObject());
   const engine::Vec3 d = cam->gameObject().position() - camAt;
@@ -226,8 +223,8 @@ TEST(GameRun, GameOverStoresScoresStopsEverythingShakesZoomsAndReloads) {
   EXPECT_EQ(game::Util::GetBestScore(), score) << "a Normal run's best";
   EXPECT_EQ(game::Util::GetEasyBestScore(), 0);
   EXPECT_TRUE(game::Util::ShowResults);
-  EXPECT_EQ(f.starter()->lastText->text, "LAST 4");
-  EXPECT_EQ(f.starter()->bestText->text, "BEST 4");
+  EXPECT_EQ(f.ui()->textLast->text, "LAST\n4");
+  EXPECT_EQ(f.ui()->textBest->text, "BEST\n4");
   // The speed reset of the game-over phase, the music stopped, the miss sound.
   const auto lastSpeed = f.trace.Of("speed").back();
   EXPECT_EQ(lastSpeed["index"], 0);

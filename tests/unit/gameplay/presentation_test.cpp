@@ -18,12 +18,19 @@ struct Launched {
     f.RecordTrace();
     f.Launch();
     audio = game::AudioManager::Instance();
+    // The main menu starts the last difficulty's music; these tests start from silence.
+    audio->StopMusic();
+    menuOps = f.trace.Of("music").size();
   }
+  // What happened to the music since the launch.
   std::vector<std::string> MusicOps() {
     std::vector<std::string> ops;
-    for (const auto& l : f.trace.Of("music")) ops.push_back(l["op"].get<std::string>() + " " + std::to_string(l["index"].get<int>()));
+    const auto lines = f.trace.Of("music");
+    for (std::size_t i = menuOps; i < lines.size(); ++i)
+      ops.push_back(lines[i]["op"].get<std::string>() + " " + std::to_string(lines[i]["index"].get<int>()));
     return ops;
   }
+  std::size_t menuOps = 0;
   GameFixture f;
   game::AudioManager* audio = nullptr;
 };

@@ -47,7 +47,7 @@ struct SpeedRun {
     f.RecordTrace();
     f.RecordWarnings();
     f.Launch(data);
-    f.starter()->StartRun(d);
+    f.StartRun(d);
   }
   game::GameManager& gm() { return *f.gm(); }
   // Scores v = from..to one by one; returns score -> speed for every readout written.
@@ -111,7 +111,7 @@ TEST(SpeedProgression, ABestOfTwentySetThisRunSwitchesTheNextRunToSpeeds20) {
   EXPECT_EQ(game::Util::GetBestScore(), 20);
   ASSERT_TRUE(run.f.RunUntil([&] { return run.f.sceneLoads() >= 2; }, 300));
   run.f.h.Frame();
-  run.f.starter()->StartRun(Difficulties::Normal);
+  run.f.StartRun(Difficulties::Normal);
   EXPECT_TRUE(run.gm().ScorePast20);
   const auto next = run.Score(1, 12);
   EXPECT_FALSE(next.count(3)) << "Speeds20 has no step at 3";
@@ -248,7 +248,7 @@ TEST(SpeedProgression, ShortOrEmptyTablesKeepTheSpeedInForceWithOneWarning) {
       g.Difficulty = c.d;  // the menu's pace uses the same tables
     });
     const float inForce = f.gm()->timeToMoveOnOneBlock;
-    f.starter()->StartRun(c.d);
+    f.StartRun(c.d);
     EXPECT_FLOAT_EQ(f.gm()->timeToMoveOnOneBlock, c.expectedStart < 0 ? inForce : c.expectedStart);
     const float started = f.gm()->timeToMoveOnOneBlock;
     for (int v = 1; v <= 320; ++v) f.gm()->point(v);

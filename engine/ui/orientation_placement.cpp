@@ -1,0 +1,19 @@
+#include "engine/ui/orientation_placement.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+void OrientationPlacement::Apply() {
+  auto* rect = gameObject().GetComponent<RectTransform>();
+  if (!rect || !Engine::Exists()) return;
+  const Vec2 display = Engine::Current().platform().DisplaySize();
+  const Place& p = display.x >= display.y ? landscape : portrait;
+  rect->anchor = p.anchor;
+  rect->pivot = p.pivot;
+  rect->anchoredPosition = p.position;
+  rect->size = p.size;
+}
+
+}  // namespace engine

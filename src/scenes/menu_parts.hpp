@@ -1,0 +1,77 @@
+#pragma once
+// Building blocks and the palette of the game scene's menus, shared by the main menu and the
+// overlay screens. Sizes are canvas units of a 1080 x 1920 reference canvas: an upright
+// display sees at least 1080 units across, a wide one at least 1080 units high.
+#include <functional>
+#include <string>
+
+#include "engine/math/types.hpp"
+#include "engine/ui/orientation_placement.hpp"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class UIController;
+
+namespace menu_style {
+using engine::Color;
+inline constexpr Color kInk = Color::Hex(0xFFFFFF);
+inline constexpr Color kMutedInk = Color(1.0f, 1.0f, 1.0f, 0.72f);
+inline constexpr Color kPlate = Color(0.0f, 0.0f, 0.0f, 0.30f);
+inline constexpr Color kShade = Color(0.02f, 0.03f, 0.08f, 0.66f);
+inline constexpr Color kCard = Color::Hex(0xF5F6FB);
+inline constexpr Color kCardTitle = Color::Hex(0x14182E);
+inline constexpr Color kCardText = Color::Hex(0x4A5075);
+inline constexpr Color kButton = Color::Hex(0xFFFFFF);
+inline constexpr Color kButtonInk = Color::Hex(0x23304A);
+inline constexpr Color kCardButton = Color::Hex(0x2E3A66);  // buttons on the light cards
+inline constexpr Color kAccent = Color::Hex(0xFF5E7E);
+inline constexpr Color kOn = Color::Hex(0x2FBF71);
+inline constexpr Color kOff = Color::Hex(0x9AA0B8);
+inline constexpr Color kFocus = Color::Hex(0xFFC940);
+}  // namespace menu_style
+
+using Place = engine::OrientationPlacement::Place;
+
+// An element placed one way on an upright display and another on a wide one.
+engine::GameObject& Placed(engine::World& world, const std::string& name, engine::GameObject* parent, Place portrait,
+                           Place landscape);
+// The same place in both orientations.
+engine::GameObject& Fixed(engine::World& world, const std::string& name, engine::GameObject* parent, Place place);
+
+// A rounded menu button named `name` (its holder `name`Holder takes the placement) bound to
+// `handler`; the button's colours tint `color`. The caption's size is chosen from the button's
+// height unless `fontSize` is given (it must fit the smaller of the two placements).
+engine::Button& MenuButton(engine::World& world, const std::string& name, engine::GameObject* parent, Place portrait,
+                           Place landscape, const std::string& caption, const char* handler,
+                           std::function<void()> onClick, engine::Color color = menu_style::kButton,
+                           engine::Color ink = menu_style::kButtonInk, float fontSize = 0.0f);
+
+// A screen over everything: a shade that keeps presses off what lies beneath and a light card
+// in the middle with a title. Hidden until opened.
+struct Overlay {
+  engine::GameObject* screen;
+  engine::GameObject* card;
+};
+Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, const std::string& title,
+                    engine::Vec2 cardSize);
+
+// A button on an overlay card, at `y` below the card's top.
+engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,
+                           engine::Vec2 size, const std::string& caption, const char* handler,
+                           std::function<void()> onClick);
+
+// Everything the menus put on the scene's canvas, wired into the screen controller.
+void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
+void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui);
+// The in-game score plate, the pause button and the tutorial hint.
+void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
+
+}  // namespace game

@@ -1,0 +1,248 @@
+// The screens that open over the main menu: help, more games, settings, colours, languages,
+// leaderboards, pause and results.
+#include "engine/scene/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/pulse_animation.hpp"
+#include "engine/ui/text.hpp"
+#include "scenes/menu_parts.hpp"
+#include "scenes/palettes.hpp"
+#include "scenes/shape_pictures.hpp"
+#include "scenes/ui_builder.hpp"
+#include "startup/banner_controller.hpp"
+#include "ui/link_buttons.hpp"
+#include "ui/ui_controller.hpp"
+#include "scenes/loading_scene.hpp"
+#include "util/util.hpp"
+
+namespace game {
+
+using namespace menu_style;
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kTop(0.5f, 1.0f);
+
+engine::Text& CardText(engine::World& world, const std::string& name, engine::GameObject* card, float y, Vec2 size,
+                       float fontSize, engine::Color color = kCardText, bool bold = false) {
+  return ui::Label(ui::Element(world, name, card, kTop, Vec2(0, y), size), "", fontSize, color, bold);
+}
+
+// A small pill at the right end of a settings row: "ON" in green or "OFF" in grey.
+engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
+  auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-80, 0), Vec2(110, 64));
+  ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
+  ui::Label(ui::Stretched(world, name + "Label", &pill), on ? "ON" : "OFF", 30.0f, kInk, true);
+  return pill;
+}
+
+void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", "HOW TO PLAY", Vec2(900, 960));
+  // The three shapes the figure takes, in tap order.
+  const auto triangle = TrianglePicture();
+  const engine::Color colors[] = {palettes::ShapeColors[0], palettes::ShapeColors[1], palettes::ShapeColors[2]};
+  for (int i = 0; i < 3; ++i) {
+    auto& icon = ui::Element(world, "HelpShape" + std::to_string(i), o.card, kTop,
+                             Vec2(-220.0f + 220.0f * static_cast<float>(i), -250), Vec2(150, 150));
+    auto& image = ui::Fill(icon, colors[i], i == 0 ? engine::ImageShape::Circle : engine::ImageShape::Rect);
+    if (i == 1) image.sprite = triangle;
+    image.raycastTarget = false;
+  }
+  ui.HelpText = &CardText(world, "HelpText", o.card, -560, Vec2(780, 420), 40.0f);
+  ui.HelpCloseButton = &CardButton(world, "HelpClose", o.card, -860, Vec2(400, 110), "CLOSE", "OnClickHelpClose",
+                                   [&ui] { ui.OnClickHelpClose(); });
+  ui.Screens[static_cast<int>(ScreenType::HelpScreen)] = o.screen;
+}
+
+void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "MoreGames", "MORE GAMES", Vec2(960, 900));
+  // One button per cross-promotion banner, two by two; each shows its banner's picture.
+  for (int i = 0; i < kServerImageCount; ++i) {
+    const float x = i % 2 == 0 ? -225.0f : 225.0f;
+    const float y = i < 2 ? -290.0f : -540.0f;
+    const Place p{kTop, Vec2(0.5f), Vec2(x, y), Vec2(420, 220)};
+    auto& b = MenuButton(world, "MoreGamesBanner" + std::to_string(i), o.card, p, p, "", "MoreGamesBannerClick",
+                         [&ui, i] { ui.MoreGamesBannerClick(i); }, kCardButton, kInk);
+    // The picture is the button's first child.
+    auto& picture = ui::Stretched(world, "MoreGamesPicture" + std::to_string(i), &b.gameObject(), Vec2(-16.0f));
+    picture.SetAsFirstSibling();
+    auto& image = ui::Fill(picture, kInk, engine::ImageShape::RoundedRect, 26.0f);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    ui.MoreGamesBtns.push_back(&b);
+    b.gameObject().SetActive(false);
+  }
+  ui.MoreGamesCloseButton = &CardButton(world, "MoreGamesClose", o.card, -790, Vec2(400, 110), "CLOSE",
+                                        "OnClickMoreGamesClose", [&ui] { ui.OnClickMoreGamesClose(); });
+  ui.Screens[static_cast<int>(ScreenType::MoreGames)] = o.screen;
+}
+
+void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "Settings", "SETTINGS", Vec2(900, 1000));
+  const Vec2 row(720, 110);
+  auto& sound = CardButton(world, "Sound", o.card, -210, row, "", "OnSoundClicked", [&ui] { ui.OnSoundClicked(); });
+  ui.SoundText = sound.gameObject().GetComponentInChildren<engine::Text>();
+  ui.SoundOn = &StatePill(world, "SoundOn", sound.gameObject(), true);
+  ui.SoundOff = &StatePill(world, "SoundOff", sound.gameObject(), false);
+  auto& music = CardButton(world, "Music", o.card, -340, row, "", "OnMusicClicked", [&ui] { ui.OnMusicClicked(); });
+  ui.MusicText = music.gameObject().GetComponentInChildren<engine::Text>();
+  ui.MusicOn = &StatePill(world, "MusicOn", music.gameObject(), true);
+  ui.MusicOff = &StatePill(world, "MusicOff", music.gameObject(), false);
+  auto& colors =
+      CardButton(world, "Colors", o.card, -470, row, "COLOURS", "OnClickColors", [&ui] { ui.OnClickColors(); });
+  ui.LanguagesButton =
+      &CardButton(world, "Languages", o.card, -600, row, "LANGUAGE", "OnClickLanguages", [&ui] { ui.OnClickLanguages(); });
+  auto& rate = CardButton(world, "Rate", o.card, -730, row, "RATE THE GAME", "OnClickedRate", nullptr);
+  auto& rater = rate.gameObject().AddComponent<ButtonRate>();
+  rate.onClick = [&rater] { rater.OnClickedRate(); };
+  ui.SettingsCloseButton = &CardButton(world, "SettingsClose", o.card, -890, Vec2(400, 100), "CLOSE",
+                                       "OnClickSettingsClose", [&ui] { ui.OnClickSettingsClose(); });
+  for (engine::Button* b : {&sound, &music, &colors, ui.LanguagesButton, &rate, ui.SettingsCloseButton})
+    ui.ButtonsToChange.push_back(&b->gameObject());
+  ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
+}
+
+void BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "Colors", "COLOURS", Vec2(900, 760));
+  // Seven swatches, four over three; the chosen one has a ring.
+  for (int i = 0; i < 7; ++i) {
+    const int rowIndex = i < 4 ? 0 : 1;
+    const int inRow = rowIndex == 0 ? i : i - 4;
+    const int perRow = rowIndex == 0 ? 4 : 3;
+    const float x = (static_cast<float>(inRow) - static_cast<float>(perRow - 1) * 0.5f) * 200.0f;
+    const float y = rowIndex == 0 ? -250.0f : -450.0f;
+    auto& holder = ui::Element(world, "ColorSwatch" + std::to_string(i) + "Holder", o.card, kTop, Vec2(x, y), Vec2(170, 170));
+    auto& marker = ui::Stretched(world, "ColorMarker" + std::to_string(i), &holder, Vec2(26.0f));
+    ui::Fill(marker, kCardTitle, engine::ImageShape::Circle).raycastTarget = false;
+    marker.SetActive(false);
+    auto& swatch = ui::Stretched(world, "ColorSwatch" + std::to_string(i), &holder);
+    ui::Fill(swatch, palettes::BackgroundColors[static_cast<std::size_t>(i)], engine::ImageShape::Circle);
+    auto& button = swatch.AddComponent<engine::Button>();
+    button.handlerName = "OnColorClicked";
+    button.onClick = [&ui, i] { ui.OnColorClicked(i); };
+    ui.ColorMarkers.push_back(&marker);
+    ui.InsideButtonsToChange.push_back(&button);
+  }
+  ui.ColorsCloseButton = &CardButton(world, "ColorsClose", o.card, -650, Vec2(400, 110), "CLOSE", "OnClickColorsClose",
+                                     [&ui] { ui.OnClickColorsClose(); });
+  ui.Screens[static_cast<int>(ScreenType::Colors)] = o.screen;
+}
+
+void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "Languages", "LANGUAGE", Vec2(900, 960));
+  struct Choice {
+    const char* name;
+    const char* caption;
+    void (UIController::*handler)();
+    const char* handlerName;
+  };
+  // On the screen in this order; the markers go in the text table's order.
+  const Choice choices[] = {
+      {"English", "ENGLISH", &UIController::LanguageENGLISHClicked, "LanguageENGLISHClicked"},
+      {"Spanish", "ESPAÑOL", &UIController::LanguageSPANISHClicked, "LanguageSPANISHClicked"},
+      {"French", "FRANÇAIS", &UIController::LanguageFRENCHClicked, "LanguageFRENCHClicked"},
+      {"Portuguese", "PORTUGUÊS", &UIController::LanguagePORTClicked, "LanguagePORTClicked"},
+      {"German", "DEUTSCH", &UIController::LanguageGERMANClicked, "LanguageGERMANClicked"},
+  };
+  engine::GameObject* markers[5] = {};
+  const Util::LanguageType order[] = {Util::LanguageType::ENGLISH, Util::LanguageType::SPANISH,
+                                      Util::LanguageType::FRENCH, Util::LanguageType::PORT, Util::LanguageType::GERMAN};
+  for (int i = 0; i < 5; ++i) {
+    const Choice c = choices[i];
+    auto& b = CardButton(world, std::string("Language") + c.name, o.card, -210.0f - 125.0f * static_cast<float>(i),
+                         Vec2(620, 105), c.caption, c.handlerName, [&ui, c] { (ui.*c.handler)(); });
+    auto& tick = ui::Element(world, std::string("LanguageMarker") + c.name, &b.gameObject(), Vec2(0.0f, 0.5f),
+                             Vec2(60, 0), Vec2(56, 56));
+    ui::Fill(tick, kOn, engine::ImageShape::Circle).raycastTarget = false;
+    tick.SetActive(false);
+    markers[static_cast<int>(order[i])] = &tick;
+    ui.ButtonsToChange.push_back(&b.gameObject());
+  }
+  ui.LanguageMarkers.assign(std::begin(markers), std::end(markers));
+  ui.LanguagesCloseButton = &CardButton(world, "LanguagesClose", o.card, -870, Vec2(400, 100), "CLOSE",
+                                        "OnClickLanguagesClose", [&ui] { ui.OnClickLanguagesClose(); });
+  ui.Screens[static_cast<int>(ScreenType::Languages)] = o.screen;
+}
+
+void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", "LEADERBOARDS", Vec2(960, 900));
+  const char* headings[] = {"EASY", "NORMAL", "EXTREME"};
+  std::vector<engine::Text*>* lists[] = {&ui.EasyScoreList, &ui.NormalScoreList, &ui.ExtremeScoreList};
+  for (int c = 0; c < 3; ++c) {
+    const float x = (static_cast<float>(c) - 1.0f) * 300.0f;
+    auto& column = ui::Element(world, std::string("Board") + headings[c], o.card, kTop, Vec2(x, -470), Vec2(280, 560));
+    ui::Fill(column, engine::Color::Hex(0xE6E8F2), engine::ImageShape::RoundedRect, 30.0f).raycastTarget = false;
+    ui::Label(ui::Element(world, std::string("BoardTitle") + headings[c], &column, kTop, Vec2(0, -55), Vec2(260, 60)),
+              headings[c], 38.0f, kCardTitle, true);
+    for (int r = 0; r < 4; ++r) {
+      const float y = -150.0f - 100.0f * static_cast<float>(r);
+      const std::string row = std::string("Board") + headings[c] + std::to_string(r);
+      ui::Label(ui::Element(world, row + "Rank", &column, kTop, Vec2(-80, y), Vec2(70, 70)), std::to_string(r + 1) + ".",
+                36.0f, kCardText, false, engine::TextAlign::Right);
+      lists[c]->push_back(
+          &ui::Label(ui::Element(world, row, &column, kTop, Vec2(30, y), Vec2(160, 70)), "0", 44.0f, kCardTitle, true));
+    }
+  }
+  ui.LeaderboardsCloseButton = &CardButton(world, "LeaderboardsClose", o.card, -810, Vec2(400, 100), "CLOSE",
+                                           "OnClickLeaderboardsClose", [&ui] { ui.OnClickLeaderboardsClose(); });
+  ui.Screens[static_cast<int>(ScreenType::Leaderboards)] = o.screen;
+}
+
+void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", "PAUSED", Vec2(760, 420));
+  CardButton(world, "Resume", o.card, -280, Vec2(520, 140), "RESUME", "OnClickPauseClose",
+             [&ui] { ui.OnClickPauseClose(); });
+  ui.Screens[static_cast<int>(ScreenType::Pause)] = o.screen;
+}
+
+void BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1000));
+  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -130, Vec2(820, 130), 84.0f, kCardTitle, true);
+  ui.BestText = &CardText(world, "ResultsBest", o.card, -260, Vec2(700, 90), 56.0f, kCardText, true);
+  ui.BestTextHighlight = &ui.BestText->gameObject().AddComponent<engine::PulseAnimation>();
+  auto& badge = ui::Element(world, "NewScore", o.card, Vec2(1.0f, 1.0f), Vec2(-110, -40), Vec2(200, 90));
+  ui::Fill(badge, kAccent, engine::ImageShape::RoundedRect, 45.0f).raycastTarget = false;
+  ui::Label(ui::Stretched(world, "NewScoreLabel", &badge), Util::NewText, 40.0f, kInk, true);
+  ui.NewScoreText = &badge;
+
+  const Place bannerPlace{kTop, Vec2(0.5f), Vec2(0, -500), Vec2(800, 250)};
+  auto& banner = MenuButton(world, "ResultsBanner", o.card, bannerPlace, bannerPlace, "", "ResultsBannerClick", [] {
+    if (auto* banners = BannerController::Instance()) banners->ResultsBannerClick();
+  });
+  ui.ResultsBannerButton = &banner;
+  ui.ResultsBannerImage = banner.gameObject().GetComponent<engine::Image>();
+  ui.ResultsBannerImage->preserveAspect = true;
+  ui.ResultsBannerImage->shape = engine::ImageShape::RoundedRect;
+  ui.ResultsBannerImage->cornerRadius = 28.0f;
+
+  ui.ResultsPlayButton = &CardButton(world, "ResultsPlay", o.card, -740, Vec2(620, 150), "PLAY AGAIN",
+                                     "OnClickResultsPlay", [&ui] { ui.OnClickResultsPlay(); });
+  auto& close = CardButton(world, "ResultsClose", o.card, -900, Vec2(400, 100), "MENU", "OnClickResultsClose",
+                           [&ui] { ui.OnClickResultsClose(); });
+  ui.ButtonsToChange.push_back(&ui.ResultsPlayButton->gameObject());
+  ui.ButtonsToChange.push_back(&close.gameObject());
+  ui.Screens[static_cast<int>(ScreenType::Results)] = o.screen;
+}
+
+}  // namespace
+
+void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  // Every slot, placeholders included, so each screen sits at its index.
+  ui.Screens.assign(kScreenSlots, nullptr);
+  auto& placeholders = world.CreateObject("UnusedScreens", &canvas);
+  placeholders.SetActive(false);
+  for (int i = 4; i <= 12; ++i) ui.Screens[static_cast<std::size_t>(i)] = &world.CreateObject("Screen" + std::to_string(i), &placeholders);
+  ui.Screens[static_cast<int>(ScreenType::TournamentDetails)] = &world.CreateObject("TournamentDetails", &placeholders);
+
+  BuildResults(world, canvas, ui);
+  BuildHelp(world, canvas, ui);
+  BuildMoreGames(world, canvas, ui);
+  BuildSettings(world, canvas, ui);
+  BuildColors(world, canvas, ui);
+  BuildLanguages(world, canvas, ui);
+  BuildLeaderboards(world, canvas, ui);
+  BuildPause(world, canvas, ui);
+}
+
+}  // namespace game

@@ -1,0 +1,246 @@
+// The menu flying in and out, and the in-game score plate.
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace game {
+namespace {
+
+engine::Tweens& Tweens() { return engine::Engine::Current().tweens(); }
+
+// The display's size in the canvas units an element is placed in, so "twice the screen height"
+// puts an element off the screen whatever the display's resolution.
+engine::Vec2 ScreenSize(const engine::GameObject& object) {
+  const engine::Vec2 display = engine::Engine::Current().platform().DisplaySize();
+  const engine::GameObject* root = engine::UiLayout::RootCanvasOf(object);
+  const engine::Canvas* canvas = root ? root->GetComponent<engine::Canvas>() : nullptr;
+  return canvas ? canvas->SizeFor(display) : display;
+}
+
+engine::CanvasGroup* FadeGroup(engine::RectTransform& rect) { return rect.gameObject().GetComponent<engine::CanvasGroup>(); }
+
+// Counts the group's elements home and runs the callback when the last one is.
+struct Completion {
+  std::size_t left;
+  std::function<void()> callback;
+  void One() {
+    if (left > 0 && --left == 0 && callback) callback();
+  }
+};
+
+// Starts an element's move (and its fade, with the same delay), counting it home on completion.
+void Animate(engine::RectTransform& rect, engine::Vec2 to, std::uint8_t axis, float delay, float fadeTo, float fadeTime,
+             const std::shared_ptr<Completion>& done) {
+  Tweens().Kill(&rect);
+  Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] { done->One(); });
+  if (engine::CanvasGroup* group = FadeGroup(rect)) {
+    Tweens().Kill(group);
+    Tweens().Fade(*group, fadeTo, fadeTime).SetDelay(delay).SetLink(rect.gameObject());
+  }
+}
+
+// The two-flag finish of a menu animation: whichever group finishes second raises the event.
+struct BothGroups {
+  bool fromTop = false;
+  bool horizontal = false;
+};
+
+}  // namespace
+
+void UIController::DesactivateUIFitter() {
+  for (auto* c : layoutGroupToDesactivateAtStart)
+    if (c) c->SetEnabled(false);
+  for (auto* c : contentSizeFitterToDesactivateAtStart)
+    if (c) c->SetEnabled(false);
+  for (auto* c : layoutElementToDesactivate)
+    if (c) c->SetEnabled(false);
+}
+
+void UIController::DOAnimIN() {
+  DesactivateUIFitter();
+  OnUIAnimInStart.Invoke();
+  auto flags = std::make_shared<BothGroups>();
+  AnimateINFromTop([this, flags] {
+    flags->fromTop = true;
+    if (!flags->horizontal) return;
+    *flags = {};
+    OnUIAnimInEnd.Invoke();
+  });
+  AnimateINHorizontaly([this, flags] {
+    flags->horizontal = true;
+    if (!flags->fromTop) return;
+    *flags = {};
+    OnUIAnimInEnd.Invoke();
+  });
+}
+
+void UIController::DOAnimOUT() {
+  DOAnimInScoreInGame();
+  OnUIAnimOutStart.Invoke();
+  auto flags = std::make_shared<BothGroups>();
+  AnimateOUTFromTop([this, flags] {
+    flags->fromTop = true;
+    if (!flags->horizontal) return;
+    *flags = {};
+    OnUIAnimOutEnd.Invoke();
+  });
+  AnimateOUTHorizontaly([this, flags] {
+    flags->horizontal = true;
+    if (!flags->fromTop) return;
+    *flags = {};
+    OnUIAnimOutEnd.Invoke();
+  });
+}
+
+void UIController::AnimateINFromTop(std::function<void()> callback) {
+  if (toAnimateFromTop.empty()) return;
+  DesactivateUIFitter();
+  auto done = std::make_shared<Completion>(Completion{toAnimateFromTop.size(), std::move(callback)});
+  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
+    engine::RectTransform* rect = toAnimateFromTop[i];
+    if (!rect) {
+      done->One();
+      continue;
+    }
+    const engine::Vec2 screen = ScreenSize(rect->gameObject());
+    rect->anchoredPosition.y = static_cast<float>(2 * static_cast<int>(screen.y));
+    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
+      group->alpha = 0.0f;
+      group->interactable = true;
+    }
+    Animate(*rect, engine::Vec2(0.0f), engine::AxisY, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.2f, done);
+  }
+}
+
+void UIController::AnimateINHorizontaly(std::function<void()> callback) {
+  if (toAnimateHorizontaly.empty()) return;
+  auto done = std::make_shared<Completion>(Completion{toAnimateHorizontaly.size(), std::move(callback)});
+  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
+    engine::RectTransform* rect = toAnimateHorizontaly[i];
+    if (!rect) {
+      done->One();  // an empty slot counts as home at once
+      continue;
+    }
+    const engine::Vec2 screen = ScreenSize(rect->gameObject());
+    const float side = i % 2 == 0 ? -2.0f : 2.0f;
+    rect->anchoredPosition.x = side * screen.x;
+    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
+      group->alpha = 0.0f;
+      group->interactable = true;
+    }
+    Animate(*rect, engine::Vec2(0.0f), engine::AxisX, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.5f, done);
+  }
+}
+
+void UIController::AnimateOUTFromTop(std::function<void()> callback) {
+  if (toAnimateFromTop.empty()) return;
+  auto done = std::make_shared<Completion>(Completion{toAnimateFromTop.size(), std::move(callback)});
+  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
+    engine::RectTransform* rect = toAnimateFromTop[i];
+    if (!rect) {
+      done->One();
+      continue;
+    }
+    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
+      group->alpha = 1.0f;
+      group->interactable = false;  // a leaving menu takes no more presses
+    }
+    const engine::Vec2 screen = ScreenSize(rect->gameObject());
+    Animate(*rect, engine::Vec2(0.0f, 2.0f * screen.y), engine::AxisY, 0.1f + 0.03f * static_cast<float>(i), 0.0f, 0.5f,
+            done);
+  }
+}
+
+void UIController::AnimateOUTHorizontaly(std::function<void()> callback) {
+  if (toAnimateHorizontaly.empty()) return;
+  auto done = std::make_shared<Completion>(Completion{toAnimateHorizontaly.size(), std::move(callback)});
+  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
+    engine::RectTransform* rect = toAnimateHorizontaly[i];
+    if (!rect) {
+      done->One();
+      continue;
+    }
+    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
+      group->alpha = 1.0f;
+      group->interactable = false;
+    }
+    const engine::Vec2 screen = ScreenSize(rect->gameObject());
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    Animate(*rect, engine::Vec2(4.0f * screen.x * side, 0.0f), engine::AxisX, 0.1f + 0.03f * static_cast<float>(i), 0.0f,
+            0.5f, done);
+  }
+}
+
+// --- the in-game score --------------------------------------------------------
+
+namespace {
+engine::RectTransform* RectOf(engine::Component* c) {
+  return c ? c->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+}  // namespace
+
+void UIController::SetInGameScoreOut() {
+  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
+    engine::RectTransform* rect = RectOf(c);
+    if (!rect) continue;
+    Tweens().Kill(rect);
+    Tweens().Kill(&rect->gameObject());
+    rect->anchoredPosition.y = 2.0f * ScreenSize(rect->gameObject()).y;
+  }
+}
+
+void UIController::DOAnimInScoreInGame() {
+  SetInGameScoreOut();
+  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)})
+    if (engine::RectTransform* rect = RectOf(c))
+      Tweens().AnchorPos(*rect, engine::Vec2(0.0f), 0.5f, engine::AxisY).SetDelay(0.5f).SetLink(rect->gameObject());
+}
+
+void UIController::DOAnimOutScoreInGame() {
+  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
+    engine::RectTransform* rect = RectOf(c);
+    if (!rect) continue;
+    Tweens().Kill(rect);
+    Tweens()
+        .AnchorPos(*rect, engine::Vec2(0.0f, 2.0f * ScreenSize(rect->gameObject()).y), 0.5f, engine::AxisY)
+        .SetDelay(0.5f)
+        .SetLink(rect->gameObject());
+  }
+}
+
+void UIController::DOAnimOutScore() {
+  if (self) self->DOAnimOutScoreInGame();
+}
+
+void UIController::SetScore(int score) {
+  if (!self) return;
+  if (self->scoreIngame) self->scoreIngame->text = std::to_string(score);
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(self->scoreIngame), static_cast<engine::Component*>(self->scoreIngamebg)}) {
+    if (!c) continue;
+    engine::GameObject& o = c->gameObject();
+    Tweens().Kill(&o);
+    if (engine::RectTransform* rect = RectOf(c)) Tweens().Kill(rect);
+  }
+  if (self->scoreIngame) self->scoreIngame->gameObject().SetLocalScale(engine::Vec3(1.0f));
+  if (score == 0) return;
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(self->scoreIngame), static_cast<engine::Component*>(self->scoreIngamebg)})
+    if (c)
+      Tweens()
+          .Scale(c->gameObject(), engine::Vec3(1.5f, 1.5f, 0.0f), 0.3f)
+          .SetEase(engine::Ease::InBack)
+          .SetLoops(2, engine::LoopType::Yoyo)
+          .SetLink(c->gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,224 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/types.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class Button;
+class Camera;
+class Component;
+class ContentSizeFitter;
+class GameObject;
+class Image;
+class LayoutElement;
+class LayoutGroup;
+class PulseAnimation;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+
+// Index of every screen in UIController::Screens; the list holds them in exactly this order,
+// with a placeholder at each slot the game does not show.
+enum class ScreenType : int {
+  HelpScreen = 0,
+  MoreGames = 1,
+  Settings = 2,
+  Results = 3,
+  // 4 to 12: placeholders
+  Colors = 13,
+  TournamentDetails = 14,  // placeholder
+  Pause = 15,
+  Languages = 16,
+  Leaderboards = 17,
+};
+inline constexpr int kScreenSlots = 18;
+
+// Background colour choices; the value is stored in CurrentColor.
+enum class ColorType : int { Default = 0, Black = 1, Purple = 2, Pink = 3, Green = 4, Yellow = 5, Blue = 6 };
+// The analytics name of a colour; empty for a value outside the seven.
+const char* ColorTypeName(int color);
+
+// A parameterless event the scene attaches listeners to.
+class UIEvent {
+ public:
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  void Invoke() const;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+// The screen controller of the game scene: the main menu, the overlay screens, the results
+// screen, the in-game score and the tutorial hint. A new one comes with every load of the game
+// scene; what must outlive it lives in GlobalVars and Util.
+//
+// Split by concern: life cycle, screens and focus (ui_controller.cpp), menu animations and the
+// in-game score (ui_animations.cpp), starting a run (ui_run_start.cpp), results and boards
+// (ui_results.cpp), settings (ui_settings.cpp).
+class UIController : public engine::Component {
+ public:
+  static inline UIController* self = nullptr;
+  static void ResetStatics() { self = nullptr; }
+
+  bool isAmazon = false;
+  GameManager* Gman = nullptr;
+  std::vector<engine::GameObject*> Screens;  // by ScreenType
+  std::vector<engine::Button*> MoreGamesBtns;
+  std::vector<engine::Color> Colors;  // background by ColorType
+  std::string iD_iOS, bundleIdAndroid, amazonID;
+  engine::GameObject* FBText = nullptr;
+  engine::GameObject* FBButton = nullptr;
+  engine::Button* StartButton = nullptr;
+  engine::Text* VersionText = nullptr;
+  engine::GameObject* TutorialImage = nullptr;
+  engine::GameObject* tutorialSubImage = nullptr;
+  engine::Text* tutorialText = nullptr;
+  engine::Camera* cam = nullptr;
+  engine::Button* MoreGamesButton = nullptr;
+  engine::Button* ResultsBannerButton = nullptr;
+  std::vector<engine::Color> ButtonColors, HighlightButtonColors, InsideButtonColors;
+  std::vector<engine::GameObject*> ButtonsToChange;  // each with a button and its image
+  std::vector<engine::Button*> InsideButtonsToChange;
+  std::vector<engine::GameObject*> PanelsToChange;  // each with an image
+  std::vector<engine::GameObject*> MainButtonsToHide;
+  engine::Text* ScoreText = nullptr;
+  engine::Text* BestText = nullptr;
+  engine::PulseAnimation* BestTextHighlight = nullptr;  // BestText's highlight animation
+  engine::Button* ResultsPlayButton = nullptr;
+  engine::GameObject* NewScoreText = nullptr;
+  engine::Button *HelpCloseButton = nullptr, *MoreGamesCloseButton = nullptr, *SettingsCloseButton = nullptr,
+                 *ColorsCloseButton = nullptr, *LanguagesCloseButton = nullptr, *LanguagesButton = nullptr,
+                 *LeaderboardsCloseButton = nullptr, *LeaderboardsButton = nullptr;
+  std::vector<engine::Text*> EasyScoreList, NormalScoreList, ExtremeScoreList;
+  engine::Image* ResultsBannerImage = nullptr;
+  engine::Image* MainBannerImage = nullptr;
+  engine::GameObject* MainBannerButton = nullptr;
+  engine::GameObject* HelpImage = nullptr;
+  engine::GameObject *SoundOn = nullptr, *SoundOff = nullptr;
+  engine::Text* SoundText = nullptr;
+  engine::GameObject *MusicOn = nullptr, *MusicOff = nullptr;
+  engine::Text* MusicText = nullptr;
+  engine::Text* HelpText = nullptr;
+  engine::Text* HelpImageText = nullptr;
+  std::vector<engine::GameObject*> ColorMarkers, LanguageMarkers;
+  bool doAnimInAtStart = true;
+  engine::Image* scoreIngamebg = nullptr;
+  engine::Text* scoreIngame = nullptr;
+  std::vector<engine::LayoutGroup*> layoutGroupToDesactivateAtStart;
+  std::vector<engine::ContentSizeFitter*> contentSizeFitterToDesactivateAtStart;
+  std::vector<engine::LayoutElement*> layoutElementToDesactivate;
+  std::vector<engine::RectTransform*> toAnimateFromTop, toAnimateHorizontaly;
+  engine::Text *textLast = nullptr, *textBest = nullptr, *textExtremeBest = nullptr;
+  UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
+
+  // Life cycle.
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Menu animations and the in-game score (ui_animations.cpp).
+  void DOAnimIN();
+  void DOAnimOUT();
+  void AnimateINFromTop(std::function<void()> callback);
+  void AnimateINHorizontaly(std::function<void()> callback);
+  void AnimateOUTFromTop(std::function<void()> callback);
+  void AnimateOUTHorizontaly(std::function<void()> callback);
+  void DesactivateUIFitter();
+  void SetInGameScoreOut();
+  void DOAnimInScoreInGame();
+  void DOAnimOutScoreInGame();
+  static void DOAnimOutScore();
+  static void SetScore(int score);
+
+  // Screens and focus.
+  void ShowTutorial();
+  void ShowMainBanner();
+  void HideMainBanner();
+  void ShowHelp();
+  void CloseHelp();
+  void ButtonSelect(engine::Button* button);
+  void OnMainHide(bool isShow);
+  void OnClickHelp();
+  void OnClickHelpClose();
+  void OnClickMoreGames();
+  void OnClickMoreGamesClose();
+  void OnClickSettings();
+  void OnClickSettingsClose();
+  void OnClickColors();
+  void OnClickColorsClose();
+  void OnClickLanguages();
+  void OnClickLanguagesClose();
+  void OnClickLeaderboards();
+  void OnClickLeaderboardsClose();
+  void OnClickPauseClose();
+  void OnClickFacebook();
+
+  // Starting a run (ui_run_start.cpp).
+  void OnClickPlay();
+  void OnClickPlayEasy();
+  void OnClickExtreme();
+  void OnClickResultsPlay();
+
+  // Results and boards (ui_results.cpp).
+  void ShowResults();
+  void SetBestText(int point);
+  void SetExtremeBestText(int point);
+  void SetLastText(int point);
+  static void SetUIBestScore(int point);
+  static void SetUILastScore(int point);
+  void SetScores();
+  void OnClickResultsClose();
+
+  // Settings (ui_settings.cpp).
+  void LanguageENGLISHClicked();
+  void LanguageSPANISHClicked();
+  void LanguageFRENCHClicked();
+  void LanguagePORTClicked();
+  void LanguageGERMANClicked();
+  void SetLangText();
+  void SetLangMarkers();
+  void OnColorClicked(int color);
+  void SetColorMarkers();
+  void ChangeBGColor();
+  void ChangeColors();
+  void OnSoundClicked();
+  void OnMusicClicked();
+  void MoreGamesBannerClick(int index);
+  void MoreGamesBannerClickNew(int index);
+  std::string url_ios() const;
+  std::string url_android() const;
+  std::string url_amazon() const;
+  std::string URL_STORE() const;
+
+  // The screen of that slot; null for a slot the list does not fill.
+  engine::GameObject* Screen(ScreenType type) const;
+  // True once a run has been started from this menu: every start button is spent until the
+  // scene reloads, so a second press (or a focused button submitted again) starts nothing.
+  bool runStarted() const { return runStarted_; }
+  // The screen open over the main menu, if any: what Escape / back closes.
+  std::optional<ScreenType> OpenOverlay() const;
+
+ private:
+  static engine::Routine SelectButtonLater(engine::Button* button);
+  void ShowSoundRow();
+  void ShowMusicRow();
+  void HideServerContent();
+  // The common start of every run button; false when this menu has started its run already.
+  bool ClaimRunStart();
+  void ApplyLanguage(int languages);
+
+  bool runStarted_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,202 @@
+// Languages, background colours and button colour sets, sound and music, the more-games
+// banners and the store page.
+#include "core/build_settings.hpp"
+#include "core/global_vars.hpp"
+#include "engine/net/link_policy.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
+#include "startup/banner_controller.hpp"
+#include "telemetry/fcm_controller.hpp"
+#include "telemetry/google_analytics_controller.hpp"
+#include "ui/ui_controller.hpp"
+#include "util/util.hpp"
+
+namespace game {
+namespace {
+
+template <class T>
+const T* At(const std::vector<T>& list, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// Hides every marker and shows the one at `selected` (none when it is outside the list).
+void Mark(const std::vector<engine::GameObject*>& markers, int selected) {
+  for (engine::GameObject* m : markers)
+    if (m) m->SetActive(false);
+  if (auto* const* m = At(markers, selected); m && *m) (*m)->SetActive(true);
+}
+
+void Click() {
+  const GlobalVars* g = GlobalVars::Instance();
+  if (g && g->soundsOn)
+    if (auto* audio = AudioManager::Instance()) audio->PlaySoundFX_Click();
+}
+
+void Row(engine::GameObject* on, engine::GameObject* off, engine::Text* label, bool isOn, const char* turnOff,
+         const char* turnOn) {
+  if (on) on->SetActive(isOn);
+  if (off) off->SetActive(!isOn);
+  if (label) label->text = isOn ? turnOff : turnOn;
+}
+
+}  // namespace
+
+// --- languages ----------------------------------------------------------------
+
+namespace {
+// Two numberings: the saved language and the text table's order differ.
+void ChooseLanguage(UIController& ui, Languages saved, Util::LanguageType texts, const char* reported,
+                    bool toFirebase) {
+  if (GlobalVars* g = GlobalVars::Instance()) g->Language = saved;
+  Util::SetText(texts);
+  ui.SetLangText();
+  GoogleAnalyticsController::reportLanguageClickEvent(reported);
+  if (toFirebase) FCMController::reportLanguageClickEvent(reported);
+}
+}  // namespace
+
+void UIController::LanguageENGLISHClicked() {
+  ChooseLanguage(*this, Languages::ENGLISH, Util::LanguageType::ENGLISH, "ENGLISH", true);
+}
+// Spanish goes to Google Analytics only.
+void UIController::LanguageSPANISHClicked() {
+  ChooseLanguage(*this, Languages::SPANISH, Util::LanguageType::SPANISH, "SPANISH", false);
+}
+void UIController::LanguageFRENCHClicked() {
+  ChooseLanguage(*this, Languages::FRENCH, Util::LanguageType::FRENCH, "FRENCH", true);
+}
+void UIController::LanguagePORTClicked() {
+  ChooseLanguage(*this, Languages::PORTUGUESE, Util::LanguageType::PORT, "PORT", true);
+}
+void UIController::LanguageGERMANClicked() {
+  ChooseLanguage(*this, Languages::GERMAN, Util::LanguageType::GERMAN, "GERMAN", true);
+}
+
+void UIController::SetLangText() {
+  if (HelpText) HelpText->text = Util::HelpText;
+  if (HelpImageText) HelpImageText->text = Util::HelpText;
+  SetLangMarkers();
+  SetColorMarkers();
+  // The tutorial hint and the main menu's score captions follow the language at once too,
+  // rather than at the next scene load.
+  if (tutorialText && tutorialText->text != "'Tap to Start'") tutorialText->text = Util::HelpText;
+  SetBestText(Util::GetBestScore());
+  SetExtremeBestText(Util::GetExtremeBestScore());
+  SetLastText(Util::GetLastScore());
+}
+
+void UIController::SetLangMarkers() { Mark(LanguageMarkers, static_cast<int>(Util::Language)); }
+
+// --- colours ------------------------------------------------------------------
+
+void UIController::SetColorMarkers() {
+  const GlobalVars* g = GlobalVars::Instance();
+  Mark(ColorMarkers, g ? g->CurrentColor : 0);
+}
+
+void UIController::OnColorClicked(int color) {
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  g->CurrentColor = color;
+  ChangeBGColor();
+  const std::string name = ColorTypeName(g->CurrentColor);
+  SetColorMarkers();
+  Click();
+  GoogleAnalyticsController::reportColorClickEvent(name);
+}
+
+void UIController::ChangeBGColor() {
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  // A stored choice outside the list shows the default background and stays as stored.
+  const engine::Color* background = At(Colors, g->CurrentColor);
+  if (!background) background = At(Colors, 0);
+  if (cam && background) cam->backgroundColor = *background;
+  if (g->CurrentColor >= 0 && g->CurrentColor <= 6) g->ColorIndex = 1;
+  ChangeColors();
+}
+
+void UIController::ChangeColors() {
+  const GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  const int set = g->ColorIndex;
+  const engine::Color* button = At(ButtonColors, set);
+  const engine::Color* highlight = At(HighlightButtonColors, set);
+  const engine::Color* inside = At(InsideButtonColors, set);
+  for (engine::GameObject* o : ButtonsToChange) {
+    if (!o) continue;
+    if (auto* image = o->GetComponent<engine::Image>(); image && button) image->color = *button;
+    if (auto* b = o->GetComponent<engine::Button>()) {
+      if (button) b->colors.normalColor = *button;
+      if (highlight) b->colors.highlightedColor = *highlight;
+    }
+  }
+  for (std::size_t i = 0; i < PanelsToChange.size(); ++i) {
+    engine::GameObject* o = PanelsToChange[i];
+    const engine::Color* color = i == 0 ? At(ButtonColors, 2) : button;
+    if (!o || !color) continue;
+    if (auto* image = o->GetComponent<engine::Image>()) image->color = *color;
+  }
+  for (engine::Button* b : InsideButtonsToChange) {
+    if (!b) continue;
+    if (inside) b->colors.normalColor = *inside;
+    if (highlight) b->colors.highlightedColor = *highlight;
+  }
+}
+
+// --- sound and music ------------------------------------------------------------
+
+void UIController::ShowSoundRow() {
+  const GlobalVars* g = GlobalVars::Instance();
+  Row(SoundOn, SoundOff, SoundText, g && g->soundsOn, "TURN SFX OFF", "TURN SFX ON");
+}
+
+void UIController::ShowMusicRow() {
+  const GlobalVars* g = GlobalVars::Instance();
+  Row(MusicOn, MusicOff, MusicText, g && g->musicOn, "TURN MUSIC OFF", "TURN MUSIC ON");
+}
+
+void UIController::OnSoundClicked() {
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  g->soundsOn = !g->soundsOn;
+  ShowSoundRow();
+  GoogleAnalyticsController::reportSoundToggleEvent(g->soundsOn);
+  FCMController::reportSoundToggleEvent(g->soundsOn);
+  Click();  // turning sound on clicks, turning it off is silent
+}
+
+void UIController::OnMusicClicked() {
+  GlobalVars* g = GlobalVars::Instance();
+  if (!g) return;
+  g->musicOn = !g->musicOn;
+  if (auto* audio = AudioManager::Instance()) {
+    if (g->musicOn) audio->PlayMusic(static_cast<int>(g->Difficulty), true);
+    else audio->StopMusic();
+  }
+  ShowMusicRow();
+  Click();
+}
+
+// --- banners and the store page -----------------------------------------------------
+
+void UIController::MoreGamesBannerClickNew(int index) {
+  const GlobalVars* g = GlobalVars::Instance();
+  const Banners* banner = g ? At(g->BannerList, index) : nullptr;
+  if (banner && !banner->bannerURL.empty()) engine::OpenLink(banner->bannerURL);
+}
+
+void UIController::MoreGamesBannerClick(int index) {
+  if (BannerController* banners = BannerController::Instance()) banners->OnBannerClicked(index);
+}
+
+std::string UIController::url_ios() const { return BuildSettings::Get().IOS_STORE_BASE_URL + iD_iOS; }
+std::string UIController::url_android() const { return BuildSettings::Get().ANDROID_STORE_BASE_URL + bundleIdAndroid; }
+std::string UIController::url_amazon() const { return BuildSettings::Get().AMAZON_STORE_BASE_URL + amazonID; }
+std::string UIController::URL_STORE() const { return isAmazon ? url_amazon() : url_android(); }
+
+}  // namespace game
