@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 namespace {
@@ -80,6 +81,7 @@ void Engine::RunFrame() {
   tweens_.Tick(clock_.deltaTime, clock_.unscaledDeltaTime);
   triggers_.Tick(world_);
   world_.FlushPending();
+  TraceTextChanges(world_);
   world_.RemovePending();
   platform_.Render(world_);
 }

@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
 #include "engine/ui/button.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "ui/menu_driver.hpp"
 
 namespace sim {
 namespace {
@@ -215,6 +216,7 @@ bool SimRunner::Execute(const Command& c, std::string& error) {
     Frame();
     return true;
   }
+  if (c.name == "press" && !a.empty()) return PressNamed(a[0], error);
   if (c.name == "press" || c.name == "submit") {
     platform_->QueueInput([](engine::InputState& in) { in.button0Down = true; });
     Frame();
@@ -262,6 +264,27 @@ bool SimRunner::Execute(const Command& c, std::string& error) {
     return false;
   }
   error = "unknown command '" + c.name + "'";
+  return false;
+}
+
+bool SimRunner::PressNamed(const std::string& name, std::string& error) {
+  // A menu flies in and a button fades in before a press can reach it: wait for that, up to a
+  // few seconds of game time, then press it as a pointer would (down, then up a frame later).
+  const double until = engine_->time().unscaledTime + 5.0;
+  for (;;) {
+    if (const auto target = game::menu_driver::FindPressable(engine_->world(), name)) {
+      const engine::Vec2 at = target->point;
+      const bool mobile = platform_->IsMobile();
+      platform_->QueueInput([at, mobile](engine::InputState& in) { game::menu_driver::PointerDown(in, at, mobile); });
+      platform_->QueueInput([at, mobile](engine::InputState& in) { game::menu_driver::PointerUp(in, at, mobile); });
+      Frame();
+      Frame();
+      return true;
+    }
+    if (quit_ || engine_->time().unscaledTime >= until) break;
+    Frame();
+  }
+  error = "no shown button named '" + name + "' can be pressed (hidden, covered, fading or disabled)";
   return false;
 }
 

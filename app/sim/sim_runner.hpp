@@ -44,6 +44,7 @@ class SimRunner {
   bool Launch(std::string& error);
   bool ApplySet(const std::string& name, const std::string& value, std::string& error);
   bool Until(const Command& c, std::string& error);
+  bool PressNamed(const std::string& name, std::string& error);
   void Frame();
   bool RunAutoplay(std::string& error);
 

@@ -17,6 +17,15 @@ class Text : public Component {
   TextAlign align = TextAlign::Center;
   bool bold = false;
   bool wrap = true;
+
+  // What the trace last wrote for this label (see TraceTextChanges).
+  std::string tracedText;
+  bool traced = false;
 };
+
+// Writes a `text` trace line (name, text) for every label whose text changed since the last
+// call, shown or hidden, and for every label seen for the first time with a text; so a trace
+// reader can follow every label of the interface. Does nothing while no trace is recorded.
+void TraceTextChanges(const class World& world);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/screen.hpp"
 #include "engine/ui/text.hpp"
 #include "gameplay/cube_element.hpp"
 #include "gameplay/input_touch.hpp"
@@ -204,7 +205,7 @@ void GameManager::TutorialClick() {
   // The tap only counts once the figure stands on its first block, and only once.
   if (!landed_ || running_ || gameOver_) return;
   running_ = true;
-  if (TutorialImage) TutorialImage->SetActive(false);
+  engine::ShowScreen(TutorialImage, false);
   if (auto* cam = engine::Camera::main(); cam && player) cam->gameObject().SetParent(&player->gameObject(), true);
   DOPlayerMove();
 }
@@ -273,7 +274,7 @@ void GameManager::OnClickPause() {
   engine::Engine::Current().time().timeScale = 0.0f;
   if (auto* audio = AudioManager::Instance()) audio->PauseMusic();
   if (GlobalVars* g = GlobalVars::Instance()) g->GamePauseState = PauseState::Paused;
-  if (PauseScreen) PauseScreen->SetActive(true);
+  engine::ShowScreen(PauseScreen, true);
   ButtonSelect(PauseCloseButton);
 }
 
@@ -281,7 +282,7 @@ void GameManager::OnClickPauseClose() {
   engine::Engine::Current().time().timeScale = 1.0f;
   if (auto* audio = AudioManager::Instance()) audio->ResumeMusic();
   if (GlobalVars* g = GlobalVars::Instance()) g->GamePauseState = PauseState::InGameplay;
-  if (PauseScreen) PauseScreen->SetActive(false);
+  engine::ShowScreen(PauseScreen, false);
 }
 
 void GameManager::ButtonSelect(engine::GameObject* button) {
