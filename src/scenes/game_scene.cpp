@@ -93,6 +93,9 @@ void BuildGameScene(engine::World& world) {
   camera.fadeStartY = camera_rig::kFadeStartY;
   camera.fadeEndY = camera_rig::kFadeEndY;
 
+  // Made before the screen controller, which hands it the banners as it comes up.
+  auto& banners = world.CreateObject("BannerController").AddComponent<BannerController>();
+
   // The menus, over the road.
   GameObject& canvasObject = world.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
@@ -123,17 +126,8 @@ void BuildGameScene(engine::World& world) {
   if (auto* events = engine::EventSystem::current()) events->firstSelectedGameObject = &ui.StartButton->gameObject();
   // The figure drops once the menu has flown off.
   ui.OnUIAnimOutEnd.AddListener([&gm] { gm.OnClickedStart(); });
-  // The banner slot of the main menu: the banner when the server sent pictures, else the help picture.
-  ui.OnUIAnimInEnd.AddListener([&ui] {
-    const GlobalVars* state = GlobalVars::Instance();
-    const bool hasPicture = state && !state->ServerError && state->thisAd >= 0 &&
-                            static_cast<std::size_t>(state->thisAd) < state->serverImages.size() &&
-                            state->serverImages[static_cast<std::size_t>(state->thisAd)]->sprite;
-    if (hasPicture) ui.ShowMainBanner();
-    else ui.ShowHelp();
-  });
   controllerObject.AddComponent<MenuBackKey>();
-  auto& banners = world.CreateObject("BannerController").AddComponent<BannerController>();
+  controllerObject.AddComponent<MainBannerSlot>();
   banners.MainBanner = ui.MainBannerImage;
   banners.ResultsBanner = ui.ResultsBannerImage;
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/pulse_animation.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
@@ -35,6 +36,14 @@ engine::GameObject& StatePill(engine::World& world, const std::string& name, eng
   ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
   ui::Label(ui::Stretched(world, name + "Label", &pill), on ? "ON" : "OFF", 30.0f, kInk, true);
   return pill;
+}
+
+// The caption of a settings row with a state pill: left of the pill, not under it.
+engine::Text& RowCaption(engine::Button& row) {
+  engine::Text& caption = *row.gameObject().GetComponentInChildren<engine::Text>();
+  caption.fontSize = 40.0f;
+  caption.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x = -60.0f;
+  return caption;
 }
 
 void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
@@ -82,11 +91,11 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   const Overlay o = MakeOverlay(world, &canvas, "Settings", "SETTINGS", Vec2(900, 1000));
   const Vec2 row(720, 110);
   auto& sound = CardButton(world, "Sound", o.card, -210, row, "", "OnSoundClicked", [&ui] { ui.OnSoundClicked(); });
-  ui.SoundText = sound.gameObject().GetComponentInChildren<engine::Text>();
+  ui.SoundText = &RowCaption(sound);
   ui.SoundOn = &StatePill(world, "SoundOn", sound.gameObject(), true);
   ui.SoundOff = &StatePill(world, "SoundOff", sound.gameObject(), false);
   auto& music = CardButton(world, "Music", o.card, -340, row, "", "OnMusicClicked", [&ui] { ui.OnMusicClicked(); });
-  ui.MusicText = music.gameObject().GetComponentInChildren<engine::Text>();
+  ui.MusicText = &RowCaption(music);
   ui.MusicOn = &StatePill(world, "MusicOn", music.gameObject(), true);
   ui.MusicOff = &StatePill(world, "MusicOff", music.gameObject(), false);
   auto& colors =
@@ -98,8 +107,9 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   rate.onClick = [&rater] { rater.OnClickedRate(); };
   ui.SettingsCloseButton = &CardButton(world, "SettingsClose", o.card, -890, Vec2(400, 100), "CLOSE",
                                        "OnClickSettingsClose", [&ui] { ui.OnClickSettingsClose(); });
+  // Buttons on the light cards keep their own colour; the colour sets tint them.
   for (engine::Button* b : {&sound, &music, &colors, ui.LanguagesButton, &rate, ui.SettingsCloseButton})
-    ui.ButtonsToChange.push_back(&b->gameObject());
+    ui.InsideButtonsToChange.push_back(b);
   ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
 }
 
@@ -157,7 +167,7 @@ void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIControll
     ui::Fill(tick, kOn, engine::ImageShape::Circle).raycastTarget = false;
     tick.SetActive(false);
     markers[static_cast<int>(order[i])] = &tick;
-    ui.ButtonsToChange.push_back(&b.gameObject());
+    ui.InsideButtonsToChange.push_back(&b);
   }
   ui.LanguageMarkers.assign(std::begin(markers), std::end(markers));
   ui.LanguagesCloseButton = &CardButton(world, "LanguagesClose", o.card, -870, Vec2(400, 100), "CLOSE",
@@ -220,8 +230,8 @@ void BuildResults(engine::World& world, engine::GameObject& canvas, UIController
                                      "OnClickResultsPlay", [&ui] { ui.OnClickResultsPlay(); });
   auto& close = CardButton(world, "ResultsClose", o.card, -900, Vec2(400, 100), "MENU", "OnClickResultsClose",
                            [&ui] { ui.OnClickResultsClose(); });
-  ui.ButtonsToChange.push_back(&ui.ResultsPlayButton->gameObject());
-  ui.ButtonsToChange.push_back(&close.gameObject());
+  ui.InsideButtonsToChange.push_back(ui.ResultsPlayButton);
+  ui.InsideButtonsToChange.push_back(&close);
   ui.Screens[static_cast<int>(ScreenType::Results)] = o.screen;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/global_vars.hpp"
 #include "engine/engine.hpp"
+#include "engine/ui/image.hpp"
 #include "gameplay/game_manager.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -46,6 +47,23 @@ void TutorialTap::Update() {
 void TutorialTap::OnTap() {
   // Before the landing the tap is ignored; TutorialClick checks that itself.
   if (gm_ && gm_->landed()) gm_->TutorialClick();
+}
+
+void MainBannerSlot::Awake() { ui_ = gameObject().world().FindObjectOfType<UIController>(); }
+
+void MainBannerSlot::Update() {
+  if (!ui_) return;
+  const bool menuUp = !ui_->runStarted() && !ui_->OpenOverlay();
+  if (menuUp && !menuWasUp_) {
+    const GlobalVars* g = GlobalVars::Instance();
+    const bool hasPicture = g && !g->ServerError && g->thisAd >= 0 &&
+                            static_cast<std::size_t>(g->thisAd) < g->serverImages.size() &&
+                            g->serverImages[static_cast<std::size_t>(g->thisAd)] &&
+                            g->serverImages[static_cast<std::size_t>(g->thisAd)]->sprite;
+    if (hasPicture) ui_->ShowMainBanner();
+    else ui_->ShowHelp();
+  }
+  menuWasUp_ = menuUp;
 }
 
 }  // namespace game

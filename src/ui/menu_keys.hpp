@@ -30,4 +30,17 @@ class TutorialTap : public engine::Component {
   GameManager* gm_ = nullptr;
 };
 
+// The main menu's banner place: whenever the main menu is up with nothing over it, it shows
+// the current banner's picture, or the help picture when there is no banner to show (no
+// server files, or its picture never arrived). The overlays hide the banner as they open.
+class MainBannerSlot : public engine::Component {
+ public:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  UIController* ui_ = nullptr;
+  bool menuWasUp_ = false;
+};
+
 }  // namespace game

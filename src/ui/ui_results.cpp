@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/text.hpp"
@@ -73,6 +74,9 @@ void UIController::ShowResults() {
     banners->MainBanner = MainBannerImage;
     banners->rotateAd();
   }
+  // A results banner with no picture to show (none sent, or it never arrived) is not shown.
+  if (ResultsBannerButton && (!ResultsBannerImage || !ResultsBannerImage->sprite))
+    ResultsBannerButton->gameObject().SetActive(false);
   GoogleAnalyticsController::reportResultsScreen();
   GoogleAnalyticsController::reportGameOver();
   FCMController::reportResultsScreen();
