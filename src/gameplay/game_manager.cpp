@@ -19,6 +19,7 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
+#include "ui/remote_focus.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 
@@ -285,18 +286,7 @@ void GameManager::OnClickPauseClose() {
   engine::ShowScreen(PauseScreen, false);
 }
 
-void GameManager::ButtonSelect(engine::GameObject* button) {
-  const GlobalVars* g = GlobalVars::Instance();
-  if (g && g->FIRETV) StartCoroutine(SelectButtonLater(button));
-}
-
-engine::Routine GameManager::SelectButtonLater(engine::GameObject* button) {
-  co_await engine::NextFrame();
-  if (auto* events = engine::EventSystem::current()) {
-    events->SetSelectedGameObject(nullptr);
-    events->SetSelectedGameObject(button);
-  }
-}
+void GameManager::ButtonSelect(engine::GameObject* button) { SelectOnTvNextFrame(*this, button); }
 
 // --- sound ------------------------------------------------------------------
 

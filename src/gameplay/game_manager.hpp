@@ -110,7 +110,6 @@ class GameManager : public engine::Component {
 
  private:
   static engine::Routine CreateWorld(GameManager* self);
-  static engine::Routine SelectButtonLater(engine::GameObject* button);
   static engine::Routine MoveWhenTargetArrives(GameManager* self);
   static void OnTouchedDownHandler(void* self);
 

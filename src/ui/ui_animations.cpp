@@ -48,12 +48,6 @@ void Animate(engine::RectTransform& rect, engine::Vec2 to, std::uint8_t axis, fl
   }
 }
 
-// The two-flag finish of a menu animation: whichever group finishes second raises the event.
-struct BothGroups {
-  bool fromTop = false;
-  bool horizontal = false;
-};
-
 }  // namespace
 
 void UIController::DesactivateUIFitter() {
@@ -65,119 +59,107 @@ void UIController::DesactivateUIFitter() {
     if (c) c->SetEnabled(false);
 }
 
-void UIController::DOAnimIN() {
-  DesactivateUIFitter();
-  OnUIAnimInStart.Invoke();
-  auto flags = std::make_shared<BothGroups>();
-  AnimateINFromTop([this, flags] {
+namespace {
+// The two-flag finish of a menu animation: whichever group finishes second raises `end`.
+template <class Start>
+void BothGroups(UIController& ui, const UIEvent& end, Start startFromTop, Start startHorizontal) {
+  struct Flags {
+    bool fromTop = false;
+    bool horizontal = false;
+  };
+  auto flags = std::make_shared<Flags>();
+  (ui.*startFromTop)([&end, flags] {
     flags->fromTop = true;
     if (!flags->horizontal) return;
     *flags = {};
-    OnUIAnimInEnd.Invoke();
+    end.Invoke();
   });
-  AnimateINHorizontaly([this, flags] {
+  (ui.*startHorizontal)([&end, flags] {
     flags->horizontal = true;
     if (!flags->fromTop) return;
     *flags = {};
-    OnUIAnimInEnd.Invoke();
+    end.Invoke();
   });
+}
+}  // namespace
+
+void UIController::DOAnimIN() {
+  DesactivateUIFitter();
+  OnUIAnimInStart.Invoke();
+  BothGroups(*this, OnUIAnimInEnd, &UIController::AnimateINFromTop, &UIController::AnimateINHorizontaly);
 }
 
 void UIController::DOAnimOUT() {
   DOAnimInScoreInGame();
   OnUIAnimOutStart.Invoke();
-  auto flags = std::make_shared<BothGroups>();
-  AnimateOUTFromTop([this, flags] {
-    flags->fromTop = true;
-    if (!flags->horizontal) return;
-    *flags = {};
-    OnUIAnimOutEnd.Invoke();
-  });
-  AnimateOUTHorizontaly([this, flags] {
-    flags->horizontal = true;
-    if (!flags->fromTop) return;
-    *flags = {};
-    OnUIAnimOutEnd.Invoke();
-  });
+  BothGroups(*this, OnUIAnimOutEnd, &UIController::AnimateOUTFromTop, &UIController::AnimateOUTHorizontaly);
 }
 
-void UIController::AnimateINFromTop(std::function<void()> callback) {
-  if (toAnimateFromTop.empty()) return;
-  DesactivateUIFitter();
-  auto done = std::make_shared<Completion>(Completion{toAnimateFromTop.size(), std::move(callback)});
-  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
-    engine::RectTransform* rect = toAnimateFromTop[i];
-    if (!rect) {
-      done->One();
-      continue;
-    }
-    const engine::Vec2 screen = ScreenSize(rect->gameObject());
-    rect->anchoredPosition.y = static_cast<float>(2 * static_cast<int>(screen.y));
-    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
-      group->alpha = 0.0f;
-      group->interactable = true;
-    }
-    Animate(*rect, engine::Vec2(0.0f), engine::AxisY, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.2f, done);
-  }
-}
+namespace {
 
-void UIController::AnimateINHorizontaly(std::function<void()> callback) {
-  if (toAnimateHorizontaly.empty()) return;
-  auto done = std::make_shared<Completion>(Completion{toAnimateHorizontaly.size(), std::move(callback)});
-  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
-    engine::RectTransform* rect = toAnimateHorizontaly[i];
+// How one of the four element animations moves element i of its group.
+struct ElementMove {
+  std::uint8_t axis;
+  engine::Vec2 to;
+  float delay;
+  float fadeFrom, fadeTo, fadeTime;
+};
+
+// Runs a group's element animation: each present element gets its move (and its fade, with the
+// same delay), the callback runs once the last element is home. An empty group returns at once
+// without the callback. `place` readies element i before its tween and says how it moves.
+template <class Place>
+void AnimateGroup(const std::vector<engine::RectTransform*>& group, std::function<void()> callback, bool takesPresses,
+                  Place place) {
+  if (group.empty()) return;
+  auto done = std::make_shared<Completion>(Completion{group.size(), std::move(callback)});
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    engine::RectTransform* rect = group[i];
     if (!rect) {
       done->One();  // an empty slot counts as home at once
       continue;
     }
-    const engine::Vec2 screen = ScreenSize(rect->gameObject());
-    const float side = i % 2 == 0 ? -2.0f : 2.0f;
-    rect->anchoredPosition.x = side * screen.x;
-    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
-      group->alpha = 0.0f;
-      group->interactable = true;
+    const ElementMove m = place(*rect, i, ScreenSize(rect->gameObject()));
+    if (engine::CanvasGroup* fade = FadeGroup(*rect)) {
+      fade->alpha = m.fadeFrom;
+      fade->interactable = takesPresses;  // a leaving menu takes no more presses
     }
-    Animate(*rect, engine::Vec2(0.0f), engine::AxisX, 0.5f + 0.1f * static_cast<float>(i), 1.0f, 0.5f, done);
+    Animate(*rect, m.to, m.axis, m.delay, m.fadeTo, m.fadeTime, done);
   }
+}
+
+float Side(std::size_t i) { return i % 2 == 0 ? -1.0f : 1.0f; }  // even from the left, odd from the right
+
+}  // namespace
+
+void UIController::AnimateINFromTop(std::function<void()> callback) {
+  if (toAnimateFromTop.empty()) return;
+  DesactivateUIFitter();
+  AnimateGroup(toAnimateFromTop, std::move(callback), true, [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
+    rect.anchoredPosition.y = static_cast<float>(2 * static_cast<int>(screen.y));
+    return ElementMove{engine::AxisY, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f, 0.2f};
+  });
+}
+
+void UIController::AnimateINHorizontaly(std::function<void()> callback) {
+  AnimateGroup(toAnimateHorizontaly, std::move(callback), true, [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
+    rect.anchoredPosition.x = 2.0f * Side(i) * screen.x;
+    return ElementMove{engine::AxisX, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f, 0.5f};
+  });
 }
 
 void UIController::AnimateOUTFromTop(std::function<void()> callback) {
-  if (toAnimateFromTop.empty()) return;
-  auto done = std::make_shared<Completion>(Completion{toAnimateFromTop.size(), std::move(callback)});
-  for (std::size_t i = 0; i < toAnimateFromTop.size(); ++i) {
-    engine::RectTransform* rect = toAnimateFromTop[i];
-    if (!rect) {
-      done->One();
-      continue;
-    }
-    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
-      group->alpha = 1.0f;
-      group->interactable = false;  // a leaving menu takes no more presses
-    }
-    const engine::Vec2 screen = ScreenSize(rect->gameObject());
-    Animate(*rect, engine::Vec2(0.0f, 2.0f * screen.y), engine::AxisY, 0.1f + 0.03f * static_cast<float>(i), 0.0f, 0.5f,
-            done);
-  }
+  AnimateGroup(toAnimateFromTop, std::move(callback), false, [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
+    return ElementMove{engine::AxisY, engine::Vec2(0.0f, 2.0f * screen.y), 0.1f + 0.03f * static_cast<float>(i), 1.0f,
+                       0.0f, 0.5f};
+  });
 }
 
 void UIController::AnimateOUTHorizontaly(std::function<void()> callback) {
-  if (toAnimateHorizontaly.empty()) return;
-  auto done = std::make_shared<Completion>(Completion{toAnimateHorizontaly.size(), std::move(callback)});
-  for (std::size_t i = 0; i < toAnimateHorizontaly.size(); ++i) {
-    engine::RectTransform* rect = toAnimateHorizontaly[i];
-    if (!rect) {
-      done->One();
-      continue;
-    }
-    if (engine::CanvasGroup* group = FadeGroup(*rect)) {
-      group->alpha = 1.0f;
-      group->interactable = false;
-    }
-    const engine::Vec2 screen = ScreenSize(rect->gameObject());
-    const float side = i % 2 == 0 ? -1.0f : 1.0f;
-    Animate(*rect, engine::Vec2(4.0f * screen.x * side, 0.0f), engine::AxisX, 0.1f + 0.03f * static_cast<float>(i), 0.0f,
-            0.5f, done);
-  }
+  AnimateGroup(toAnimateHorizontaly, std::move(callback), false, [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
+    return ElementMove{engine::AxisX, engine::Vec2(4.0f * screen.x * Side(i), 0.0f), 0.1f + 0.03f * static_cast<float>(i),
+                       1.0f, 0.0f, 0.5f};
+  });
 }
 
 // --- the in-game score --------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
 #include "telemetry/fcm_controller.hpp"
+#include "ui/remote_focus.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "util/util.hpp"
 
@@ -172,17 +173,7 @@ void UIController::ShowHelp() { Show(HelpImage, true); }
 void UIController::CloseHelp() { Show(HelpImage, false); }
 
 void UIController::ButtonSelect(engine::Button* button) {
-  const GlobalVars* g = GlobalVars::Instance();
-  if (g && g->FIRETV) StartCoroutine(SelectButtonLater(button));
-}
-
-engine::Routine UIController::SelectButtonLater(engine::Button* button) {
-  // A screen shown this frame becomes selectable in the next.
-  co_await engine::NextFrame();
-  if (auto* events = engine::EventSystem::current()) {
-    events->SetSelectedGameObject(nullptr);
-    events->SetSelectedGameObject(button ? &button->gameObject() : nullptr);
-  }
+  SelectOnTvNextFrame(*this, button ? &button->gameObject() : nullptr);
 }
 
 void UIController::OnMainHide(bool isShow) {

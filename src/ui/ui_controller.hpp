@@ -210,7 +210,6 @@ class UIController : public engine::Component {
   std::optional<ScreenType> OpenOverlay() const;
 
  private:
-  static engine::Routine SelectButtonLater(engine::Button* button);
   void ShowSoundRow();
   void ShowMusicRow();
   void HideServerContent();
