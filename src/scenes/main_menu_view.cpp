@@ -46,7 +46,8 @@ engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::G
   ui::Fill(chip, kPlate, engine::ImageShape::RoundedRect, 36.0f).raycastTarget = false;
   ui::Label(ui::Element(world, name + "Caption", &chip, Vec2(0.5f, 1.0f), Vec2(0, -34), Vec2(260, 44)), caption, 30.0f,
             kMutedInk, true);
-  return ui::Label(ui::Element(world, name + "Best", &chip, Vec2(0.5f, 0.0f), Vec2(0, 72), Vec2(260, 120)), "", 44.0f,
+  // Two lines: the caption in the player's language (MEILLEUR, PUNTUACIÓN…) over the score.
+  return ui::Label(ui::Element(world, name + "Best", &chip, Vec2(0.5f, 0.0f), Vec2(0, 72), Vec2(260, 120)), "", 38.0f,
                    kInk, true);
 }
 
@@ -83,10 +84,10 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   auto& helpImage = Placed(world, "HelpImage", &top, bannerPortrait, bannerLandscape);
   ui::Fill(helpImage, kPlate, engine::ImageShape::RoundedRect, 40.0f).raycastTarget = false;
   const auto triangle = TrianglePicture();
-  const float iconX[] = {0.06f, 0.13f, 0.20f};
+  const float iconX[] = {0.07f, 0.15f, 0.23f};
   for (int i = 0; i < 3; ++i) {
     auto& icon = ui::Element(world, "HelpIcon" + std::to_string(i), &helpImage, Vec2(iconX[i], 0.5f), Vec2(0.0f),
-                             Vec2(52, 52));
+                             Vec2(44, 44));
     auto& image = ui::Fill(icon, kInk, i == 0 ? engine::ImageShape::Circle : engine::ImageShape::Rect);
     if (i == 1) image.sprite = triangle;
     image.raycastTarget = false;

@@ -73,6 +73,9 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
     const Place p{kTop, Vec2(0.5f), Vec2(x, y), Vec2(420, 220)};
     auto& b = MenuButton(world, "MoreGamesBanner" + std::to_string(i), o.card, p, p, "", "MoreGamesBannerClick",
                          [&ui, i] { ui.MoreGamesBannerClick(i); }, kCardButton, kInk);
+    // A card, not a pill: the pictures are wide rectangles. The focus ring follows its shape.
+    b.gameObject().GetComponent<engine::Image>()->cornerRadius = 32.0f;
+    if (auto* ring = b.gameObject().parent()->children().front()->GetComponent<engine::Image>()) ring->cornerRadius = 41.0f;
     // The picture is the button's first child.
     auto& picture = ui::Stretched(world, "MoreGamesPicture" + std::to_string(i), &b.gameObject(), Vec2(-16.0f));
     picture.SetAsFirstSibling();
@@ -208,7 +211,7 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& 
 
 void BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1000));
-  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -130, Vec2(820, 130), 84.0f, kCardTitle, true);
+  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -130, Vec2(820, 130), 76.0f, kCardTitle, true);
   ui.BestText = &CardText(world, "ResultsBest", o.card, -260, Vec2(700, 90), 56.0f, kCardText, true);
   ui.BestTextHighlight = &ui.BestText->gameObject().AddComponent<engine::PulseAnimation>();
   auto& badge = ui::Element(world, "NewScore", o.card, Vec2(1.0f, 1.0f), Vec2(-110, -40), Vec2(200, 90));
