@@ -54,12 +54,7 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
         if (selected_ != selected) return;
       }
   }
-  for (std::size_t i = 0; i < listeners_.size(); ++i) {
-    const int token = listeners_[i].token;
-    listeners_[i].call(selected);
-    if (selected_ != selected) return;
-    if (i < listeners_.size() && listeners_[i].token != token) --i;  // it removed itself
-  }
+  onFocusChanged.RaiseWhile([&] { return selected_ == selected; }, selected);
 }
 
 void EventSystem::TraceFocus(GameObject* object) {
@@ -84,15 +79,6 @@ void EventSystem::Forget(const GameObject& object) {
 
 void EventSystem::ForgetEverywhere(const GameObject& object) {
   for (EventSystem* system : AllSystems()) system->Forget(object);
-}
-
-int EventSystem::AddFocusListener(FocusListener listener) {
-  listeners_.push_back({nextToken_, std::move(listener)});
-  return nextToken_++;
-}
-
-void EventSystem::RemoveFocusListener(int token) {
-  std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
 }
 
 void EventSystem::OnEnable() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
@@ -41,7 +42,6 @@ class SelectHandler {
 // has the focus does nothing. The focus moving to an object is traced (`focus`, name).
 class EventSystem : public Component {
  public:
-  using FocusListener = std::function<void(GameObject* now)>;
 
   static EventSystem* current() { return enabled_.empty() ? nullptr : enabled_.back(); }
 
@@ -52,9 +52,9 @@ class EventSystem : public Component {
   // The world calls this for every object it removes.
   static void ForgetEverywhere(const GameObject& object);
 
-  // Called after the focus moved (SelectHandlers first); returns a token for removal.
-  int AddFocusListener(FocusListener listener);
-  void RemoveFocusListener(int token);
+  // Raised after the focus moved (SelectHandlers first), with the object that has it now; a
+  // listener that moves the focus again ends this round.
+  Event<GameObject*> onFocusChanged;
 
   // Where navigation starts when nothing has the focus.
   GameObject* firstSelectedGameObject = nullptr;
@@ -99,12 +99,6 @@ class EventSystem : public Component {
   std::vector<Candidate> candidates_;
   const GameObject* topTarget_ = nullptr;
 
-  struct Listener {
-    int token;
-    FocusListener call;
-  };
-  std::vector<Listener> listeners_;
-  int nextToken_ = 1;
 };
 
 }  // namespace engine

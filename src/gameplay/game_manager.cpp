@@ -49,13 +49,11 @@ void GameManager::Start() {
 }
 
 void GameManager::OnEnable() {
-  InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler);
-  InputTouch::OnTouchedDown.Add(this, &GameManager::OnTouchedDownHandler);
+  InputTouch::OnTouchedDown.Remove(touchSubscription_);
+  touchSubscription_ = InputTouch::OnTouchedDown.Add([this] { OnTouchedDown(); });
 }
 
-void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler); }
-
-void GameManager::OnTouchedDownHandler(void* self) { static_cast<GameManager*>(self)->OnTouchedDown(); }
+void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(touchSubscription_); }
 
 void GameManager::Update() {
   // The remote's select button changes the shape too, also after game over.
@@ -253,7 +251,7 @@ void GameManager::DOGameOver() {
   ShowScoreTexts();
   ResetSpeed();
   if (auto* audio = AudioManager::Instance()) audio->StopMusic();
-  InputTouch::OnTouchedDown.Remove(this, &GameManager::OnTouchedDownHandler);
+  InputTouch::OnTouchedDown.Remove(touchSubscription_);
   Tweens().KillAll(false);
   PlaySoundFX_DoorMiss();
   engine::Camera* cam = engine::Camera::main();

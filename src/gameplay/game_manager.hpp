@@ -111,7 +111,6 @@ class GameManager : public engine::Component {
  private:
   static engine::Routine CreateWorld(GameManager* self);
   static engine::Routine MoveWhenTargetArrives(GameManager* self);
-  static void OnTouchedDownHandler(void* self);
 
   // Speed rules (speed_rules.cpp).
   struct SpeedTables {
@@ -130,6 +129,7 @@ class GameManager : public engine::Component {
   void ShowScoreTexts();
 
   UIController* screen_ = nullptr;
+  int touchSubscription_ = 0;  // on InputTouch::OnTouchedDown
   bool landed_ = false;
   bool running_ = false;
   bool gameOver_ = false;

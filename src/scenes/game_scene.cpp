@@ -125,7 +125,7 @@ void BuildGameScene(engine::World& world) {
     gm.PauseCloseButton = &resume->gameObject();
   if (auto* events = engine::EventSystem::current()) events->firstSelectedGameObject = &ui.StartButton->gameObject();
   // The figure drops once the menu has flown off.
-  ui.OnUIAnimOutEnd.AddListener([&gm] { gm.OnClickedStart(); });
+  ui.OnUIAnimOutEnd.Add([&gm] { gm.OnClickedStart(); });
   controllerObject.AddComponent<MenuBackKey>();
   controllerObject.AddComponent<MainBannerSlot>();
   banners.MainBanner = ui.MainBannerImage;

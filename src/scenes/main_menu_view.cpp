@@ -181,7 +181,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   ui::Label(keyHint, "Esc: pause", 28.0f, kMutedInk, false, engine::TextAlign::Right);
   keyHint.AddComponent<DesactivateIfMobile>();
   pauseHolder.SetActive(false);
-  ui.OnUIAnimOutEnd.AddListener([&pauseHolder] { pauseHolder.SetActive(true); });
+  ui.OnUIAnimOutEnd.Add([&pauseHolder] { pauseHolder.SetActive(true); });
 
   // The tutorial hint: covers the screen so a tap anywhere starts the run, its card low
   // down, clear of the figure.

@@ -62,7 +62,7 @@ void UIController::DesactivateUIFitter() {
 namespace {
 // The two-flag finish of a menu animation: whichever group finishes second raises `end`.
 template <class Start>
-void BothGroups(UIController& ui, const UIEvent& end, Start startFromTop, Start startHorizontal) {
+void BothGroups(UIController& ui, UIEvent& end, Start startFromTop, Start startHorizontal) {
   struct Flags {
     bool fromTop = false;
     bool horizontal = false;
@@ -72,26 +72,26 @@ void BothGroups(UIController& ui, const UIEvent& end, Start startFromTop, Start 
     flags->fromTop = true;
     if (!flags->horizontal) return;
     *flags = {};
-    end.Invoke();
+    end.Raise();
   });
   (ui.*startHorizontal)([&end, flags] {
     flags->horizontal = true;
     if (!flags->fromTop) return;
     *flags = {};
-    end.Invoke();
+    end.Raise();
   });
 }
 }  // namespace
 
 void UIController::DOAnimIN() {
   DesactivateUIFitter();
-  OnUIAnimInStart.Invoke();
+  OnUIAnimInStart.Raise();
   BothGroups(*this, OnUIAnimInEnd, &UIController::AnimateINFromTop, &UIController::AnimateINHorizontaly);
 }
 
 void UIController::DOAnimOUT() {
   DOAnimInScoreInGame();
-  OnUIAnimOutStart.Invoke();
+  OnUIAnimOutStart.Raise();
   BothGroups(*this, OnUIAnimOutEnd, &UIController::AnimateOUTFromTop, &UIController::AnimateOUTHorizontaly);
 }
 

@@ -40,11 +40,6 @@ void MainMenuReport() {
 
 }  // namespace
 
-void UIEvent::Invoke() const {
-  // Index loop: a listener may add another.
-  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]();
-}
-
 const char* ColorTypeName(int color) {
   static constexpr const char* kNames[] = {"Default", "Black", "Purple", "Pink", "Green", "Yellow", "Blue"};
   return color >= 0 && color < static_cast<int>(std::size(kNames)) ? kNames[color] : "";

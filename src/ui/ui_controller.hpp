@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/math/types.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
@@ -48,15 +49,7 @@ enum class ColorType : int { Default = 0, Black = 1, Purple = 2, Pink = 3, Green
 const char* ColorTypeName(int color);
 
 // A parameterless event the scene attaches listeners to.
-class UIEvent {
- public:
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke() const;
-
- private:
-  std::vector<std::function<void()>> listeners_;
-};
+using UIEvent = engine::Event<>;
 
 // The screen controller of the game scene: the main menu, the overlay screens, the results
 // screen, the in-game score and the tutorial hint. A new one comes with every load of the game

@@ -135,7 +135,7 @@ class GameFixture {
   // Returns once the menu has flown off and the start drop has begun.
   void StartRun(game::Difficulties d = game::Difficulties::Normal) {
     auto dropping = std::make_shared<bool>(false);
-    ui()->OnUIAnimOutEnd.AddListener([dropping] { *dropping = true; });
+    ui()->OnUIAnimOutEnd.Add([dropping] { *dropping = true; });
     const engine::GameObject* results = ui()->Screen(game::ScreenType::Results);
     if (results && results->activeSelf()) {
       if (state().Difficulty == d) {

@@ -8,55 +8,43 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
-
-struct Listener {
-  std::string name;
-  game::TouchEvent* event = nullptr;
-  Listener* removeOther = nullptr;
-  Listener* addOther = nullptr;
-  static void Handle(void* self) {
-    auto* l = static_cast<Listener*>(self);
-    g_calls.push_back(l->name);
-    if (l->removeOther) l->event->Remove(l->removeOther, &Handle);
-    if (l->addOther) l->event->Add(l->addOther, &Handle);
-  }
-};
-
-TEST(TouchEvent, CallsHandlersInTheOrderAddedAndRemovesOneSubscription) {
-  g_calls.clear();
+// The tap events are the engine's multicast event; what the run relies on of it.
+TEST(TouchEvent, CallsListenersInTheOrderAddedAndRemovesOneByItsToken) {
+  std::vector<std::string> calls;
   game::TouchEvent e;
-  Listener a{"a"}, b{"b"};
-  e.Add(&a, &Listener::Handle);
-  e.Add(&b, &Listener::Handle);
-  e.Add(&a, &Listener::Handle);
+  const int a1 = e.Add([&] { calls.push_back("a"); });
+  e.Add([&] { calls.push_back("b"); });
+  e.Add([&] { calls.push_back("a"); });
   e.Raise();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "a"}));
-  e.Remove(&a, &Listener::Handle);
-  g_calls.clear();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+  e.Remove(a1);
+  calls.clear();
   e.Raise();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b"})) << "one removal takes one subscription";
-  e.Remove(&a, &Listener::Handle);
-  e.Remove(&a, &Listener::Handle);  // nothing left to remove: harmless
-  EXPECT_EQ(e.Count(), 1u);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b", "a"})) << "one removal takes one subscription";
+  e.Remove(a1);  // spent: harmless
+  e.Remove(999);
+  EXPECT_EQ(e.Count(), 2u);
+  EXPECT_FALSE(e.Contains(a1));
 }
 
-TEST(TouchEvent, AddingAndRemovingInsideAHandlerIsSafe) {
-  g_calls.clear();
+TEST(TouchEvent, AddingAndRemovingInsideAListenerIsSafe) {
+  std::vector<std::string> calls;
   game::TouchEvent e;
-  Listener a{"a"}, b{"b"}, c{"c"};
-  a.event = b.event = &e;
-  a.removeOther = &b;  // a removes b before b's turn
-  a.addOther = &c;     // and adds c, which waits for the next raise
-  e.Add(&a, &Listener::Handle);
-  e.Add(&b, &Listener::Handle);
+  int b = 0;
+  bool change = true;
+  e.Add([&] {
+    calls.push_back("a");
+    if (!change) return;
+    e.Remove(b);                                  // b goes before its turn
+    e.Add([&] { calls.push_back("c"); });  // c waits for the next raise
+  });
+  b = e.Add([&] { calls.push_back("b"); });
   e.Raise();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
-  a.removeOther = nullptr;
-  a.addOther = nullptr;
-  g_calls.clear();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+  change = false;
+  calls.clear();
   e.Raise();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
 }
 
 // InputTouch's per-frame step on the headless platform, desktop and mobile.
@@ -65,8 +53,8 @@ class InputTouchFrames : public ::testing::Test {
   void SetUp() override {
     game::InputTouch::OnTouchedDown.Clear();
     game::InputTouch::OnTouchedUp.Clear();
-    game::InputTouch::OnTouchedDown.Add(&downs, &Count);
-    game::InputTouch::OnTouchedUp.Add(&ups, &Count);
+    game::InputTouch::OnTouchedDown.Add([this] { ++downs; });
+    game::InputTouch::OnTouchedUp.Add([this] { ++ups; });
     h.world().CreateObject("InputTouch").AddComponent<game::InputTouch>();
     h.Frame();
   }
@@ -74,7 +62,6 @@ class InputTouchFrames : public ::testing::Test {
     game::InputTouch::OnTouchedDown.Clear();
     game::InputTouch::OnTouchedUp.Clear();
   }
-  static void Count(void* n) { ++*static_cast<int*>(n); }
   void Frame(std::function<void(engine::InputState&)> input) {
     h.platform().QueueInput(std::move(input));
     h.Frame();
