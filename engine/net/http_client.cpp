@@ -12,14 +12,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/net/link_policy.hpp"
+#include "engine/net/transport.hpp"
 
 namespace engine {
 
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl could not be initialised");
-    // Never cleaned up: other threads (analytics delivery) may still be using libcurl at exit.
+    Transport::Initialise();
     if (!HttpClient::ResolvesInBackground())
       Log::Warning("libcurl resolves host names synchronously: a slow DNS server will stall frames");
   });
@@ -119,17 +119,6 @@ HttpClient::HttpClient(std::size_t maxInFlight, std::size_t maxQueued)
   InitCurlOnce();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("HTTP client: libcurl multi handle could not be made; every request will fail");
-  // Debian's libcurl names both a CA bundle file and a hashed CA folder. With both, libcurl 7.88
-  // reparses the whole bundle (220 KB, ~25 ms) inside the handshake of every TLS connection, on
-  // the frame thread. The folder alone is looked up lazily: one small file per handshake.
-  if (CURL* probe = curl_easy_init()) {
-    char* folder = nullptr;
-    if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder && *folder) {
-      std::error_code ec;
-      if (std::filesystem::is_directory(folder, ec)) defaultCaDirectory_ = folder;
-    }
-    curl_easy_cleanup(probe);
-  }
 }
 
 HttpClient::~HttpClient() {
@@ -198,32 +187,11 @@ bool HttpClient::Start(Waiting waiting) {
   set(CURLOPT_HTTPGET, 1L);
   set(CURLOPT_PRIVATE, static_cast<void*>(t.get()));
   set(CURLOPT_ERRORBUFFER, t->errorText);
-  set(CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a resolver timeout in a game
-  // A request that times out or is dropped while its name lookup is still running would
-  // otherwise join the resolver thread, blocking this frame until getaddrinfo gives up (seconds
-  // on a phone with broken DNS). With this, the lookup thread is left to finish on its own.
-  set(CURLOPT_QUICK_EXIT, 1L);
-  set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, l.maxRedirects);
-  set(CURLOPT_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_SSL_VERIFYHOST, 2L);
-  if (const std::string& folder = caDirectory.empty() ? defaultCaDirectory_ : caDirectory; !folder.empty()) {
-    set(CURLOPT_CAPATH, folder.c_str());
-    set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-  }
-  set(CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
-  set(CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
-  set(CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytesPerSecond);
-  set(CURLOPT_LOW_SPEED_TIME, l.lowSpeedBytesPerSecond > 0 ? l.lowSpeedSeconds : 0L);
-  // Early refusal when the server announces the size; the write callback covers the rest.
-  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+  if (ok) ok = Transport::Apply(t->easy, l, caDirectory);
   set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
   set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
-  set(CURLOPT_USERAGENT, userAgent.c_str());
   if (ok && curl_multi_add_handle(AsMulti(multi_), t->easy) != CURLM_OK) ok = false;
   if (!ok) {
     Complete(*request, 0, "could not start the request", {});

@@ -60,8 +60,6 @@ class HttpClient : public FrameService {
   std::size_t InFlight() const { return active_.size(); }
   std::size_t Queued() const { return queue_.size(); }
 
-  // Sent with every request.
-  std::string userAgent = "sg-engine";
   // Folder of hashed CA certificates to trust instead of libcurl's own (tests use one of
   // their own making); empty means libcurl's.
   std::string caDirectory;
@@ -81,7 +79,6 @@ class HttpClient : public FrameService {
   static void Complete(HttpRequest& request, int status, std::string error, std::string body);
 
   void* multi_ = nullptr;  // CURLM*, kept out of this header
-  std::string defaultCaDirectory_;
   std::size_t maxInFlight_;
   std::size_t maxQueued_;
   std::vector<std::unique_ptr<Transfer>> active_;

@@ -1,6 +1,8 @@
 #include "scenes/loading_scene.hpp"
 
+#include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
+#include "engine/net/transport.hpp"
 #include "engine/scene/world.hpp"
 #include "core/scene_values.hpp"
 #include "engine/ui/button.hpp"
@@ -16,6 +18,8 @@
 namespace game {
 
 void BuildLoadingScene(engine::World& world) {
+  // Every request of the launch names the game and its version.
+  engine::Transport::SetUserAgent("Shapegate/" + BuildSettings::Get().VERSION_STRING);
   // Objects that live for the whole launch (each makes itself persistent when created).
   auto& state = world.CreateObject("GlobalVars");
   auto& globals = state.AddComponent<GlobalVars>();

@@ -13,6 +13,7 @@
 
 #include "core/build_settings.hpp"
 #include "engine/core/log.hpp"
+#include "engine/net/transport.hpp"
 #include "telemetry/measurement_protocol.hpp"
 
 namespace game {
@@ -55,10 +56,6 @@ class HitRing {
 
 std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-void EnsureCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::int64_t EpochSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -118,18 +115,16 @@ struct AnalyticsDelivery::Impl {
   bool workerBusy = false;
   std::thread thread;
   CURLM* multi = nullptr;
-  std::string userAgent;
   const std::int64_t sessionId;
   std::atomic<bool> quiet{false};
 
   std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0},
-      refusedBatches{0}, droppedOverflow{0}, lostAtQuit{0};
+      refusedBatches{0}, droppedOverflow{0}, lostAtQuit{0}, wakeups{0};
 };
 
 void AnalyticsDelivery::Impl::StartLocked() {
-  EnsureCurl();
+  engine::Transport::Initialise();
   multi = curl_multi_init();
-  userAgent = "Shapegate/" + BuildSettings::Get().VERSION_STRING;
   thread = std::thread([this] { Run(); });
 }
 
@@ -162,14 +157,14 @@ void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool q
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, lane.body.c_str());
   curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(lane.body.size()));
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, lane.headers);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(static_cast<long>(o.connectTimeout.count()), timeoutMs));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  // The collectors answer at once and never redirect; what they answer is not read.
+  engine::HttpLimits limits;
+  limits.connectTimeoutMs = std::min(static_cast<long>(o.connectTimeout.count()), timeoutMs);
+  limits.totalTimeoutMs = timeoutMs;
+  limits.lowSpeedBytesPerSecond = 0;
+  limits.maxRedirects = 0;
+  limits.maxBytes = 64 * 1024;
+  engine::Transport::Apply(e, limits);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&lane));
   if (curl_multi_add_handle(multi, e) == CURLM_OK) lane.inFlight = true;
@@ -282,12 +277,25 @@ void AnalyticsDelivery::Impl::Run() {
     if (quitting && idle) break;
     if (ready) continue;
 
+    // Sleep until a transfer needs libcurl, a retry falls due, or new work wakes us (Enqueue,
+    // Post and Shutdown call curl_multi_wakeup): an idle worker costs a phone no wake-ups.
     long waitMs = static_cast<long>(std::max<long long>(o.idleWake.count(), 1));
+    long curlWants = -1;
+    if (curl_multi_timeout(multi, &curlWants) == CURLM_OK && curlWants >= 0) waitMs = std::min(waitMs, curlWants);
+    {
+      std::lock_guard lock(mutex);
+      for (const Lane& lane : lanes)
+        if (!lane.inFlight && (!lane.batch.empty() || !lane.ring.empty())) {
+          const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(lane.nextAttempt - after).count();
+          waitMs = std::min<long>(waitMs, static_cast<long>(std::max<long long>(due, 0)));
+        }
+    }
     if (quitting) {
       const auto untilQuit = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
       waitMs = std::clamp<long>(static_cast<long>(untilQuit), 0, waitMs);
     }
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    ++wakeups;
   }
 
   // Whatever is left now is lost with the application.
@@ -365,6 +373,7 @@ void AnalyticsDelivery::Enqueue(OutgoingHit hit) {
     lane.ring.push_back(std::move(hit));
   }
   ++impl_->enqueued;
+  curl_multi_wakeup(impl_->multi);
   if (warn)
     engine::Log::Warning(std::string("Analytics delivery (") + DeliveryLaneName(lane.id) + "): " +
                          std::to_string(capacity) + " hits are waiting; dropping the oldest");
@@ -374,6 +383,7 @@ void AnalyticsDelivery::Post(std::function<void()> task) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->thread.joinable()) impl_->StartLocked();
   impl_->tasks.push_back(std::move(task));
+  curl_multi_wakeup(impl_->multi);
 }
 
 void AnalyticsDelivery::Shutdown() {
@@ -418,6 +428,7 @@ AnalyticsDelivery::Stats AnalyticsDelivery::stats() const {
   s.refusedBatches = impl_->refusedBatches;
   s.droppedOverflow = impl_->droppedOverflow;
   s.lostAtQuit = impl_->lostAtQuit;
+  s.wakeups = impl_->wakeups;
   return s;
 }
 
@@ -429,6 +440,7 @@ void AnalyticsDelivery::ResetStats() {
   impl_->refusedBatches = 0;
   impl_->droppedOverflow = 0;
   impl_->lostAtQuit = 0;
+  impl_->wakeups = 0;
 }
 
 std::int64_t AnalyticsDelivery::sessionId() const { return impl_->sessionId; }

@@ -23,7 +23,7 @@ class AnalyticsDelivery {
     std::chrono::milliseconds firstBackoff{1000};  // doubles with each failed attempt
     std::chrono::milliseconds maxBackoff{60000};
     std::chrono::milliseconds quitBudget{1000};  // the last attempt on quit
-    std::chrono::milliseconds idleWake{10};      // how often an idle worker looks for new hits
+    std::chrono::milliseconds idleWake{60000};   // longest sleep of an idle worker (new work wakes it)
   };
 
   struct Stats {
@@ -34,6 +34,7 @@ class AnalyticsDelivery {
     std::uint64_t refusedBatches = 0;   // other 4xx (dropped)
     std::uint64_t droppedOverflow = 0;  // pushed out of a full queue
     std::uint64_t lostAtQuit = 0;       // still undelivered when the worker ended
+    std::uint64_t wakeups = 0;          // times the worker woke from its sleep
   };
 
   AnalyticsDelivery();

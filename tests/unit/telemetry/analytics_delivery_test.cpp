@@ -267,6 +267,21 @@ TEST(AnalyticsDelivery, StartsAgainAfterQuitting) {
   EXPECT_EQ(Categories(collector.Events("/fb")), (std::vector<std::string>{"One", "Two"}));
 }
 
+TEST(AnalyticsDelivery, AnIdleWorkerSleepsUntilNewWorkWakesIt) {
+  AnalyticsCollector collector;
+  AnalyticsDelivery delivery(Quick());
+  auto target = TargetAt(collector, DeliveryLane::Firebase, "/fb");
+  delivery.Enqueue(Hit(target, "One"));
+  ASSERT_TRUE(delivery.WaitIdle(10s));
+  const auto idleFrom = delivery.stats().wakeups;
+  std::this_thread::sleep_for(300ms);
+  // A worker that looked for work on a timer would have woken about thirty times by now.
+  EXPECT_LE(delivery.stats().wakeups - idleFrom, 2u);
+  delivery.Enqueue(Hit(target, "Two"));
+  ASSERT_TRUE(delivery.WaitIdle(10s)) << "new work wakes it at once";
+  EXPECT_EQ(Categories(collector.Events("/fb")), (std::vector<std::string>{"One", "Two"}));
+}
+
 TEST(AnalyticsDelivery, RunsPostedWorkOffTheCallingThread) {
   AnalyticsDelivery delivery(Quick());
   std::promise<std::thread::id> ran;
