@@ -49,6 +49,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool startQueued_ = false;
+  std::uint64_t serial_ = 0;  // attach order in the world
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/world.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -9,6 +10,7 @@ World::~World() { Clear(); }
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.serial_ = nextObjectSerial_++;
   if (parent) o.SetParent(parent, false);
   return o;
 }
@@ -29,9 +31,28 @@ void World::EndBatch() {
   if (--batchDepth_ == 0) FlushPending();
 }
 
+void World::IndexAdd(Component& c) {
+  c.serial_ = nextComponentSerial_++;
+  const std::type_index type(typeid(c));
+  auto [at, made] = bucketOf_.try_emplace(type, buckets_.size());
+  if (made) buckets_.push_back(TypeBucket{type, {}});
+  auto& items = buckets_[at->second].items;
+  assert(std::find(items.begin(), items.end(), &c) == items.end() && "a component attached twice");
+  // Nearly always the newest: inserted from the back.
+  auto pos = items.end();
+  while (pos != items.begin() && Before(c, **(pos - 1))) --pos;
+  items.insert(pos, &c);
+}
+
+void World::IndexRemoveDoomed() {
+  for (auto& bucket : buckets_)
+    std::erase_if(bucket.items, [](const Component* c) { return c->owner_->destroyPending_; });
+}
+
 void World::OnComponentAttached(Component& c) {
   ++componentsVersion_;
   components_.push_back(&c);
+  IndexAdd(c);
   if (batchDepth_ > 0 || !c.owner_->activeInHierarchy()) {
     pendingAwake_.push_back(&c);
     return;
@@ -183,6 +204,7 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
 
   auto isDoomed = [](const Component* c) { return c && c->owner_->destroyPending_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), isDoomed), components_.end());
+  IndexRemoveDoomed();
   for (auto& c : pendingAwake_)
     if (isDoomed(c)) c = nullptr;
   for (auto& c : pendingStart_)

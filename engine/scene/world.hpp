@@ -1,9 +1,14 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.hpp"
@@ -37,28 +42,42 @@ class World {
     World* world_;
   };
 
+  // Finding components by type goes through an index kept up to date as components are
+  // attached and removed, not a scan of every object. The answers are in scene order: by the
+  // owners' creation, then by the order the components were attached.
+
+  // The first T on an object active in the hierarchy (not being removed), or null.
   template <class T>
   T* FindObjectOfType() const {
-    for (auto& o : objects_)
-      if (!o->destroyPending_ && o->activeInHierarchy())
-        if (auto* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    const Component* best = nullptr;
+    for (std::size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items)
+        if (Findable(*c)) {
+          if (!best || Before(*c, *best)) best = c;
+          break;  // each bucket is in scene order
+        }
+    return best ? dynamic_cast<T*>(const_cast<Component*>(best)) : nullptr;
   }
+  // Every T on objects active in the hierarchy, in scene order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
+    std::vector<Component*> found;
+    for (std::size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items)
+        if (Findable(*c)) found.push_back(c);
+    std::sort(found.begin(), found.end(), [](const Component* x, const Component* y) { return Before(*x, *y); });
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (!o->destroyPending_ && o->activeInHierarchy())
-        for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
   // Counts objects carrying T that are not being removed (active or not).
   template <class T>
   int CountObjectsWith() const {
     int n = 0;
-    for (auto& o : objects_)
-      if (!o->destroyPending_ && o->GetComponent<T>()) ++n;
+    for (std::size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items)
+        if (!c->owner_->destroyPending_ && c->owner_->template GetComponent<T>() == dynamic_cast<T*>(c)) ++n;
     return n;
   }
   GameObject* Find(std::string_view name) const;
@@ -94,8 +113,50 @@ class World {
   void MarkForRemoval(GameObject& object);
   void RemoveNow(const std::vector<GameObject*>& roots);
 
+  // The type index: every component under its exact type, each list in scene order; and,
+  // per type asked for, which of those lists hold that type (or a type derived from it).
+  struct TypeBucket {
+    std::type_index type;
+    std::vector<Component*> items;
+  };
+  struct Matches {
+    std::vector<std::size_t> buckets;
+    std::vector<std::size_t> unknown;  // empty when first looked at: tested when they fill
+    std::size_t seen = 0;              // buckets_ looked at so far
+  };
+  static bool Before(const Component& a, const Component& b) {
+    return a.owner_->serial_ != b.owner_->serial_ ? a.owner_->serial_ < b.owner_->serial_ : a.serial_ < b.serial_;
+  }
+  static bool Findable(const Component& c) { return !c.owner_->destroyPending_ && c.owner_->activeInHierarchy(); }
+  template <class T>
+  const std::vector<std::size_t>& BucketsOf() const {
+    Matches& m = matches_[std::type_index(typeid(T))];
+    auto holdsT = [this](std::size_t b) { return dynamic_cast<T*>(buckets_[b].items.front()) != nullptr; };
+    for (std::size_t i = 0; i < m.unknown.size();) {
+      const std::size_t b = m.unknown[i];
+      if (buckets_[b].items.empty()) {
+        ++i;
+        continue;
+      }
+      if (holdsT(b)) m.buckets.push_back(b);
+      m.unknown.erase(m.unknown.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (; m.seen < buckets_.size(); ++m.seen) {
+      if (buckets_[m.seen].items.empty()) m.unknown.push_back(m.seen);
+      else if (holdsT(m.seen)) m.buckets.push_back(m.seen);
+    }
+    return m.buckets;
+  }
+  void IndexAdd(Component& component);
+  void IndexRemoveDoomed();
+
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<TypeBucket> buckets_;
+  std::unordered_map<std::type_index, std::size_t> bucketOf_;
+  mutable std::unordered_map<std::type_index, Matches> matches_;
+  std::uint64_t nextObjectSerial_ = 1;
+  std::uint64_t nextComponentSerial_ = 1;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingRemoval_;

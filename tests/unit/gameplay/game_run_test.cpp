@@ -12,6 +12,12 @@ using namespace gameplay_test;
 
 namespace {
 
+bool HasBlockAt(const GameFixture& f, engine::Vec3 cell) {
+  for (auto* b : f.blocks())
+    if (b->gameObject().position().x == cell.x && b->gameObject().position().z == cell.z) return true;
+  return false;
+}
+
 int ShownShape(const game::Player& p) {
   int shown = -1;
   for (std::size_t i = 0; i < p.shapes.size(); ++i)
@@ -110,6 +116,8 @@ TEST(GameRun, TheFigureStepsBlockByBlockAndPassedBlocksLeave) {
   EXPECT_FLOAT_EQ(step, 0.34f);
   auto* first = f.gm()->nextTargets.front();
   ASSERT_NE(first, nullptr);
+  // Blocks are told apart by their grid cell: a removed block's memory may serve a new one.
+  const engine::Vec3 firstCell = first->gameObject().position();
   // The first step has no length: the figure stands on the first block already.
   f.h.Seconds(step + 0.02);
   EXPECT_NE(f.gm()->nextTargets.front(), first) << "the first block was reached";
@@ -119,7 +127,7 @@ TEST(GameRun, TheFigureStepsBlockByBlockAndPassedBlocksLeave) {
   EXPECT_LT(first->gameObject().localScale().x, 1.0f) << "shrinking";
   EXPECT_LT(first->gameObject().position().y, -1.0f) << "sinking";
   f.h.Seconds(0.3);
-  for (auto* b : f.blocks()) EXPECT_NE(b, first) << "removed after its exit animation";
+  EXPECT_FALSE(HasBlockAt(f, firstCell)) << "removed after its exit animation";
   // Steps go on at the current speed; the builder keeps the road ahead.
   const engine::Vec3 before = f.player()->gameObject().position();
   f.h.Seconds(step * 3);
@@ -296,6 +304,7 @@ TEST(GameRun, PauseStopsTheGameButAPassedBlockStartsLeavingOnTime) {
   game::GameManager& gm = *f.gm();
   // Wait for a block step to end: its block's delayed exit is now due in 0.34 s.
   game::CubeElement* reached = gm.nextTargets.front();
+  const engine::Vec3 reachedCell = reached->gameObject().position();
   ASSERT_TRUE(f.RunUntil([&] { return gm.nextTargets.front() != reached; }, 100));
   f.Back();  // Escape: pause
   f.h.Frame();
@@ -319,9 +328,7 @@ TEST(GameRun, PauseStopsTheGameButAPassedBlockStartsLeavingOnTime) {
   EXPECT_FALSE(gm.PauseScreen->activeSelf());
   EXPECT_EQ(f.trace.Of("music").back()["op"], "resume");
   f.h.Seconds(0.35);
-  bool gone = true;
-  for (auto* b : f.blocks()) gone = gone && b != reached;
-  EXPECT_TRUE(gone) << "the exit animation ran after the resume";
+  EXPECT_FALSE(HasBlockAt(f, reachedCell)) << "the exit animation ran after the resume";
   EXPECT_NE(f.player()->gameObject().position(), figureAt);
 }
 
