@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "scenes/gate_panel_mesh.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -43,9 +44,9 @@ void BuildRunScene(World& world) {
   auto road = std::make_shared<Material>("Road", Color::Hex(0xF4B942), "roadColor");
   const auto block = MeshBuilder::BeveledBox(Vec3(1.0f), 0.07f);
   for (int i = 0; i < 11; ++i) Solid(world, block, road, Vec3(-(i / 6) * 1.0f, -1.0f, -(i % 6) * 1.0f));
-  Solid(world, MeshBuilder::GatePanel(MeshBuilder::HoleShape::Circle, {1.0f, 1.1f}, 0.14f, 0.62f),
+  Solid(world, game::GatePanel(game::HoleShape::Circle, {1.0f, 1.1f}, 0.14f, 0.62f),
         std::make_shared<Material>("Gate", Color::Hex(0xE9546B)), Vec3(0, 0.05f, -3));
-  Solid(world, MeshBuilder::GatePanel(MeshBuilder::HoleShape::Triangle, {1.0f, 1.1f}, 0.14f, 0.62f),
+  Solid(world, game::GatePanel(game::HoleShape::Triangle, {1.0f, 1.1f}, 0.14f, 0.62f),
         std::make_shared<Material>("Gate", Color::Hex(0x4DC6A2)), Vec3(-1, 0.05f, -5));
   Solid(world, MeshBuilder::Sphere(0.3f, 32), std::make_shared<Material>("Player", Color()), Vec3(0, -0.2f, 0));
   auto shadow = std::make_shared<Material>("Shadow", Color(0, 0, 0, 0.28f));

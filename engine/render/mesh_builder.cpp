@@ -210,36 +210,12 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(Vec2 size) {
   return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::GatePanel(HoleShape shape, Vec2 panelSize, float thickness, float holeSize) {
+std::shared_ptr<Mesh> MeshBuilder::PiercedPanel(Vec2 panelSize, float thickness, const std::vector<Vec2>& hole,
+                                               bool smoothHole) {
   auto m = std::make_shared<Mesh>();
+  if (hole.size() < 3) return m;
   const Vec2 half = panelSize * 0.5f;
   const float hd = thickness * 0.5f;
-  const float rim = std::min(panelSize.x, panelSize.y) * 0.04f;
-
-  // The hole's outline, counter-clockwise, sized to leave a rim.
-  std::vector<Vec2> hole;
-  switch (shape) {
-    case HoleShape::Circle: {
-      const float r = std::min(holeSize * 0.5f, std::min(half.x, half.y) - rim);
-      for (int k = 0; k < kCircleSegments; ++k) {
-        const float a = 2.0f * kPi * static_cast<float>(k) / kCircleSegments;
-        hole.emplace_back(r * std::cos(a), r * std::sin(a));
-      }
-      break;
-    }
-    case HoleShape::Triangle: {
-      const float maxHeight = std::min(2.0f * (half.y - rim), (half.x - rim) * std::sqrt(3.0f));
-      const float height = std::min(holeSize, maxHeight);
-      const float sideHalf = height / std::sqrt(3.0f);
-      hole = {{sideHalf, -height * 0.5f}, {0.0f, height * 0.5f}, {-sideHalf, -height * 0.5f}};
-      break;
-    }
-    case HoleShape::Rectangle: {
-      const float s = std::min(holeSize * 0.5f, std::min(half.x, half.y) - rim);
-      hole = {{s, -s}, {s, s}, {-s, s}, {-s, -s}};
-      break;
-    }
-  }
   const std::vector<Vec2> outer = {{half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}};
 
   // Both outlines are convex around the centre, so they are cut along the same rays: one ray
@@ -285,7 +261,7 @@ std::shared_ptr<Mesh> MeshBuilder::GatePanel(HoleShape shape, Vec2 panelSize, fl
     // Inner wall of the hole, facing into it. The round hole's wall is smooth.
     const Vec3 wall[4] = {{a.inner, -hd}, {b.inner, -hd}, {b.inner, hd}, {a.inner, hd}};
     const Vec3 facing(-EdgeOutward(a.inner, b.inner), 0.0f);
-    if (shape == HoleShape::Circle) {
+    if (smoothHole) {
       const Vec3 na(-glm::normalize(a.inner), 0.0f), nb(-glm::normalize(b.inner), 0.0f);
       const Vec3 normals[4] = {na, nb, nb, na};
       AddPolygon(*m, wall, 4, facing, normals);

@@ -1,19 +1,18 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/math/types.hpp"
 #include "engine/render/mesh.hpp"
 
 namespace engine {
 
-// Procedural meshes for the road, the gates and the figure. Every mesh is centred on its
+// Procedural meshes. Every mesh is centred on its
 // object's origin. Faces are flat-shaded (vertices duplicated per face, so each face carries
 // its own outward normal) except the sphere, which is smooth. Closed meshes are watertight:
 // faces meet edge to edge, without T-junctions, so nothing cracks when rasterised.
 class MeshBuilder {
  public:
-  enum class HoleShape { Circle, Triangle, Rectangle };
-
   // A box of the given full size.
   static std::shared_ptr<Mesh> Box(Vec3 size);
   // A box whose twelve edges are chamfered by `bevel` (clamped to under half the smallest
@@ -31,14 +30,13 @@ class MeshBuilder {
   static std::shared_ptr<Mesh> Disc(float radius, int segments);
   // A flat rectangle in the XY plane facing +Z; one-sided.
   static std::shared_ptr<Mesh> Quad(Vec2 size);
-  // A flat panel standing in the XY plane, `thickness` deep along Z, with a through-hole of
-  // `shape` in its middle, inner walls included. `holeSize` is the circle's diameter, the
-  // square's side, or the triangle's height (the triangle points up). The hole is clamped to
-  // leave a rim inside the panel.
-  static std::shared_ptr<Mesh> GatePanel(HoleShape shape, Vec2 panelSize, float thickness, float holeSize);
-
-  // Segments of a gate's round hole: smooth at any size a gate is seen at.
-  static constexpr int kCircleSegments = 48;
+  // A flat rectangular panel standing in the XY plane, `thickness` deep along Z, with a
+  // through-hole in its middle, inner walls included. `hole` is the hole's outline,
+  // counter-clockwise, convex around the panel's centre and inside the panel; with
+  // `smoothHole` the hole's wall is shaded smooth (a round hole). Empty for fewer than three
+  // points.
+  static std::shared_ptr<Mesh> PiercedPanel(Vec2 panelSize, float thickness, const std::vector<Vec2>& hole,
+                                            bool smoothHole);
 };
 
 }  // namespace engine

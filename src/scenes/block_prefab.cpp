@@ -8,6 +8,7 @@
 #include "engine/scene/world.hpp"
 #include "gameplay/cube_element.hpp"
 #include "gameplay/shape_element.hpp"
+#include "scenes/gate_panel_mesh.hpp"
 #include "scenes/palettes.hpp"
 
 namespace game {
@@ -43,11 +44,11 @@ const BlockMeshes& Meshes() {
     const engine::Vec2 panel(kPanelWidth, kPanelHeight);
     BlockMeshes m;
     m.body = HangingFromTop(MeshBuilder::BeveledBox(Vec3(1.0f, kPillarHeight, 1.0f), kBevel), kPillarHeight);
-    m.sphereGate = FacingX(MeshBuilder::GatePanel(MeshBuilder::HoleShape::Circle, panel, kPanelThickness, kHoleSize));
+    m.sphereGate = FacingX(GatePanel(HoleShape::Circle, panel, kPanelThickness, kHoleSize));
     m.rectangleGate =
-        FacingX(MeshBuilder::GatePanel(MeshBuilder::HoleShape::Rectangle, panel, kPanelThickness, kHoleSize));
+        FacingX(GatePanel(HoleShape::Rectangle, panel, kPanelThickness, kHoleSize));
     m.triangleGate =
-        FacingX(MeshBuilder::GatePanel(MeshBuilder::HoleShape::Triangle, panel, kPanelThickness, kHoleSize));
+        FacingX(GatePanel(HoleShape::Triangle, panel, kPanelThickness, kHoleSize));
     m.trace = MeshBuilder::Box(Vec3(1.0f - 2.0f * kBevel, 0.02f, 0.08f));
     return m;
   }();

@@ -1,4 +1,5 @@
 #include "engine/render/mesh_builder.hpp"
+#include "scenes/gate_panel_mesh.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@
 namespace engine {
 namespace {
 
-using Hole = MeshBuilder::HoleShape;
+using Hole = game::HoleShape;
+using game::GatePanel;
 
 struct Case {
   std::string name;
@@ -37,11 +39,11 @@ std::vector<Case> AllMeshes() {
       {"RectPrism", [] { return MeshBuilder::RectPrism({0.8f, 0.6f}, 0.3f); }, true, true, {0.8f, 0.6f, 0.3f}},
       {"Disc", [] { return MeshBuilder::Disc(0.5f, 32); }, false, true, {1, 0, 1}},
       {"Quad", [] { return MeshBuilder::Quad({2.0f, 1.0f}); }, false, true, {2, 1, 0}},
-      {"GateCircle", [] { return MeshBuilder::GatePanel(Hole::Circle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, false, {2, 1.6f, 0.2f}},
-      {"GateTriangle", [] { return MeshBuilder::GatePanel(Hole::Triangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
-      {"GateRectangle", [] { return MeshBuilder::GatePanel(Hole::Rectangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
-      {"GateSquareHoleInSquare", [] { return MeshBuilder::GatePanel(Hole::Rectangle, {1.0f, 1.0f}, 0.1f, 0.6f); }, true, true, {1, 1, 0.1f}},
-      {"GateHoleTooBig", [] { return MeshBuilder::GatePanel(Hole::Triangle, {1.0f, 1.0f}, 0.1f, 9.0f); }, true, true, {1, 1, 0.1f}},
+      {"GateCircle", [] { return GatePanel(Hole::Circle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, false, {2, 1.6f, 0.2f}},
+      {"GateTriangle", [] { return GatePanel(Hole::Triangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
+      {"GateRectangle", [] { return GatePanel(Hole::Rectangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
+      {"GateSquareHoleInSquare", [] { return GatePanel(Hole::Rectangle, {1.0f, 1.0f}, 0.1f, 0.6f); }, true, true, {1, 1, 0.1f}},
+      {"GateHoleTooBig", [] { return GatePanel(Hole::Triangle, {1.0f, 1.0f}, 0.1f, 9.0f); }, true, true, {1, 1, 0.1f}},
   };
 }
 
@@ -230,7 +232,7 @@ TEST(GatePanel, HoleIsEmptyAndThePanelIsNot) {
   };
   for (const HoleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto tris = Triangles(*MeshBuilder::GatePanel(c.shape, panel, 0.2f, hole));
+    const auto tris = Triangles(*GatePanel(c.shape, panel, 0.2f, hole));
     const glm::dvec3 dir(0, 0, -1);
     for (Vec2 p : c.open) EXPECT_EQ(CountHits(tris, {p.x, p.y, 1.0}, dir), 0) << p.x << "," << p.y;
     for (Vec2 p : c.solid) EXPECT_EQ(CountHits(tris, {p.x, p.y, 1.0}, dir), 2) << p.x << "," << p.y;
@@ -244,14 +246,14 @@ TEST(GatePanel, HoleIsEmptyAndThePanelIsNot) {
 TEST(GatePanel, EnclosedVolumeIsThePanelLessTheHole) {
   const Vec2 panel(2.0f, 1.6f);
   const float t = 0.2f, hole = 1.0f;
-  const double n = MeshBuilder::kCircleSegments;
+  const double n = game::kCircleSegments;
   const double r = hole / 2.0;
   const double circleArea = n / 2.0 * r * r * std::sin(2.0 * std::numbers::pi / n);
   const std::vector<std::pair<Hole, double>> cases = {
       {Hole::Circle, circleArea}, {Hole::Rectangle, hole * hole}, {Hole::Triangle, hole * hole / std::sqrt(3.0)}};
   for (const auto& [shape, area] : cases) {
     double volume = 0;
-    for (const Tri& tri : Triangles(*MeshBuilder::GatePanel(shape, panel, t, hole)))
+    for (const Tri& tri : Triangles(*GatePanel(shape, panel, t, hole)))
       volume += glm::dot(tri.a, glm::cross(tri.b, tri.c)) / 6.0;
     EXPECT_NEAR(volume, (panel.x * panel.y - area) * t, 1e-4) << static_cast<int>(shape);
   }
