@@ -127,7 +127,8 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   auto& fbText = Placed(world, "FacebookText", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)));
   std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
   if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
-  ui::Label(fbText, page, 28.0f, kInk, true);
+  if (page.rfind("www.", 0) == 0) page = page.substr(4);
+  ui::Label(fbText, "FOLLOW US\n" + page, 21.0f, kInk, true);
   fbText.SetActive(false);
   ui.FBText = &fbText;
   auto& row4 = FlyingGroup(world, "MenuVersionRow", canvas);
