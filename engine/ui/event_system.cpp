@@ -37,6 +37,7 @@ std::vector<EventSystem*>& AllSystems() {
 }  // namespace
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
+  focusFromPointer_ = false;
   if (selected == selected_) return;
   GameObject* previous = selected_;
   selected_ = selected;
@@ -136,7 +137,10 @@ void EventSystem::PointerDown(Vec2 position, Vec2 display) {
   pressed_ = &b->gameObject();
   b->SetPointerDown(true);
   SetHovered(pressed_);
-  if (b->navigable) SetSelectedGameObject(pressed_);
+  if (b->navigable) {
+    SetSelectedGameObject(pressed_);
+    focusFromPointer_ = selected_ == pressed_;
+  }
 }
 
 void EventSystem::PointerUp(Vec2 position, Vec2 display) {

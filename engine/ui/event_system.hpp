@@ -46,6 +46,9 @@ class EventSystem : public Component {
   static EventSystem* current() { return enabled_.empty() ? nullptr : enabled_.back(); }
 
   GameObject* currentSelectedGameObject() const { return selected_; }
+  // The focus came with a mouse or touch press, not from the keys or a remote: a button
+  // shows no focus ring then (the pointer shows where it is).
+  bool focusFromPointer() const { return focusFromPointer_; }
   void SetSelectedGameObject(GameObject* selected);
   // An object that is being removed loses the focus (and any press or hover).
   void Forget(const GameObject& object);
@@ -93,6 +96,7 @@ class EventSystem : public Component {
   long long pressFinger_ = -1;  // the touch holding the press; -1 for the mouse
   bool touchPress_ = false;
   bool pointerOverUi_ = false;
+  bool focusFromPointer_ = false;
 
   // Filled by Survey, reused every frame.
   UiLayout layout_;

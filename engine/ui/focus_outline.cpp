@@ -8,7 +8,8 @@ namespace engine {
 void FocusOutline::Update() {
   if (!outline) return;
   const EventSystem* events = EventSystem::current();
-  const bool focused = events && events->currentSelectedGameObject() == &gameObject();
+  const bool focused =
+      events && events->currentSelectedGameObject() == &gameObject() && !events->focusFromPointer();
   if (outline->activeSelf() != focused) outline->SetActive(focused);
 }
 
