@@ -104,12 +104,16 @@ Button* EventSystem::ButtonAt(const GameObject* target) const {
 void EventSystem::Survey(Vec2 display, bool wantPointer, Vec2 pointer) {
   candidates_.clear();
   topTarget_ = nullptr;
+  topInteractable_ = false;
   layout_.ForEachShown(gameObject().world(), display, [&](const UiNode& n) {
     Button* b = n.object->GetComponent<Button>();
     const bool live = b && b->isActiveAndEnabled();
     if (wantPointer && n.pixels.Contains(pointer)) {
       const Image* image = n.object->GetComponent<Image>();
-      if (live || (image && image->isActiveAndEnabled() && image->raycastTarget)) topTarget_ = n.object;
+      if (live || (image && image->isActiveAndEnabled() && image->raycastTarget)) {
+        topTarget_ = n.object;
+        topInteractable_ = n.interactable;
+      }
     }
     if (live && b->navigable && b->interactable && n.interactable && !n.pixels.Empty() && Overlaps(n.pixels, display))
       candidates_.push_back({b, n.pixels});
@@ -129,7 +133,8 @@ void EventSystem::PointerDown(Vec2 position, Vec2 display) {
   Survey(display, true, position);
   pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
   Button* b = ButtonAt(topTarget_);
-  if (!b || !b->IsInteractable()) {
+  // A button that is fading in or out (or under a group that takes no input) is not pressed.
+  if (!b || !b->IsInteractable() || !topInteractable_) {
     pressed_ = nullptr;
     SetSelectedGameObject(nullptr);
     return;
@@ -153,7 +158,7 @@ void EventSystem::PointerUp(Vec2 position, Vec2 display) {
   if (pressedButton) pressedButton->SetPointerDown(false);
   Button* under = ButtonAt(topTarget_);
   // A click is a press and a release on the same button; the handler may change anything.
-  if (under && under == pressedButton && under->IsInteractable()) under->Click();
+  if (under && under == pressedButton && under->IsInteractable() && topInteractable_) under->Click();
 }
 
 void EventSystem::Submit() {

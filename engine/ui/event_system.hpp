@@ -102,6 +102,7 @@ class EventSystem : public Component {
   UiLayout layout_;
   std::vector<Candidate> candidates_;
   const GameObject* topTarget_ = nullptr;
+  bool topInteractable_ = false;  // no group on the way to it fades or switches input off
 
 };
 

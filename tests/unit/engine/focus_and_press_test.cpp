@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_outline.hpp"
 #include "engine/ui/image.hpp"
@@ -48,6 +49,46 @@ TEST(FocusOutline, ShowsForKeysAndRemotesButNotForAPointerPress) {
   events.SetSelectedGameObject(&button);
   h.Frame();
   EXPECT_TRUE(ring.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A click is a press and a release; neither lands on a button whose group is fading.
+TEST(PointerPress, AFadingButtonTakesNoClickUntilItIsFullyShown) {
+  testing_support::HeadlessEngine h{false};
+  engine::World& world = h.world();
+  world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto& group = canvas.AddComponent<engine::CanvasGroup>();
+  auto& o = world.CreateObject("Play", &canvas);
+  o.AddComponent<engine::RectTransform>().size = engine::Vec2(400.0f);
+  o.AddComponent<engine::Image>();
+  int clicks = 0;
+  o.AddComponent<engine::Button>().onClick = [&clicks] { ++clicks; };
+  h.Frame();
+  const engine::Vec2 centre = h.platform().DisplaySize() * 0.5f;
+  auto click = [&] {
+    h.platform().QueueInput([centre](engine::InputState& in) {
+      in.mouseDown = in.mouseHeld = true;
+      in.mousePosition = centre;
+    });
+    h.platform().QueueInput([centre](engine::InputState& in) {
+      in.mouseUp = true;
+      in.mouseHeld = false;
+      in.mousePosition = centre;
+    });
+    h.Frame();
+    h.Frame();
+  };
+  group.alpha = 0.5f;
+  click();
+  EXPECT_EQ(clicks, 0) << "half faded in";
+  group.alpha = 1.0f;
+  click();
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
