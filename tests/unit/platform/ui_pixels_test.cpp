@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "scenes/ui_builder.hpp"
 
 namespace engine {
 namespace {
@@ -51,16 +52,6 @@ testing::AssertionResult Near(const Rgba& got, Color want) {
                                      << g << ", " << b << ")";
 }
 
-GameObject& Widget(World& world, GameObject& canvas, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
-  GameObject& o = world.CreateObject(name, &canvas);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.anchor = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return o;
-}
-
 TEST(UiPixels, AButtonIsDrawnInItsColourWhereItIsAndTheBackgroundElsewhere) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlPlatformOptions options;
@@ -80,11 +71,11 @@ TEST(UiPixels, AButtonIsDrawnInItsColourWhereItIsAndTheBackgroundElsewhere) {
   canvas.AddComponent<Canvas>();
   // A 600 x 300 button in the middle (200 x 100 pixels), and a 150-unit square in the
   // bottom-left corner (50 pixels).
-  GameObject& button = Widget(world, canvas, "Button", Vec2(0.5f), Vec2(0.0f), Vec2(600, 300), Vec2(0.5f));
-  button.AddComponent<Image>().color = kButtonColor;
+  GameObject& button = game::ui::Element(world, "Button", &canvas, Vec2(0.5f), Vec2(0.0f), Vec2(600, 300), Vec2(0.5f));
+  game::ui::Fill(button, kButtonColor);
   button.AddComponent<Button>();
-  Widget(world, canvas, "Corner", Vec2(0.0f), Vec2(0.0f), Vec2(150, 150), Vec2(0.0f)).AddComponent<Image>().color =
-      kCornerColor;
+  game::ui::Fill(game::ui::Element(world, "Corner", &canvas, Vec2(0.0f), Vec2(0.0f), Vec2(150, 150), Vec2(0.0f)),
+                 kCornerColor);
   for (int i = 0; i < 3; ++i) engine.RunFrame();  // the button settles on its normal tint
 
   GlRenderer renderer;  // on the platform's context, drawn without a swap so it can be read
