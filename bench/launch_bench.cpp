@@ -21,6 +21,7 @@
 #include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/content_site.hpp"
+#include "support/game_statics.hpp"
 #include "support/telemetry_world.hpp"
 #include "util/util.hpp"
 
@@ -53,10 +54,7 @@ class PacedPlatform : public engine::HeadlessPlatform {
 
 void FreshLaunch() {
   testing_support::TelemetryWorld::ResetTelemetry();
-  game::GlobalVars::ResetStatics();
-  game::Util::ResetStatics();
-  game::SceneValues::Clear();
-  game::BuildSettings::Reset();
+  testing_support::ResetGameStatics();
   game::ServerController::ResetStatics();
   game::BannerController::ResetStatics();
 }

@@ -1,24 +1,8 @@
 #include "support/headless_engine.hpp"
 
-#include "core/build_settings.hpp"
-#include "core/global_vars.hpp"
-#include "core/scene_values.hpp"
-#include "telemetry/fcm_controller.hpp"
-#include "telemetry/google_analytics_controller.hpp"
-#include "util/util.hpp"
+#include "support/game_statics.hpp"
 
 namespace testing_support {
-
-namespace {
-void ResetGameStatics() {
-  game::GlobalVars::ResetStatics();
-  game::Util::ResetStatics();
-  game::SceneValues::Clear();
-  game::BuildSettings::Reset();
-  game::GoogleAnalyticsController::ResetStatics();
-  game::FCMController::ResetStatics();
-}
-}  // namespace
 
 HeadlessEngine::HeadlessEngine(bool persistentStore) {
   ResetGameStatics();

@@ -28,7 +28,8 @@ class ButtonGrid : public testing::Test {
       for (int column = 0; column < 3; ++column) {
         auto& o = world.CreateObject("B" + std::to_string(row) + std::to_string(column), &canvas);
         auto& rect = o.AddComponent<engine::RectTransform>();
-        rect.anchoredPosition = engine::Vec2(300.0f * static_cast<float>(column - 1), -300.0f * static_cast<float>(row - 1));
+        rect.anchoredPosition =
+            engine::Vec2(300.0f * static_cast<float>(column - 1), -300.0f * static_cast<float>(row - 1));
         rect.size = engine::Vec2(200.0f);
         o.AddComponent<engine::Image>();
         o.AddComponent<engine::Button>();
@@ -60,14 +61,22 @@ struct Move {
 
 TEST_F(ButtonGrid, EachDirectionGoesToTheNearestButtonThatWay) {
   const Move moves[] = {
-      {"B11", NavDirection::Up, "B01"},    {"B11", NavDirection::Down, "B21"},  {"B11", NavDirection::Left, "B10"},
-      {"B11", NavDirection::Right, "B12"}, {"B00", NavDirection::Right, "B01"}, {"B00", NavDirection::Down, "B10"},
-      {"B22", NavDirection::Up, "B12"},    {"B22", NavDirection::Left, "B21"},
+      {"B11", NavDirection::Up, "B01"},
+      {"B11", NavDirection::Down, "B21"},
+      {"B11", NavDirection::Left, "B10"},
+      {"B11", NavDirection::Right, "B12"},
+      {"B00", NavDirection::Right, "B01"},
+      {"B00", NavDirection::Down, "B10"},
+      {"B22", NavDirection::Up, "B12"},
+      {"B22", NavDirection::Left, "B21"},
       // At an edge there is nothing further: the focus stays.
-      {"B00", NavDirection::Up, "B00"},    {"B00", NavDirection::Left, "B00"},  {"B22", NavDirection::Right, "B22"},
+      {"B00", NavDirection::Up, "B00"},
+      {"B00", NavDirection::Left, "B00"},
+      {"B22", NavDirection::Right, "B22"},
       {"B22", NavDirection::Down, "B22"},
   };
-  for (const Move& m : moves) EXPECT_EQ(Step(m.from, m.direction), m.to) << m.from << " " << static_cast<int>(m.direction);
+  for (const Move& m : moves)
+    EXPECT_EQ(Step(m.from, m.direction), m.to) << m.from << " " << static_cast<int>(m.direction);
 }
 
 TEST_F(ButtonGrid, HiddenDisabledAndFadingButtonsAreSkipped) {

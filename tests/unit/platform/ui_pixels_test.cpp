@@ -3,8 +3,8 @@
 // or the wrong colour, fails.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -34,7 +34,8 @@ class Frame {
   Frame(std::vector<std::uint8_t> rgba, int width) : rgba_(std::move(rgba)), width_(width) {}
   // x from the left, y from the top, in pixels.
   Rgba At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
   }
 
@@ -48,8 +49,8 @@ testing::AssertionResult Near(const Rgba& got, Color want) {
             b = static_cast<int>(want.b * 255.0f + 0.5f);
   if (std::abs(got.r - r) <= 3 && std::abs(got.g - g) <= 3 && std::abs(got.b - b) <= 3)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") wanted (" << r << ", "
-                                     << g << ", " << b << ")";
+  return testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") wanted (" << r
+                                     << ", " << g << ", " << b << ")";
 }
 
 TEST(UiPixels, AButtonIsDrawnInItsColourWhereItIsAndTheBackgroundElsewhere) {

@@ -139,7 +139,8 @@ TEST_P(MainHide, LeavesZeroAloneAndKeepsSevenEightAndOnTvTenHidden) {
   game::UIController& ui = *f.ui();
   ASSERT_GE(ui.MainButtonsToHide.size(), 11u);
   engine::GameObject& canvas = *f.Object("Canvas");
-  for (std::size_t i : {std::size_t{7}, std::size_t{8}}) ui.MainButtonsToHide[i] = &f.world().CreateObject("Entry" + std::to_string(i), &canvas);
+  for (std::size_t i : {std::size_t{7}, std::size_t{8}})
+    ui.MainButtonsToHide[i] = &f.world().CreateObject("Entry" + std::to_string(i), &canvas);
   engine::GameObject& zero = *ui.MainButtonsToHide[0];
   zero.SetActive(false);
   ui.OnMainHide(false);
@@ -151,7 +152,8 @@ TEST_P(MainHide, LeavesZeroAloneAndKeepsSevenEightAndOnTvTenHidden) {
   zero.SetActive(true);
   ui.OnMainHide(true);
   EXPECT_TRUE(zero.activeSelf());
-  for (std::size_t i = 1; i < ui.MainButtonsToHide.size(); ++i) EXPECT_FALSE(ui.MainButtonsToHide[i]->activeSelf()) << i;
+  for (std::size_t i = 1; i < ui.MainButtonsToHide.size(); ++i)
+    EXPECT_FALSE(ui.MainButtonsToHide[i]->activeSelf()) << i;
 }
 INSTANTIATE_TEST_SUITE_P(Builds, MainHide, testing::Values(HideCase{false, true}, HideCase{true, false}),
                          [](const testing::TestParamInfo<HideCase>& info) {
@@ -244,14 +246,16 @@ TEST(PressableButtons, NoneWhileTheMenuFadesInOrOnAHiddenScreen) {
 TEST(PressableButtons, APressWhereAFadingButtonIsDoesNothing) {
   MenuFixture f;
   f.Launch();
-  ASSERT_TRUE(f.RunUntil([&] { return game::menu_driver::FindPressable(f.world(), "Settings").has_value(); }, 300));
+  ASSERT_TRUE(f.WaitPressable("Settings"));
   const engine::Vec2 at = game::menu_driver::FindPressable(f.world(), "Settings")->point;
   f.ui()->DOAnimIN();  // fading in afresh
   f.h.Frame();
   for (bool down : {true, false}) {
     f.h.platform().QueueInput([at, down](engine::InputState& in) {
-      if (down) game::menu_driver::PointerDown(in, at, false);
-      else game::menu_driver::PointerUp(in, at, false);
+      if (down)
+        game::menu_driver::PointerDown(in, at, false);
+      else
+        game::menu_driver::PointerUp(in, at, false);
     });
     f.h.Frame();
   }

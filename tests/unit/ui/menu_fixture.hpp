@@ -8,11 +8,11 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/event_system.hpp"
 #include "unit/gameplay/game_fixture.hpp"
 
 namespace menu_test {
@@ -43,6 +43,11 @@ class MenuFixture : public GameFixture {
     const auto* events = engine::EventSystem::current();
     const engine::GameObject* o = events ? events->currentSelectedGameObject() : nullptr;
     return o ? o->name() : "";
+  }
+
+  // Runs frames until a press could reach that button (the menu flies in first).
+  bool WaitPressable(const std::string& name, int maxFrames = 300) {
+    return RunUntil([&] { return game::menu_driver::FindPressable(world(), name).has_value(); }, maxFrames);
   }
 
   // Where the trace stands now, so a step's lines can be read afterwards.

@@ -21,19 +21,28 @@ const std::vector<Step>& Walk() {
   static const std::vector<Step> steps = {
       {"Help", "HelpClose", {"ga screen Help", "ga event Help"}, ScreenType::HelpScreen},
       {"HelpClose", "PlayNormal", {"ga screen Home", "fb screen Home"}, std::nullopt},
-      {"MoreGames", "MoreGamesClose",
+      {"MoreGames",
+       "MoreGamesClose",
        {"ga screen More Games", "ga event More Games", "fb screen More Games", "fb event More Games"},
        ScreenType::MoreGames},
       {"MoreGamesClose", "PlayNormal", {"ga screen Home", "fb screen Home"}, std::nullopt},
-      {"Settings", "SettingsClose", {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
+      {"Settings",
+       "SettingsClose",
+       {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
        ScreenType::Settings},
-      {"Colors", "ColorsClose", {"ga screen Colors", "ga event Colors", "fb screen Colors", "fb event Colors"},
+      {"Colors",
+       "ColorsClose",
+       {"ga screen Colors", "ga event Colors", "fb screen Colors", "fb event Colors"},
        ScreenType::Colors},
       {"ColorsClose", "PlayNormal", {"ga screen Home", "fb screen Home"}, std::nullopt},
-      {"Settings", "SettingsClose", {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
+      {"Settings",
+       "SettingsClose",
+       {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
        ScreenType::Settings},
       {"SettingsClose", "PlayNormal", {"ga screen Home", "fb screen Home"}, std::nullopt},
-      {"Settings", "SettingsClose", {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
+      {"Settings",
+       "SettingsClose",
+       {"ga screen Settings", "ga event Settings", "fb screen Settings", "fb event Settings"},
        ScreenType::Settings},
       {"Languages", "LanguagesClose", {}, ScreenType::Languages},
       // The languages button sits on the settings screen, which is closed: play instead.
@@ -127,15 +136,14 @@ TEST_P(EscapeKey, ClosesTheOpenOverlayBackToTheMainMenu) {
   EXPECT_TRUE(f.Shown("PlayNormal"));
   EXPECT_NE(f.state().GamePauseState, game::PauseState::Paused);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Overlays, EscapeKey,
-    testing::Values(EscapeCase{"Help", {"Help"}, ScreenType::HelpScreen},
-                    EscapeCase{"MoreGames", {"MoreGames"}, ScreenType::MoreGames},
-                    EscapeCase{"Settings", {"Settings"}, ScreenType::Settings},
-                    EscapeCase{"Colors", {"Settings", "Colors"}, ScreenType::Colors},
-                    EscapeCase{"Languages", {"Settings", "Languages"}, ScreenType::Languages},
-                    EscapeCase{"Leaderboards", {"Leaderboards"}, ScreenType::Leaderboards}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Overlays, EscapeKey,
+                         testing::Values(EscapeCase{"Help", {"Help"}, ScreenType::HelpScreen},
+                                         EscapeCase{"MoreGames", {"MoreGames"}, ScreenType::MoreGames},
+                                         EscapeCase{"Settings", {"Settings"}, ScreenType::Settings},
+                                         EscapeCase{"Colors", {"Settings", "Colors"}, ScreenType::Colors},
+                                         EscapeCase{"Languages", {"Settings", "Languages"}, ScreenType::Languages},
+                                         EscapeCase{"Leaderboards", {"Leaderboards"}, ScreenType::Leaderboards}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST(EscapeKeyInARun, PausesAndOnThePauseScreenResumes) {
   MenuFixture f;

@@ -59,8 +59,7 @@ TEST_P(NewBestBadge, ShowsWhenTheRunReachesTheBest) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, NewBestBadge,
                          testing::Values(BadgeCase{"TieWithTheBest", 5, 5, true, 5},
-                                         BadgeCase{"ZeroWithNoBest", 0, 0, true, 0},
-                                         BadgeCase{"Higher", 4, 6, true, 6},
+                                         BadgeCase{"ZeroWithNoBest", 0, 0, true, 0}, BadgeCase{"Higher", 4, 6, true, 6},
                                          BadgeCase{"Lower", 7, 3, false, 7}),
                          [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 
@@ -132,8 +131,8 @@ TEST(ResultsScreen, ReportsTheResultsAndTheGameOverToBothSinksInOrder) {
   std::vector<std::string> results;
   for (const std::string& r : f.ReportsSince(from))
     if (r.find("Results") != std::string::npos || r.find("Game Over") != std::string::npos) results.push_back(r);
-  EXPECT_EQ(results, (std::vector<std::string>{"ga screen Results", "ga event Game Over Normal",
-                                               "fb screen Results", "fb event Game Over Normal"}));
+  EXPECT_EQ(results, (std::vector<std::string>{"ga screen Results", "ga event Game Over Normal", "fb screen Results",
+                                               "fb event Game Over Normal"}));
 }
 
 TEST(ResultsScreen, WithoutTheServersFilesNoBannerOrMoreGamesEvenWhenTheMenuComesBack) {

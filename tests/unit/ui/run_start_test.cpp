@@ -41,11 +41,7 @@ TEST_P(MenuStarts, RunTheirStepsInOrderCountTwoPlaysAndSaveOnce) {
   MenuFixture f;
   f.Launch();
   const int plays = f.state().TotalPlays;
-  ASSERT_TRUE(game::menu_driver::FindPressable(f.world(), game::menu_driver::StartButtonFor(c.difficulty)) ||
-              f.RunUntil([&] {
-                return game::menu_driver::FindPressable(f.world(), game::menu_driver::StartButtonFor(c.difficulty))
-                    .has_value();
-              }, 300));
+  ASSERT_TRUE(f.WaitPressable(game::menu_driver::StartButtonFor(c.difficulty)));
   const std::size_t from = f.Mark();
   ASSERT_TRUE(f.PressButton(game::menu_driver::StartButtonFor(c.difficulty), 0));
   EXPECT_EQ(Effects(f, from), c.effects);
@@ -58,18 +54,20 @@ TEST_P(MenuStarts, RunTheirStepsInOrderCountTwoPlaysAndSaveOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Difficulty, MenuStarts,
-    testing::Values(
-        MenuStart{Difficulties::Normal,
-                  {"ga Gameplay Unlocked Normal", "fb Gameplay Unlocked Normal", "save", "music stop 0", "music play 2",
-                   "Tutorial shown", "ga Play", "fb Play"}},
-        // Easy starts its music and the menu's exit before the run-start record.
-        MenuStart{Difficulties::Easy,
-                  {"music stop 0", "music play 0", "ga Gameplay Unlocked Easy", "fb Gameplay Unlocked Easy", "save",
-                   "Tutorial shown", "ga Play", "fb Play"}},
-        MenuStart{Difficulties::Extreme,
-                  {"ga Gameplay Unlocked Extreme", "fb Gameplay Unlocked Extreme", "save", "ga Gameplay Extreme",
-                   "fb Gameplay Extreme", "music stop 0", "music play 1", "Tutorial shown", "ga Play", "fb Play"}}),
-    [](const testing::TestParamInfo<MenuStart>& info) { return std::string(game::menu_driver::StartButtonFor(info.param.difficulty)); });
+    testing::Values(MenuStart{Difficulties::Normal,
+                              {"ga Gameplay Unlocked Normal", "fb Gameplay Unlocked Normal", "save", "music stop 0",
+                               "music play 2", "Tutorial shown", "ga Play", "fb Play"}},
+                    // Easy starts its music and the menu's exit before the run-start record.
+                    MenuStart{Difficulties::Easy,
+                              {"music stop 0", "music play 0", "ga Gameplay Unlocked Easy", "fb Gameplay Unlocked Easy",
+                               "save", "Tutorial shown", "ga Play", "fb Play"}},
+                    MenuStart{Difficulties::Extreme,
+                              {"ga Gameplay Unlocked Extreme", "fb Gameplay Unlocked Extreme", "save",
+                               "ga Gameplay Extreme", "fb Gameplay Extreme", "music stop 0", "music play 1",
+                               "Tutorial shown", "ga Play", "fb Play"}}),
+    [](const testing::TestParamInfo<MenuStart>& info) {
+      return std::string(game::menu_driver::StartButtonFor(info.param.difficulty));
+    });
 
 class Replays : public testing::TestWithParam<Difficulties> {};
 
@@ -86,10 +84,10 @@ TEST_P(Replays, StartTheSameDifficultyWithItsMusicCountingOnePlay) {
   const std::string name = d == Difficulties::Normal ? "Normal" : "Extreme";
   const std::size_t from = f.Mark();
   ASSERT_TRUE(f.PressButton("ResultsPlay"));
-  EXPECT_EQ(Effects(f, from),
-            (std::vector<std::string>{"Results hidden", "ga Gameplay Unlocked " + name, "fb Gameplay Unlocked " + name,
-                                      "save", "music stop " + std::to_string(index), "music play " + std::to_string(index), "Tutorial shown", "ga Replay",
-                                      "fb Replay"}));
+  EXPECT_EQ(Effects(f, from), (std::vector<std::string>{
+                                  "Results hidden", "ga Gameplay Unlocked " + name, "fb Gameplay Unlocked " + name,
+                                  "save", "music stop " + std::to_string(index), "music play " + std::to_string(index),
+                                  "Tutorial shown", "ga Replay", "fb Replay"}));
   EXPECT_EQ(f.state().TotalPlays, plays + 1);
   EXPECT_EQ(f.state().Difficulty, d);
   EXPECT_FALSE(f.state().InResults);
@@ -113,7 +111,7 @@ int Saves(const MenuFixture& f, std::size_t from) {
 TEST(OneStartPerMenu, SelectOnAPlayButtonStillFocusedDuringTheFlyOutStartsNothingMore) {
   MenuFixture f;
   f.Launch([](game::GlobalVars& g) { g.FIRETV = true; });
-  ASSERT_TRUE(f.RunUntil([&] { return game::menu_driver::FindPressable(f.world(), "PlayNormal").has_value(); }, 300));
+  ASSERT_TRUE(f.WaitPressable("PlayNormal"));
   ASSERT_EQ(f.Focused(), "PlayNormal") << "a television menu opens on play";
   const int plays = f.state().TotalPlays;
   const std::size_t from = f.Mark();
@@ -136,18 +134,20 @@ TEST(OneStartPerMenu, SelectOnAPlayButtonStillFocusedDuringTheFlyOutStartsNothin
 TEST(OneStartPerMenu, TwoQuickPressesStartOneRun) {
   MenuFixture f;
   f.Launch();
-  ASSERT_TRUE(f.RunUntil([&] { return game::menu_driver::FindPressable(f.world(), "PlayEasy").has_value(); }, 300));
+  ASSERT_TRUE(f.WaitPressable("PlayEasy"));
   const engine::Vec2 easy = game::menu_driver::FindPressable(f.world(), "PlayEasy")->point;
   const engine::Vec2 extreme = game::menu_driver::FindPressable(f.world(), "PlayExtreme")->point;
   const int plays = f.state().TotalPlays;
   const std::size_t from = f.Mark();
   // Down and up on Easy, then at once on Extreme, one frame each, as a quick double tap does.
-  const std::pair<engine::Vec2, bool> presses[] = {{easy, true},    {easy, false}, {extreme, true},
+  const std::pair<engine::Vec2, bool> presses[] = {{easy, true},     {easy, false}, {extreme, true},
                                                    {extreme, false}, {easy, true},  {easy, false}};
   for (const auto& [at, down] : presses) {
     f.h.platform().QueueInput([at, down](engine::InputState& in) {
-      if (down) game::menu_driver::PointerDown(in, at, false);
-      else game::menu_driver::PointerUp(in, at, false);
+      if (down)
+        game::menu_driver::PointerDown(in, at, false);
+      else
+        game::menu_driver::PointerUp(in, at, false);
     });
     f.h.Frame();
   }

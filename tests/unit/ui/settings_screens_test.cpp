@@ -56,18 +56,37 @@ TEST_P(LanguageButtons, StoreTheLanguageMarkItLoadItsTextsAndReportIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLanguage, LanguageButtons,
-    testing::Values(
-        LanguageCase{"LanguageEnglish", Languages::GERMAN, Languages::ENGLISH, LanguageType::ENGLISH, "Tap or Press",
-                     {"ga event Language Selected: ENGLISH", "fb event Language Selected: ENGLISH"}},
-        // Spanish: saved as 1, marked at 2, reported to Google Analytics only.
-        LanguageCase{"LanguageSpanish", Languages::ENGLISH, Languages::SPANISH, LanguageType::SPANISH, "Toca o presiona",
-                     {"ga event Language Selected: SPANISH"}},
-        LanguageCase{"LanguageFrench", Languages::ENGLISH, Languages::FRENCH, LanguageType::FRENCH, "Donnez une",
-                     {"ga event Language Selected: FRENCH", "fb event Language Selected: FRENCH"}},
-        LanguageCase{"LanguagePortuguese", Languages::ENGLISH, Languages::PORTUGUESE, LanguageType::PORT, "Toque ou",
-                     {"ga event Language Selected: PORT", "fb event Language Selected: PORT"}},
-        LanguageCase{"LanguageGerman", Languages::ENGLISH, Languages::GERMAN, LanguageType::GERMAN, "Tippen oder",
-                     {"ga event Language Selected: GERMAN", "fb event Language Selected: GERMAN"}}),
+    testing::Values(LanguageCase{"LanguageEnglish",
+                                 Languages::GERMAN,
+                                 Languages::ENGLISH,
+                                 LanguageType::ENGLISH,
+                                 "Tap or Press",
+                                 {"ga event Language Selected: ENGLISH", "fb event Language Selected: ENGLISH"}},
+                    // Spanish: saved as 1, marked at 2, reported to Google Analytics only.
+                    LanguageCase{"LanguageSpanish",
+                                 Languages::ENGLISH,
+                                 Languages::SPANISH,
+                                 LanguageType::SPANISH,
+                                 "Toca o presiona",
+                                 {"ga event Language Selected: SPANISH"}},
+                    LanguageCase{"LanguageFrench",
+                                 Languages::ENGLISH,
+                                 Languages::FRENCH,
+                                 LanguageType::FRENCH,
+                                 "Donnez une",
+                                 {"ga event Language Selected: FRENCH", "fb event Language Selected: FRENCH"}},
+                    LanguageCase{"LanguagePortuguese",
+                                 Languages::ENGLISH,
+                                 Languages::PORTUGUESE,
+                                 LanguageType::PORT,
+                                 "Toque ou",
+                                 {"ga event Language Selected: PORT", "fb event Language Selected: PORT"}},
+                    LanguageCase{"LanguageGerman",
+                                 Languages::ENGLISH,
+                                 Languages::GERMAN,
+                                 LanguageType::GERMAN,
+                                 "Tippen oder",
+                                 {"ga event Language Selected: GERMAN", "fb event Language Selected: GERMAN"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.button); });
 
 TEST(LanguageRepeats, TheSameLanguageTwiceIsReportedOncePerSink) {
@@ -96,7 +115,8 @@ TEST_P(StoredLanguages, SurviveTheFirstFrameAndUnknownOnesGiveEnglish) {
   EXPECT_EQ(ShownAt(f.ui()->LanguageMarkers), std::vector<int>{static_cast<int>(GetParam().shown)});
 }
 INSTANTIATE_TEST_SUITE_P(Stored, StoredLanguages,
-                         testing::Values(StoredLanguage{2, LanguageType::FRENCH}, StoredLanguage{1, LanguageType::SPANISH},
+                         testing::Values(StoredLanguage{2, LanguageType::FRENCH},
+                                         StoredLanguage{1, LanguageType::SPANISH},
                                          StoredLanguage{-1, LanguageType::ENGLISH},
                                          StoredLanguage{5, LanguageType::ENGLISH}));
 
@@ -174,7 +194,8 @@ TEST(SoundAndMusic, TheLabelNamesTheNextActionAndOnlyTurningSoundOnClicks) {
   ASSERT_TRUE(f.PressButton("Sound"));
   EXPECT_EQ(ui.SoundText->text, "TURN SFX OFF");
   EXPECT_EQ(f.Since(from, "sfx").size(), 1u);
-  EXPECT_EQ(f.ReportsSince(from), (std::vector<std::string>{"ga event Sound Toggle: True", "fb event Sound Toggle: True"}));
+  EXPECT_EQ(f.ReportsSince(from),
+            (std::vector<std::string>{"ga event Sound Toggle: True", "fb event Sound Toggle: True"}));
 
   ASSERT_TRUE(f.PressButton("Music"));
   EXPECT_EQ(ui.MusicText->text, "TURN MUSIC ON");
