@@ -2,6 +2,7 @@
 // tutorial hint, and what a hidden or fading button takes.
 #include <gtest/gtest.h>
 
+#include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
 #include "engine/ui/canvas.hpp"
 #include "unit/ui/menu_fixture.hpp"
@@ -135,7 +136,9 @@ class MainHide : public testing::TestWithParam<HideCase> {};
 // The scene leaves 7 and 8 empty; here they hold entries, to see that they never come back.
 TEST_P(MainHide, LeavesZeroAloneAndKeepsSevenEightAndOnTvTenHidden) {
   MenuFixture f;
-  f.Launch([&](game::GlobalVars& g) { g.FIRETV = GetParam().tv; });
+  game::SceneValues::Set("FIRETV", GetParam().tv ? "true" : "false");  // the build switch, as the runner sets it
+  f.Launch();
+  ASSERT_EQ(f.state().FIRETV, GetParam().tv);
   game::UIController& ui = *f.ui();
   ASSERT_GE(ui.MainButtonsToHide.size(), 11u);
   engine::GameObject& canvas = *f.Object("Canvas");
@@ -164,6 +167,10 @@ TEST(MainHide, ServerErrorHidingHoldsWhenAnOverlayCloses) {
   MenuFixture f;
   f.Launch([](game::GlobalVars& g) { g.ServerError = true; });
   game::UIController& ui = *f.ui();
+  // Here the entry that OnMainHide shows again is the more-games button itself (the scene
+  // lists its holder), and the main banner is one of the entries too.
+  ui.MainButtonsToHide[9] = &ui.MoreGamesButton->gameObject();
+  ui.MainButtonsToHide.push_back(ui.MainBannerButton);
   EXPECT_FALSE(ui.MoreGamesButton->gameObject().activeInHierarchy());
   for (const char* overlay : {"Settings", "Leaderboards"}) {
     ASSERT_TRUE(f.PressButton(overlay));

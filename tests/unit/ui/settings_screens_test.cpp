@@ -54,40 +54,23 @@ TEST_P(LanguageButtons, StoreTheLanguageMarkItLoadItsTextsAndReportIt) {
   EXPECT_EQ(LanguageReports(f, from), c.reports);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EveryLanguage, LanguageButtons,
-    testing::Values(LanguageCase{"LanguageEnglish",
-                                 Languages::GERMAN,
-                                 Languages::ENGLISH,
-                                 LanguageType::ENGLISH,
-                                 "Tap or Press",
-                                 {"ga event Language Selected: ENGLISH", "fb event Language Selected: ENGLISH"}},
-                    // Spanish: saved as 1, marked at 2, reported to Google Analytics only.
-                    LanguageCase{"LanguageSpanish",
-                                 Languages::ENGLISH,
-                                 Languages::SPANISH,
-                                 LanguageType::SPANISH,
-                                 "Toca o presiona",
-                                 {"ga event Language Selected: SPANISH"}},
-                    LanguageCase{"LanguageFrench",
-                                 Languages::ENGLISH,
-                                 Languages::FRENCH,
-                                 LanguageType::FRENCH,
-                                 "Donnez une",
-                                 {"ga event Language Selected: FRENCH", "fb event Language Selected: FRENCH"}},
-                    LanguageCase{"LanguagePortuguese",
-                                 Languages::ENGLISH,
-                                 Languages::PORTUGUESE,
-                                 LanguageType::PORT,
-                                 "Toque ou",
-                                 {"ga event Language Selected: PORT", "fb event Language Selected: PORT"}},
-                    LanguageCase{"LanguageGerman",
-                                 Languages::ENGLISH,
-                                 Languages::GERMAN,
-                                 LanguageType::GERMAN,
-                                 "Tippen oder",
-                                 {"ga event Language Selected: GERMAN", "fb event Language Selected: GERMAN"}}),
+    testing::Values(
+        LanguageCase{"LanguageEnglish", Languages::GERMAN, Languages::ENGLISH, LanguageType::ENGLISH, "Tap or Press",
+                     {"ga event Language Selected: ENGLISH", "fb event Language Selected: ENGLISH"}},
+        // Spanish: saved as 1, marked at 2, reported to Google Analytics only.
+        LanguageCase{"LanguageSpanish", Languages::ENGLISH, Languages::SPANISH, LanguageType::SPANISH, "Toca o",
+                     {"ga event Language Selected: SPANISH"}},
+        LanguageCase{"LanguageFrench", Languages::ENGLISH, Languages::FRENCH, LanguageType::FRENCH, "Donnez une",
+                     {"ga event Language Selected: FRENCH", "fb event Language Selected: FRENCH"}},
+        LanguageCase{"LanguagePortuguese", Languages::ENGLISH, Languages::PORTUGUESE, LanguageType::PORT, "Toque ou",
+                     {"ga event Language Selected: PORT", "fb event Language Selected: PORT"}},
+        LanguageCase{"LanguageGerman", Languages::ENGLISH, Languages::GERMAN, LanguageType::GERMAN, "Tippen oder",
+                     {"ga event Language Selected: GERMAN", "fb event Language Selected: GERMAN"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.button); });
+// clang-format on
 
 TEST(LanguageRepeats, TheSameLanguageTwiceIsReportedOncePerSink) {
   MenuFixture f;
@@ -118,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredLanguages,
                          testing::Values(StoredLanguage{2, LanguageType::FRENCH},
                                          StoredLanguage{1, LanguageType::SPANISH},
                                          StoredLanguage{-1, LanguageType::ENGLISH},
-                                         StoredLanguage{5, LanguageType::ENGLISH}));
+                                         StoredLanguage{5, LanguageType::ENGLISH}),
+                         [](const testing::TestParamInfo<StoredLanguage>& info) {
+                           const int v = info.param.stored;
+                           return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
+                         });
 
 // --- colours ------------------------------------------------------------------
 
@@ -164,6 +151,9 @@ TEST_P(StoredColorOutOfRange, ShowsTheDefaultBackgroundNoMarkerAndKeepsTheStored
   game::UIController& ui = *f.ui();
   EXPECT_EQ(f.camera()->backgroundColor, ui.Colors[0]);
   EXPECT_EQ(f.state().ColorIndex, 0) << "an unknown colour leaves the button set alone";
+  f.camera()->backgroundColor = engine::Color(0, 0, 0);
+  ui.ChangeBGColor();  // as every activation does
+  EXPECT_EQ(f.camera()->backgroundColor, ui.Colors[0]);
   ASSERT_TRUE(f.PressButton("Settings"));
   ASSERT_TRUE(f.PressButton("Colors"));
   EXPECT_TRUE(ShownAt(ui.ColorMarkers).empty());
@@ -173,7 +163,10 @@ TEST_P(StoredColorOutOfRange, ShowsTheDefaultBackgroundNoMarkerAndKeepsTheStored
   EXPECT_EQ(f.state().CurrentColor, stored);
   EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kCurrentColor, 0), stored);
 }
-INSTANTIATE_TEST_SUITE_P(Stored, StoredColorOutOfRange, testing::Values(9, -1, 7));
+INSTANTIATE_TEST_SUITE_P(Stored, StoredColorOutOfRange, testing::Values(9, -1, 7),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
+                         });
 
 // --- sound and music ------------------------------------------------------------
 
