@@ -60,8 +60,12 @@ void MainBannerSlot::Update() {
                             static_cast<std::size_t>(g->thisAd) < g->serverImages.size() &&
                             g->serverImages[static_cast<std::size_t>(g->thisAd)] &&
                             g->serverImages[static_cast<std::size_t>(g->thisAd)]->sprite;
-    if (hasPicture) ui_->ShowMainBanner();
-    else ui_->ShowHelp();
+    if (hasPicture) {
+      ui_->ShowMainBanner();
+    } else {
+      ui_->HideMainBanner();  // no blank banner button left under the help picture
+      ui_->ShowHelp();
+    }
   }
   menuWasUp_ = menuUp;
 }

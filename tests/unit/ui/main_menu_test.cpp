@@ -181,6 +181,38 @@ TEST(MainHide, ServerErrorHidingHoldsWhenAnOverlayCloses) {
   }
 }
 
+// --- the banner slot -------------------------------------------------------------------
+
+// Where the banner would stand: the banner when the server sent its picture, otherwise the help
+// picture alone, with no blank banner button under it to press.
+TEST(BannerSlot, WithoutABannerPictureTheHelpPictureTakesItsPlace) {
+  MenuFixture f;
+  f.Launch();
+  f.h.Seconds(2.0);
+  const game::UIController& ui = *f.ui();
+  EXPECT_TRUE(ui.HelpImage->activeInHierarchy());
+  EXPECT_FALSE(ui.MainBannerButton->activeSelf());
+  EXPECT_FALSE(game::menu_driver::FindPressable(f.world(), "MainBanner"));
+}
+
+TEST(BannerSlot, WithABannerPictureTheBannerShowsAndTheHelpPictureGoes) {
+  MenuFixture f;
+  f.Launch([&](game::GlobalVars& g) {
+    auto& picture = f.world().CreateObject("ServerImage0").AddComponent<engine::Image>();
+    picture.sprite = std::make_shared<engine::Picture>();
+    f.world().DontDestroyOnLoad(picture.gameObject());
+    g.serverImages = {&picture};
+    g.BannerList.resize(1);
+    g.BannersToShow = 1;
+    g.thisAd = 0;
+  });
+  f.h.Seconds(2.0);
+  const game::UIController& ui = *f.ui();
+  EXPECT_FALSE(ui.HelpImage->activeInHierarchy());
+  EXPECT_TRUE(ui.MainBannerButton->activeSelf());
+  EXPECT_TRUE(game::menu_driver::FindPressable(f.world(), "MainBanner"));
+}
+
 // --- the tutorial hint --------------------------------------------------------------
 
 struct TutorialCase {
