@@ -70,9 +70,10 @@ TEST(MoreGamesBanners, OpenTheirLinkThroughTheSafeOpenerAndSkipAnEmptyOne) {
   ASSERT_TRUE(f.PressButton("MoreGames"));
   std::size_t from = f.Mark();
   ASSERT_TRUE(f.PressButton("MoreGamesBanner0"));
-  EXPECT_EQ(Links(f, from), std::vector<std::string>{"https://games.example.org/first opened"});
-  EXPECT_EQ(f.ReportsSince(from), (std::vector<std::string>{"ga event More Games Banner 0 https://games.example.org/first",
-                                                            "fb event More Games Banner 0 https://games.example.org/first"}));
+  const std::string first = "https://games.example.org/first";
+  EXPECT_EQ(Links(f, from), std::vector<std::string>{first + " opened"});
+  EXPECT_EQ(f.ReportsSince(from), (std::vector<std::string>{"ga event More Games Banner 0 " + first,
+                                                            "fb event More Games Banner 0 " + first}));
   from = f.Mark();
   const std::size_t opened = f.h.platform().openedUrls.size();
   ASSERT_TRUE(f.PressButton("MoreGamesBanner2"));
@@ -85,7 +86,7 @@ TEST(MoreGamesBanners, OpenTheirLinkThroughTheSafeOpenerAndSkipAnEmptyOne) {
   f.ui()->MoreGamesBannerClickNew(7);  // no such banner
   EXPECT_TRUE(Links(f, from).empty());
   f.ui()->MoreGamesBannerClickNew(0);
-  EXPECT_EQ(Links(f, from), std::vector<std::string>{"https://games.example.org/first opened"});
+  EXPECT_EQ(Links(f, from), std::vector<std::string>{first + " opened"});
 }
 
 }  // namespace
