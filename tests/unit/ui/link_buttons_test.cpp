@@ -4,6 +4,7 @@
 
 #include "core/build_settings.hpp"
 #include "core/scene_values.hpp"
+#include "ui/link_buttons.hpp"
 #include "unit/ui/menu_fixture.hpp"
 
 using namespace menu_test;
@@ -87,6 +88,26 @@ TEST(MoreGamesBanners, OpenTheirLinkThroughTheSafeOpenerAndSkipAnEmptyOne) {
   EXPECT_TRUE(Links(f, from).empty());
   f.ui()->MoreGamesBannerClickNew(0);
   EXPECT_EQ(Links(f, from), std::vector<std::string>{first + " opened"});
+}
+
+TEST(LinkComponents, TheLikeButtonOpensTheAppLinkThenTheWebPageAndOpenUrlBindsItselfOnce) {
+  MenuFixture f;
+  f.Launch();
+  engine::GameObject& o = f.world().CreateObject("LinkButtons", f.Object("Canvas"));
+  auto& like = o.AddComponent<game::ButtonLike>();
+  like.facebookApp = "https://social.example.org/app-page";
+  like.facebookAddress = "https://social.example.org/page";
+  std::size_t from = f.Mark();
+  like.OnClickedFacebookLikeButton();
+  EXPECT_EQ(Links(f, from), (std::vector<std::string>{"https://social.example.org/app-page opened",
+                                                      "https://social.example.org/page opened"}));
+  auto& button = o.AddComponent<engine::Button>();
+  auto& open = o.AddComponent<game::ButtonOpenUrl>();
+  open.URL = "https://www.example.org/news";
+  f.h.Frames(2);  // its first frame binds it
+  from = f.Mark();
+  button.Click();
+  EXPECT_EQ(Links(f, from), std::vector<std::string>{"https://www.example.org/news opened"}) << "exactly once";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_keys.hpp"
+#include "startup/banner_controller.hpp"
 #include "unit/ui/menu_fixture.hpp"
 #include "util/util.hpp"
 
@@ -133,6 +134,25 @@ TEST(ResultsScreen, ReportsTheResultsAndTheGameOverToBothSinksInOrder) {
     if (r.find("Results") != std::string::npos || r.find("Game Over") != std::string::npos) results.push_back(r);
   EXPECT_EQ(results, (std::vector<std::string>{"ga screen Results", "ga event Game Over Normal", "fb screen Results",
                                                "fb event Game Over Normal"}));
+}
+
+TEST(ResultsScreen, HandsItsBannersToTheBannerControllerAndRotatesTheAd) {
+  MenuFixture f;
+  f.Launch([](game::GlobalVars& g) {
+    g.BannerList.resize(3);
+    g.BannersToShow = 3;
+    g.thisAd = 0;
+  });
+  std::vector<int> ads;
+  for (int run = 0; run < 3; ++run) {
+    f.PlayRun(Difficulties::Normal, 1);
+    const game::BannerController* banners = game::BannerController::Instance();
+    ASSERT_NE(banners, nullptr);
+    EXPECT_EQ(banners->ResultsBanner, f.ui()->ResultsBannerImage);
+    EXPECT_EQ(banners->MainBanner, f.ui()->MainBannerImage);
+    ads.push_back(f.state().thisAd);
+  }
+  EXPECT_EQ(ads, (std::vector<int>{1, 2, 0})) << "one step per results screen, round the banners";
 }
 
 TEST(ResultsScreen, WithoutTheServersFilesNoBannerOrMoreGamesEvenWhenTheMenuComesBack) {
