@@ -2,6 +2,7 @@
 // tutorial hint, and what a hidden or fading button takes.
 #include <gtest/gtest.h>
 
+#include "core/build_settings.hpp"
 #include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
 #include "engine/ui/canvas.hpp"
@@ -179,6 +180,26 @@ TEST(MainHide, ServerErrorHidingHoldsWhenAnOverlayCloses) {
     EXPECT_FALSE(ui.MoreGamesButton->gameObject().activeInHierarchy()) << overlay;
     EXPECT_FALSE(ui.MainBannerButton->activeSelf()) << overlay;
   }
+}
+
+// --- labels ----------------------------------------------------------------------------
+
+TEST(MainMenuLabels, ShowTheStoredBestsUnderOneCaptionTheVersionAndInTheChosenLanguage) {
+  MenuFixture f;
+  f.Launch([&](game::GlobalVars& g) {
+    auto& store = f.h.engine().store();
+    store.SetInt(game::keys::kBestScore, 12);
+    store.SetInt(game::keys::kExtremeBestScore, 7);
+    store.SetInt(game::keys::kLastScore, 3);
+    g.Language = game::Languages::GERMAN;
+  });
+  const game::UIController& ui = *f.ui();
+  EXPECT_EQ(ui.textBest->text, "BESTE\n12");
+  EXPECT_EQ(ui.textExtremeBest->text, "BESTE\n7") << "the Extreme best under the Normal caption";
+  EXPECT_TRUE(ui.textExtremeBest->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui.textLast->gameObject().activeSelf());
+  EXPECT_EQ(ui.textLast->text, "ZULETZT\n3");
+  EXPECT_EQ(ui.VersionText->text, "v" + game::BuildSettings::Get().VERSION_STRING);
 }
 
 // --- the banner slot -------------------------------------------------------------------
