@@ -75,7 +75,8 @@ void BM_GameSceneRunningFrame(benchmark::State& state) {
   const double others = std::max(1.0, n - static_cast<double>(blockFrames));
   state.counters["sim_x_realtime"] = wall > 0 ? (e.time().unscaledTime - simStart) / wall : 0.0;
   state.counters["allocs/frame"] = static_cast<double>(blockAllocs + otherAllocs) / n;
-  state.counters["allocs/new_block"] = blockFrames ? static_cast<double>(blockAllocs) / static_cast<double>(blockFrames) : 0.0;
+  state.counters["allocs/new_block"] =
+      blockFrames ? static_cast<double>(blockAllocs) / static_cast<double>(blockFrames) : 0.0;
   state.counters["allocs/other_frame"] = static_cast<double>(otherAllocs) / others;
   state.counters["other_frames_allocating_%"] = 100.0 * static_cast<double>(otherFramesAllocating) / others;
 }

@@ -39,10 +39,13 @@ class PacedPlatform : public engine::HeadlessPlatform {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(targetFrameTime));
     next_ = next_ == Clock::time_point{} ? Clock::now() : next_ + period;
     const auto now = Clock::now();
-    if (next_ > now) std::this_thread::sleep_until(next_);
-    else next_ = now;  // a late frame starts a new beat rather than racing to catch up
+    if (next_ > now)
+      std::this_thread::sleep_until(next_);
+    else
+      next_ = now;  // a late frame starts a new beat rather than racing to catch up
     const auto at = Clock::now();
-    const double real = last_ == Clock::time_point{} ? targetFrameTime : std::chrono::duration<double>(at - last_).count();
+    const double real =
+        last_ == Clock::time_point{} ? targetFrameTime : std::chrono::duration<double>(at - last_).count();
     last_ = at;
     HeadlessPlatform::BeginFrame(real);
     return real;
@@ -98,9 +101,10 @@ void BM_LaunchToGameScene(benchmark::State& state, Server kind) {
       settings.Set("CONTENT_BASE_URL", site.Url(""));
     } else {
       dead = std::make_unique<SilentPort>(kind == Server::NoneListening ? SilentPort::Kind::Refuse
-                                                                         : SilentPort::Kind::Stall);
+                                                                        : SilentPort::Kind::Stall);
       settings.Set("CONTENT_BASE_URL", dead->Url());
-      for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"}) settings.Set(image, dead->Url("/b.png"));
+      for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
+        settings.Set(image, dead->Url("/b.png"));
     }
     const double duration = game::SceneValues::Float("duration", 1.0f);
     const double seconds = LaunchToGameScene();
@@ -118,10 +122,16 @@ void BM_LaunchToGameScene(benchmark::State& state, Server kind) {
 }
 
 BENCHMARK_CAPTURE(BM_LaunchToGameScene, FilesOnLoopback, Server::Loopback)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_LaunchToGameScene, NoServerListening, Server::NoneListening)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_LaunchToGameScene, ServerNeverAnswers, Server::NeverAnswers)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace testing_support {
 
 HeadlessEngine::HeadlessEngine(bool persistentStore) {
   ResetGameStatics();
-  auto store = persistentStore ? std::make_unique<engine::SettingsStore>(dir_.path()) : std::make_unique<engine::SettingsStore>();
+  auto store = persistentStore ? std::make_unique<engine::SettingsStore>(dir_.path())
+                               : std::make_unique<engine::SettingsStore>();
   engine_ = std::make_unique<engine::Engine>(platform_, std::move(store));
 }
 

@@ -50,7 +50,7 @@ TEST(MenuAnimations, InEndsOnceWhenBothGroupsAreHomeAtRestAndOpaque) {
   int ends = 0;
   double endedAt = -1;
   const double start = f.h.engine().time().time;
-  ui.OnUIAnimInEnd.AddListener([&] {
+  ui.OnUIAnimInEnd.Add([&] {
     ++ends;
     endedAt = f.h.engine().time().time - start;
   });
@@ -72,8 +72,8 @@ TEST(MenuAnimations, AnEmptyFromTopGroupMeansNoInEnd) {
   game::UIController& ui = *f.ui();
   f.h.Seconds(2.0);
   int starts = 0, ends = 0;
-  ui.OnUIAnimInStart.AddListener([&] { ++starts; });
-  ui.OnUIAnimInEnd.AddListener([&] { ++ends; });
+  ui.OnUIAnimInStart.Add([&] { ++starts; });
+  ui.OnUIAnimInEnd.Add([&] { ++ends; });
   ui.toAnimateFromTop.clear();
   ui.DOAnimIN();
   f.h.Seconds(3.0);
@@ -88,8 +88,8 @@ TEST(MenuAnimations, OutEndsOnceOffScreenAndTransparentWithTheScorePlateIn) {
   f.Launch();
   game::UIController& ui = *f.ui();
   int starts = 0, ends = 0;
-  ui.OnUIAnimOutStart.AddListener([&] { ++starts; });
-  ui.OnUIAnimOutEnd.AddListener([&] { ++ends; });
+  ui.OnUIAnimOutStart.Add([&] { ++starts; });
+  ui.OnUIAnimOutEnd.Add([&] { ++ends; });
   const engine::Vec2 screen = CanvasSize(f);
   auto* score = ui.scoreIngame->gameObject().GetComponent<engine::RectTransform>();
   EXPECT_EQ(score->anchoredPosition.y, 2.0f * screen.y) << "parked above the screen until a run";

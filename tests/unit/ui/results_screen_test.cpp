@@ -12,9 +12,16 @@ using game::Difficulties;
 
 namespace {
 
+// A results banner the server sent, with its picture.
+void OneResultsBanner(game::GlobalVars& g) {
+  g.ResultsBannerList.resize(1);
+  g.ResultsBannerList[0].bannerURL = "https://games.example.org/results";
+  g.serverResultsImages = {std::make_shared<engine::Picture>()};
+}
+
 TEST(ResultsScreen, TheBannerShowsOnEveryOtherResultsScreenAndTheCountIsSavedAtOnce) {
   MenuFixture f;
-  f.Launch();
+  f.Launch(OneResultsBanner);
   std::vector<bool> banner;
   std::vector<int> counts;
   for (int run = 0; run < 3; ++run) {
@@ -36,6 +43,15 @@ TEST(ResultsScreen, TheBannerShowsOnEveryOtherResultsScreenAndTheCountIsSavedAtO
   EXPECT_EQ(banner, (std::vector<bool>{false, true, false}));
   f.h.ReopenStore();
   EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kBannerShowCount, 0), 3) << "on disk";
+}
+
+TEST(ResultsScreen, OnItsTurnABannerWithoutAPictureStaysHidden) {
+  MenuFixture f;
+  f.Launch();
+  f.PlayRun(Difficulties::Normal, 1);
+  f.PlayRun(Difficulties::Normal, 1);
+  EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kBannerShowCount, 0), 2);
+  EXPECT_FALSE(f.ui()->ResultsBannerButton->gameObject().activeSelf());
 }
 
 struct BadgeCase {
@@ -157,7 +173,10 @@ TEST(ResultsScreen, HandsItsBannersToTheBannerControllerAndRotatesTheAd) {
 
 TEST(ResultsScreen, WithoutTheServersFilesNoBannerOrMoreGamesEvenWhenTheMenuComesBack) {
   MenuFixture f;
-  f.Launch([](game::GlobalVars& g) { g.ServerError = true; });
+  f.Launch([](game::GlobalVars& g) {
+    OneResultsBanner(g);
+    g.ServerError = true;
+  });
   EXPECT_FALSE(f.Shown("MoreGames"));
   f.PlayRun(Difficulties::Normal, 1);
   f.PlayRun(Difficulties::Normal, 1);  // the second results screen: a banner's turn
