@@ -95,6 +95,9 @@ class GlobalVars : public engine::Component {
   // Saved data (global_vars_persistence.cpp).
   void LoadData();
   void SaveData();
+  // Puts the four settings (sound, music, language, colour) into the store without saving: the
+  // next save takes them to disk, and so does an orderly quit before it.
+  void PutSettings();
   void LoadHighScores();
   void SaveHighScores();
   static std::string SaveToJSON(int index, int score);

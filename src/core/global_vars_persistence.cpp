@@ -62,6 +62,18 @@ void GlobalVars::LoadData() {
   TotalPlays = s.GetInt(keys::kTotalPlays, 0);
 }
 
+void GlobalVars::PutSettings() {
+  auto& s = Store();
+  // Only what changed: the menus re-apply the stored language at every scene load.
+  auto put = [&s](const char* key, int value) {
+    if (!s.HasKey(key) || s.GetInt(key) != value) s.SetInt(key, value);
+  };
+  put(keys::kSoundsOn, soundsOn ? 1 : 0);
+  put(keys::kMusicOn, musicOn ? 1 : 0);
+  put(keys::kLanguage, static_cast<int>(Language));
+  put(keys::kCurrentColor, CurrentColor);
+}
+
 void GlobalVars::SaveData() {
   auto& s = Store();
   s.SetInt(keys::kSoundsOn, soundsOn ? 1 : 0);

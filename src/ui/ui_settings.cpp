@@ -51,7 +51,10 @@ namespace {
 // Two numberings: the saved language and the text table's order differ.
 void ChooseLanguage(UIController& ui, Languages saved, Util::LanguageType texts, const char* reported,
                     bool toFirebase) {
-  if (GlobalVars* g = GlobalVars::Instance()) g->Language = saved;
+  if (GlobalVars* g = GlobalVars::Instance()) {
+    g->Language = saved;
+    g->PutSettings();
+  }
   Util::SetText(texts);
   ui.SetLangText();
   GoogleAnalyticsController::reportLanguageClickEvent(reported);
@@ -102,6 +105,7 @@ void UIController::OnColorClicked(int color) {
   GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
   g->CurrentColor = color;
+  g->PutSettings();
   ChangeBGColor();
   const std::string name = ColorTypeName(g->CurrentColor);
   SetColorMarkers();
@@ -164,6 +168,7 @@ void UIController::OnSoundClicked() {
   GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
   g->soundsOn = !g->soundsOn;
+  g->PutSettings();
   ShowSoundRow();
   GoogleAnalyticsController::reportSoundToggleEvent(g->soundsOn);
   FCMController::reportSoundToggleEvent(g->soundsOn);
@@ -174,6 +179,7 @@ void UIController::OnMusicClicked() {
   GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
   g->musicOn = !g->musicOn;
+  g->PutSettings();
   if (auto* audio = AudioManager::Instance()) {
     if (g->musicOn) audio->PlayMusic(static_cast<int>(g->Difficulty), true);
     else audio->StopMusic();
