@@ -10,7 +10,7 @@
 #include "autoplay_link.hpp"
 #include "process_memory.hpp"
 #include "core/build_settings.hpp"
-#include "core/scene_values.hpp"
+#include "common/common_options.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
@@ -59,14 +59,7 @@ bool SimRunner::ApplySet(const std::string& name, const std::string& value, std:
     error = "'set " + name + "' must come before launch";
     return false;
   }
-  // A build setting by its name, otherwise a scene value or build switch.
-  if (game::BuildSettings::Get().Set(name, value)) return true;
-  if (name == "BUILD_NUMBER") {
-    error = "BUILD_NUMBER must be a whole number";
-    return false;
-  }
-  game::SceneValues::Set(name, value);
-  return true;
+  return app::ApplySet(name, value, error);
 }
 
 bool SimRunner::Launch(std::string& error) {
@@ -84,6 +77,7 @@ bool SimRunner::Launch(std::string& error) {
     return false;
   }
   platform_ = std::make_unique<engine::HeadlessPlatform>();
+  if (options_.screenSize) platform_->displaySize = *options_.screenSize;
   platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
   engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir));
   game::RegisterScenes(engine_->scenes());

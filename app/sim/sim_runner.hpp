@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/types.hpp"
 #include "run_report.hpp"
 #include "scenario.hpp"
 
@@ -29,6 +30,8 @@ struct Options {
   bool report = false;
   double runLimitSeconds = 900.0;  // simulated seconds before a perfect bot is told to miss
   std::string scenarioPath;
+  // The headless screen in points (--size); the platform's own phone-shaped one when absent.
+  std::optional<engine::Vec2> screenSize;
 };
 
 // Runs the real game on the headless platform, driven by a scenario and/or the autoplay bot,

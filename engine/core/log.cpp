@@ -1,6 +1,7 @@
 #include "engine/core/log.hpp"
 
 #include <cstdio>
+#include <atomic>
 #include <mutex>
 
 namespace engine {
@@ -17,6 +18,7 @@ bool& Echo() {
   static bool echo = true;
   return echo;
 }
+std::atomic<bool> g_verbose{false};
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -46,5 +48,8 @@ void Log::SetEchoToStderr(bool echo) {
   std::lock_guard lock(LogMutex());
   Echo() = echo;
 }
+
+void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
+bool Log::Verbose() { return g_verbose; }
 
 }  // namespace engine

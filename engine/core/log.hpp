@@ -19,6 +19,10 @@ class Log {
   using Listener = std::function<void(LogLevel, std::string_view)>;
   static void SetListener(Listener listener);
   static void SetEchoToStderr(bool echo);
+  // Whether the player asked for every diagnostic in full (--verbose); some expected failures
+  // are one short line otherwise.
+  static void SetVerbose(bool verbose);
+  static bool Verbose();
   static const char* LevelName(LogLevel level);
 };
 
