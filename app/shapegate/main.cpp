@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     options.width = common.width;
     options.height = common.height;
   }
+  options.sizeGiven = landscape || common.width > 0;
   for (const auto& [name, value] : common.sets) {
     std::string error;
     if (!app::ApplySet(name, value, error)) {
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetVerbose(common.verbose);
-  const std::string dataDir = common.dataDir;
+  const std::filesystem::path dataFolder =
+      common.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : std::filesystem::path(common.dataDir);
+  options.placementFile = dataFolder / "window.json";
 
   engine::Random::SeedFromEntropy();
   engine::SdlPlatform platform(options);
@@ -62,8 +65,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
-  auto store = std::make_unique<engine::SettingsStore>(dataDir.empty() ? engine::SettingsStore::DefaultFolder()
-                                                                        : std::filesystem::path(dataDir));
+  auto store = std::make_unique<engine::SettingsStore>(dataFolder);
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {
     game::AutoplayConfig::enabled = true;

@@ -34,11 +34,13 @@ struct InputState {
   bool backDown = false;  // Escape, controller B, remote back
   NavDirection navigate = NavDirection::None;
   bool quitRequested = false;
+  // The window lost the input focus or was minimised this frame: the player looked away.
+  bool focusLost = false;
 
   void BeginFrame() {
     mouseDown = mouseUp = false;
     touchCount = 0;
-    button0Down = backDown = false;
+    button0Down = backDown = focusLost = false;
     navigate = NavDirection::None;
   }
   void AddTouch(const Touch& t) {

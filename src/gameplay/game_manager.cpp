@@ -56,8 +56,13 @@ void GameManager::OnEnable() {
 void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(touchSubscription_); }
 
 void GameManager::Update() {
+  const engine::InputState& in = engine::Engine::Current().input();
   // The remote's select button changes the shape too, also after game over.
-  if (engine::Engine::Current().input().button0Down && player) player->DOShape();
+  if (in.button0Down && player) player->DOShape();
+  // A player who leaves the window (another window, minimised) finds the run paused, as if
+  // they had pressed pause; it stays paused until they resume.
+  const GlobalVars* g = GlobalVars::Instance();
+  if (in.focusLost && !gameOver_ && g && g->GamePauseState == PauseState::InGameplay) OnClickPause();
 }
 
 void GameManager::OnTouchedDown() {

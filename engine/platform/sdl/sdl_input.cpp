@@ -49,6 +49,13 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
     case SDL_APP_TERMINATING:
       input.quitRequested = true;
       break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        input.focusLost = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone's home button
+      input.focusLost = true;
+      break;
 
     // The primary mouse button. Mouse events that SDL makes up from touches are skipped:
     // the touches themselves arrive below.

@@ -37,6 +37,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (window_ && !options_.placementFile.empty() && !SaveWindowPlacement(options_.placementFile, placement()))
+    Log::Warning("The window's size and place could not be saved to " + options_.placementFile.string());
   audio_.reset();
   renderer_.reset();  // needs the context
   for (auto*& controller : controllers_)
@@ -49,17 +51,43 @@ SdlPlatform::~SdlPlatform() {
   if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlPlatform::CreateWindowAndContext() {
-  int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
-  if (options_.fitToDisplay) {
+FittedPlacement SdlPlatform::OpeningPlacement() const {
+  WindowPlacement wanted;
+  wanted.width = std::max(options_.width, 1);
+  wanted.height = std::max(options_.height, 1);
+  std::vector<ScreenRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      // Leave room for the title bar; keep the shape.
-      const double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
-      w = static_cast<int>(w * fit);
-      h = static_cast<int>(h * fit);
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0) displays.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  if (options_.fitToDisplay && !displays.empty() && displays[0].w > 0 && displays[0].h > 0) {
+    // A first window leaves room for the title bar; keep the shape.
+    const double fit = std::min({1.0, displays[0].w * 0.95 / wanted.width, displays[0].h * 0.9 / wanted.height});
+    wanted.width = static_cast<int>(wanted.width * fit);
+    wanted.height = static_cast<int>(wanted.height * fit);
+  }
+  if (!options_.placementFile.empty()) {
+    if (const auto remembered = LoadWindowPlacement(options_.placementFile)) {
+      wanted.hasPosition = remembered->hasPosition;
+      wanted.x = remembered->x;
+      wanted.y = remembered->y;
+      wanted.fullscreen = remembered->fullscreen;
+      if (!options_.sizeGiven) {
+        wanted.width = remembered->width;
+        wanted.height = remembered->height;
+      }
     }
   }
+  // Displays may have gone or shrunk since: never larger than the display, never off it.
+  return options_.fitToDisplay ? FitToDisplays(wanted, displays) : FittedPlacement{wanted, 0};
+}
+
+bool SdlPlatform::CreateWindowAndContext() {
+  const FittedPlacement opening = OpeningPlacement();
+  const WindowPlacement& at = opening.placement;
+  const int w = at.width, h = at.height;
+  const int x = at.hasPosition ? at.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
+  const int y = at.hasPosition ? at.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Crisp edges with 4x multisampling where the driver has it, plain frames where not.
   for (const int samples : {4, 0}) {
@@ -71,7 +99,7 @@ bool SdlPlatform::CreateWindowAndContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
     if (!window_) {
       Log::Warning(std::string("Window with ") + std::to_string(samples) + "x multisampling refused: " + SDL_GetError());
       continue;
@@ -93,6 +121,8 @@ bool SdlPlatform::CreateWindowAndContext() {
   glGetIntegerv(GL_SAMPLES, &samples);
   msaaSamples_ = samples;
   if (samples > 0) glEnable(GL_MULTISAMPLE);
+  RememberWindowedPlacement();
+  if (at.fullscreen) SetFullscreen(true);
   UpdateSizes();
   Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(samples) + "x MSAA, " +
@@ -149,6 +179,11 @@ void SdlPlatform::PollInput(InputState& input) {
     switch (event.type) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
+          RememberWindowedPlacement();
+        break;
+      case SDL_KEYDOWN:
+        if (HandleWindowKeys(event)) continue;  // the window's keys are not the game's
         break;
       case SDL_CONTROLLERDEVICEADDED:  // hot-plug: a remote or pad may come and go any time
         OpenController(event.cdevice.which);
@@ -162,6 +197,54 @@ void SdlPlatform::PollInput(InputState& input) {
     input_.Handle(event, input);
   }
   input_.EndFrame(input);
+}
+
+bool SdlPlatform::HandleWindowKeys(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return false;
+  if (event.key.repeat == 0) SetFullscreen(!fullscreen());
+  return true;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (on) RememberWindowedPlacement();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Fullscreen cannot be ") + (on ? "entered: " : "left: ") + SDL_GetError());
+  if (!on && windowed_.width > 0) {
+    // Back to the window the player had, whatever size the desktop hands back.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.hasPosition) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  UpdateSizes();
+}
+
+bool SdlPlatform::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::RememberWindowedPlacement() {
+  // Only a plain window's own size and place are worth keeping: not fullscreen, maximised or
+  // minimised ones (the desktop chose those).
+  const Uint32 flags = window_ ? SDL_GetWindowFlags(window_) : 0;
+  if (!window_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  // The desktop places a new window by its frame, but reports where its inside is: keep the
+  // frame's corner, or the window creeps by a title bar at every launch.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
+  windowed_.hasPosition = true;
+}
+
+WindowPlacement SdlPlatform::placement() const {
+  WindowPlacement p = windowed_;
+  p.fullscreen = fullscreen();
+  return p;
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {

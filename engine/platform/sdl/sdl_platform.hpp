@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/platform/platform.hpp"
+#include "engine/platform/window_placement.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/platform/sdl/sdl_input.hpp"
 
@@ -23,6 +25,10 @@ struct SdlPlatformOptions {
   bool vsync = true;
   // Shrinks the window, keeping its shape, when the desktop is smaller than asked.
   bool fitToDisplay = true;
+  // Where the window's size, position and fullscreen state are kept between launches; empty
+  // remembers nothing. A remembered size replaces width and height unless `sizeGiven`.
+  std::filesystem::path placementFile;
+  bool sizeGiven = false;
   GlRendererOptions renderer;
 
   static SdlPlatformOptions Landscape() {
@@ -56,6 +62,13 @@ class SdlPlatform : public Platform {
   Vec2 DisplaySize() const override { return drawable_; }
   std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
+  // Borderless fullscreen on the window's display (F11, Alt+Enter), or back to the window.
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  // The window as it would be remembered now: its windowed size and position, and whether it
+  // fills its display.
+  WindowPlacement placement() const;
+
   // Draws the last rendered world once more and writes the back buffer as a PNG. Call it
   // while that world is alive (between frames).
   bool SaveScreenshot(const std::string& pngPath);
@@ -70,6 +83,9 @@ class SdlPlatform : public Platform {
   static constexpr std::size_t kMaxControllers = 8;
 
   bool CreateWindowAndContext();
+  FittedPlacement OpeningPlacement() const;
+  void RememberWindowedPlacement();
+  bool HandleWindowKeys(const SDL_Event& event);
   void UpdateSizes();
   void OpenController(int deviceIndex);
   void CloseController(int instanceId);
@@ -82,6 +98,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlAudioDevice> audio_;
   SdlInput input_;
   Vec2 drawable_{0.0f};
+  WindowPlacement windowed_;  // the last size and position out of fullscreen
   int msaaSamples_ = 0;
   std::uint64_t lastFrameStart_ = 0;
   World* lastWorld_ = nullptr;

@@ -32,6 +32,7 @@
 #include "gameplay/shape_element.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/headless_engine.hpp"
+#include "support/loaded_state.hpp"
 #include "ui/menu_driver.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -79,17 +80,8 @@ class GameFixture {
   // then the game scene's first frame. `beforeGame` runs just before the game scene is built.
   // The loading sequence itself (server files, banners) is not part of these tests.
   void Launch(const std::function<void(game::GlobalVars&)>& beforeGame = nullptr) {
-    auto& world = h.world();
-    game::GlobalVars* g = nullptr;
-    {
-      engine::World::Batch batch(world);
-      g = &world.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();
-    }
-    game::CreateLaunchServices(world);
-    ASSERT_TRUE(game::GameData::Apply(game::GameData::Embedded(), *g));
-    g->IsLoading = game::LoadingState::LoadingDataFinished;
-    g->SetData();
-    g->IsLoading = game::LoadingState::StartMenus;
+    game::GlobalVars* g = testing_support::StateAsLoadingLeavesIt(h.world());
+    ASSERT_NE(g, nullptr);
     if (beforeGame) beforeGame(*g);
     h.engine().scenes().RequestLoad(game::kGameSceneName);
     h.Frame();  // the game scene built and its first frame run: road builder, speed reset

@@ -1,5 +1,6 @@
 // The real SDL platform (on the offscreen video driver where there is no display): game
-// controllers and TV remotes that come and go while the game runs, and a missing font.
+// controllers and TV remotes that come and go while the game runs, a missing font, the
+// window's own keys and events, and the window remembered between launches.
 #include "engine/platform/sdl/sdl_platform.hpp"
 
 #include <SDL.h>
@@ -21,7 +22,8 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<SdlPlatform> OpenWindow(GlRendererOptions renderer = {}) {
+std::unique_ptr<SdlPlatform> OpenWindow(GlRendererOptions renderer = {}, std::filesystem::path placementFile = {},
+                                        bool sizeGiven = true) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // A test window never has the focus, and SDL holds back controller input from unfocused ones.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -31,6 +33,8 @@ std::unique_ptr<SdlPlatform> OpenWindow(GlRendererOptions renderer = {}) {
   options.vsync = false;
   options.fitToDisplay = false;
   options.renderer = std::move(renderer);
+  options.placementFile = std::move(placementFile);
+  options.sizeGiven = sizeGiven;
   return std::make_unique<SdlPlatform>(options);
 }
 
@@ -135,6 +139,97 @@ TEST(SdlPlatform, AMissingFontLeavesTheLabelsEmptyAndTheGameRunning) {
   bool warned = false;
   for (const auto& w : warnings) warned = warned || w.find("/nonexistent/Regular.ttf") != std::string::npos;
   EXPECT_TRUE(warned) << "one warning names the font that is missing";
+}
+
+SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(id);
+  e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  return e;
+}
+
+InputState PollAfter(SdlPlatform& platform, SDL_Event event) {
+  SDL_PushEvent(&event);
+  return Poll(platform);
+}
+
+TEST(SdlPlatform, F11AndAltEnterToggleFullscreenAndAreNotTheSelectButton) {
+  auto platform = OpenWindow();
+  ASSERT_TRUE(platform->ok());
+  struct Row {
+    const char* name;
+    SDL_Event key;
+    bool toggles, selects;
+  };
+  for (const Row& row : {Row{"F11", Key(SDLK_F11), true, false}, Row{"F11 again", Key(SDLK_F11), true, false},
+                         Row{"Alt+Enter", Key(SDLK_RETURN, KMOD_LALT), true, false},
+                         Row{"Alt+keypad Enter", Key(SDLK_KP_ENTER, KMOD_RALT), true, false},
+                         Row{"held F11 repeating", Key(SDLK_F11, KMOD_NONE, true), false, false},
+                         Row{"Enter alone", Key(SDLK_RETURN), false, true}}) {
+    SCOPED_TRACE(row.name);
+    const bool before = platform->fullscreen();
+    const InputState in = PollAfter(*platform, row.key);
+    EXPECT_EQ(platform->fullscreen() != before, row.toggles);
+    EXPECT_EQ(in.button0Down, row.selects);
+  }
+}
+
+TEST(SdlPlatform, LosingTheFocusOrMinimisingReachesTheGame) {
+  auto platform = OpenWindow();
+  ASSERT_TRUE(platform->ok());
+  struct Row {
+    SDL_WindowEventID event;
+    bool lost;
+  };
+  for (const Row& row : {Row{SDL_WINDOWEVENT_FOCUS_LOST, true}, Row{SDL_WINDOWEVENT_MINIMIZED, true},
+                         Row{SDL_WINDOWEVENT_FOCUS_GAINED, false}, Row{SDL_WINDOWEVENT_RESTORED, false},
+                         Row{SDL_WINDOWEVENT_EXPOSED, false}}) {
+    SCOPED_TRACE(static_cast<int>(row.event));
+    EXPECT_EQ(PollAfter(*platform, WindowEvent(row.event)).focusLost, row.lost);
+    EXPECT_FALSE(Poll(*platform).focusLost) << "it is an edge: one frame";
+  }
+}
+
+TEST(SdlPlatform, TheWindowOpensAsThePlayerLeftIt) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "window.json";
+  {
+    auto platform = OpenWindow({}, file);
+    ASSERT_TRUE(platform->ok());
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 420, 560);
+    Poll(*platform);
+    // Fullscreen does not change the window size that is remembered.
+    platform->SetFullscreen(true);
+    Poll(*platform);
+  }
+  {
+    auto platform = OpenWindow({}, file, false);
+    ASSERT_TRUE(platform->ok());
+    EXPECT_TRUE(platform->fullscreen());
+    EXPECT_EQ(platform->placement().width, 420);
+    EXPECT_EQ(platform->placement().height, 560);
+    platform->SetFullscreen(false);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    EXPECT_EQ(w, 420);
+    EXPECT_EQ(h, 560);
+  }
+  // A size asked for on the command line wins over the remembered one.
+  auto platform = OpenWindow({}, file, true);
+  ASSERT_TRUE(platform->ok());
+  EXPECT_EQ(platform->placement().width, 360);
+  EXPECT_FALSE(platform->fullscreen());
 }
 
 }  // namespace

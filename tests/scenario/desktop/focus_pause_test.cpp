@@ -1,0 +1,153 @@
+// The real game in a real SDL window (offscreen when there is no display): a player who
+// switches to another window or minimises the game mid-run comes back to the pause screen
+// with the music paused, and the run waits for them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "core/global_vars.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/input_touch.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/color_manager.hpp"
+#include "gameplay/presentation/highlight_manager.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "support/game_statics.hpp"
+#include "support/loaded_state.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+class WindowedGame {
+ public:
+  WindowedGame() {
+    // What earlier games in this process left behind.
+    testing_support::ResetGameStatics();
+    game::InputTouch::OnTouchedDown.Clear();
+    game::InputTouch::OnTouchedUp.Clear();
+    game::HighlightManager::ResetStatics();
+    game::ColorManager::ResetStatics();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::SdlPlatformOptions options;
+    options.width = 360;
+    options.height = 640;
+    options.vsync = false;
+    options.fitToDisplay = false;
+    platform_ = std::make_unique<engine::SdlPlatform>(options);
+    engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir_.path()));
+    game::RegisterScenes(engine_->scenes());
+  }
+  ~WindowedGame() {
+    engine_.reset();
+    platform_.reset();
+    testing_support::ResetGameStatics();
+  }
+
+  // The state a finished loading scene leaves, then the game scene's menu.
+  void LaunchToMenu() {
+    ASSERT_NE(testing_support::StateAsLoadingLeavesIt(engine_->world()), nullptr);
+    engine_->scenes().RequestLoad(game::kGameSceneName);
+    engine_->RunFrame();
+    ASSERT_NE(gm(), nullptr);
+  }
+
+  void Push(SDL_Event event) {
+    SDL_PushEvent(&event);
+    engine_->RunFrame();
+  }
+  void Window(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    Push(e);
+  }
+  void Space() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_SPACE;
+    Push(e);
+  }
+  bool RunUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) engine_->RunFrame();
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+
+  // A run under way: started from the menu, the figure landed and sent off.
+  void StartRunning() {
+    Space();
+    ASSERT_TRUE(RunUntil([&] { return state().GamePauseState == game::PauseState::InGameplay; }, 10));
+    Frames(90);  // the start drop
+    Space();
+    Frames(5);
+  }
+
+  game::GameManager* gm() { return engine_->world().FindObjectOfType<game::GameManager>(); }
+  game::GlobalVars& state() { return *game::GlobalVars::Instance(); }
+  bool Paused() {
+    return state().GamePauseState == game::PauseState::Paused && gm()->PauseScreen &&
+           gm()->PauseScreen->activeSelf() && engine_->time().timeScale == 0.0f;
+  }
+  bool MusicPaused() {
+    auto* audio = game::AudioManager::Instance();
+    return audio && !audio->MusicSources.empty() && audio->MusicSources[0]->isPaused();
+  }
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  testing_support::TempDir dir_;
+  std::unique_ptr<engine::SdlPlatform> platform_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+class FocusPauseRun : public ::testing::TestWithParam<SDL_WindowEventID> {};
+
+TEST_P(FocusPauseRun, LeavingTheWindowMidRunPausesItUntilThePlayerResumes) {
+  WindowedGame game;
+  game.LaunchToMenu();
+  if (HasFatalFailure()) return;
+  game.StartRunning();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(game.Paused());
+  ASSERT_FALSE(game.MusicPaused());
+  game.Window(GetParam());
+  EXPECT_TRUE(game.Paused());
+  EXPECT_TRUE(game.MusicPaused());
+  // Coming back does not resume by itself; the run waits.
+  game.Window(SDL_WINDOWEVENT_RESTORED);
+  game.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  game.Frames(30);
+  EXPECT_TRUE(game.Paused());
+  EXPECT_TRUE(game.MusicPaused());
+  game.gm()->OnClickPauseClose();
+  game.Frames(2);
+  EXPECT_FALSE(game.Paused());
+  EXPECT_FALSE(game.MusicPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusLostOrMinimised, FocusPauseRun,
+                         ::testing::Values(SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED));
+
+TEST(FocusPause, LeavingTheWindowOnTheMenuChangesNothing) {
+  WindowedGame game;
+  game.LaunchToMenu();
+  if (HasFatalFailure()) return;
+  // While the game runs the display does not dim or sleep.
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  game.Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  game.Frames(2);
+  EXPECT_NE(game.state().GamePauseState, game::PauseState::Paused);
+  EXPECT_FALSE(game.gm()->PauseScreen->activeSelf());
+  EXPECT_EQ(game.engine().time().timeScale, 1.0f);
+}
+
+}  // namespace
