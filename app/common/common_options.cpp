@@ -1,7 +1,6 @@
 #include "common/common_options.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cstdio>
 
@@ -50,7 +49,9 @@ void AddCommonOptions(CLI::App& cli, CommonOptions& options, unsigned which, con
         ->check(CLI::Validator(
             [](const std::string& pair) {
               const auto eq = pair.find('=');
-              return eq == std::string::npos || eq == 0 ? std::string("needs NAME=VALUE, e.g. CONTENT_BASE_URL=http://127.0.0.1:8000") : std::string();
+              return eq == std::string::npos || eq == 0
+                         ? std::string("needs NAME=VALUE, e.g. CONTENT_BASE_URL=http://127.0.0.1:8000")
+                         : std::string();
             },
             "", "NAME=VALUE"));
   if (which & kDataDirOption)
@@ -59,8 +60,7 @@ void AddCommonOptions(CLI::App& cli, CommonOptions& options, unsigned which, con
         ->type_name("DIR");
   if (which & kSizeOption)
     cli.add_option_function<std::string>(
-           "--size",
-           [&options](const std::string& text) { ParseSize(text, options.width, options.height); },
+           "--size", [&options](const std::string& text) { ParseSize(text, options.width, options.height); },
            "a window (or screen) of that many points, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
                " a side")
         ->type_name("WxH")

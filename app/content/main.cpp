@@ -1,7 +1,6 @@
 // shapegate-content: checks a content server file (the admin file or the game-data file) as the
 // game would read it, before it goes on the server.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,5 @@
 // Shapegate: the game in a desktop window.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,9 +19,10 @@ int main(int argc, char** argv) {
   std::string screenshot;
   double after = 5.0;
   bool autoplay = false, stats = false, landscape = false;
-  CLI::App cli("Shapegate: a small 3D game of shapes and gates. Keys: Space/Enter change the shape, Escape pauses, "
-               "F11 or Alt+Enter toggles fullscreen.",
-               "shapegate");
+  CLI::App cli(
+      "Shapegate: a small 3D game of shapes and gates. Keys: Space/Enter change the shape, Escape pauses, "
+      "F11 or Alt+Enter toggles fullscreen.",
+      "shapegate");
   app::AddCommonOptions(cli, common, app::kSetOption | app::kDataDirOption | app::kSizeOption | app::kVerboseOption);
   auto* landscapeOption =
       cli.add_flag("--landscape", landscape, "a 1280x720 window, as on a TV (default: 720x1280, as on a phone)");
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay", autoplay, "let the bot play");
   cli.add_option("--screenshot", screenshot, "after --after SECONDS of play, save the window as PNG and quit")
       ->type_name("FILE");
-  auto* afterOption = cli.add_option("--after", after, "seconds before the screenshot (default 5); with --stats alone, "
-                                                       "quit after that many seconds")
+  auto* afterOption = cli.add_option("--after", after,
+                                     "seconds before the screenshot (default 5); with --stats alone, "
+                                     "quit after that many seconds")
                           ->type_name("SECONDS")
                           ->check(CLI::NonNegativeNumber);
-  cli.add_flag("--stats", stats,
-               "print the main thread's time per frame and the draw calls when the game ends");
+  cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
   const bool afterGiven = afterOption->count() > 0;
   if (landscape) {
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   engine::Random::SeedFromEntropy();
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
-    engine::Log::Error("Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
+    engine::Log::Error(
+        "Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
   auto store = std::make_unique<engine::SettingsStore>(dataFolder);

@@ -1,7 +1,6 @@
 // shapegate-sim: the real game on the headless platform, driven by a scenario file and/or the
 // autoplay bot, writing its trace as JSON lines.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 

@@ -148,7 +148,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpLimits limits)
   auto request = std::make_shared<HttpRequest>(url);
   auto failNow = [&](const char* error) {
     Complete(*request, 0, error, {});
-    Log::Warning("HTTP GET " + PrintableUrl(url) + " failed: " + error);
+    LogFailure(url, error);
     TraceEnd(url, 0, request->error);
     return request;
   };
@@ -195,7 +195,7 @@ bool HttpClient::Start(Waiting waiting) {
   if (ok && curl_multi_add_handle(AsMulti(multi_), t->easy) != CURLM_OK) ok = false;
   if (!ok) {
     Complete(*request, 0, "could not start the request", {});
-    Log::Warning("HTTP GET " + PrintableUrl(t->url) + " failed: could not start the request");
+    LogFailure(t->url, "could not start the request");
     TraceEnd(t->url, 0, request->error);
     return false;
   }
@@ -211,6 +211,22 @@ void HttpClient::StartWaiting() {
   }
 }
 
+bool HttpClient::QuietAbout(const std::string& url) const {
+  return !Log::Verbose() && !quietServer.empty() && url.size() > quietServer.size() && url.starts_with(quietServer) &&
+         url[quietServer.size()] == '/';
+}
+
+void HttpClient::LogFailure(const std::string& url, const std::string& error, const char* details) const {
+  if (QuietAbout(url)) {
+    const std::string file = url.substr(url.find_last_of('/') + 1);
+    Log::Info(PrintableUrl(file) + " not fetched from " + PrintableUrl(quietServer) + " (" + error + ")");
+    return;
+  }
+  std::string line = "HTTP GET " + PrintableUrl(url) + " failed: " + error;
+  if (details[0] != '\0') line += std::string(" (") + details + ")";
+  Log::Warning(line);
+}
+
 void HttpClient::Drop(std::size_t activeIndex) {
   curl_multi_remove_handle(AsMulti(multi_), active_[activeIndex]->easy);
   active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(activeIndex));
@@ -224,11 +240,7 @@ void HttpClient::Finish(Transfer& t, int curlResult) {
   if (code != CURLE_OK) error = t.Describe(code);
   else if (status < 200 || status > 299) error = "HTTP " + std::to_string(status);
 
-  if (!error.empty()) {
-    std::string line = "HTTP GET " + PrintableUrl(t.url) + " failed: " + error;
-    if (t.errorText[0] != '\0') line += std::string(" (") + t.errorText + ")";
-    Log::Warning(line);
-  }
+  if (!error.empty()) LogFailure(t.url, error, t.errorText);
   TraceEnd(t.url, static_cast<int>(status), error);
   if (auto request = t.request.lock()) Complete(*request, static_cast<int>(status), std::move(error), std::move(t.body));
 }

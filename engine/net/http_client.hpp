@@ -63,6 +63,12 @@ class HttpClient : public FrameService {
   // Folder of hashed CA certificates to trust instead of libcurl's own (tests use one of
   // their own making); empty means libcurl's.
   std::string caDirectory;
+  // Base URL of a server that may well not answer (the build's own content server, on a
+  // machine that is offline): a failed request to it is one short info line, unless the log is
+  // verbose. Empty: every failure is a warning with its details.
+  std::string quietServer;
+  // Whether a failure of `url` is told in one short info line (see quietServer).
+  bool QuietAbout(const std::string& url) const;
 
  private:
   struct Transfer;
@@ -76,6 +82,7 @@ class HttpClient : public FrameService {
   bool Start(Waiting waiting);
   void Finish(Transfer& transfer, int curlResult);
   void Drop(std::size_t activeIndex);
+  void LogFailure(const std::string& url, const std::string& error, const char* details = "") const;
   static void Complete(HttpRequest& request, int status, std::string error, std::string body);
 
   void* multi_ = nullptr;  // CURLM*, kept out of this header

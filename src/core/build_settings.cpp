@@ -51,6 +51,10 @@ BuildSettings& BuildSettings::Get() {
 
 void BuildSettings::Reset() { Get() = Compiled(); }
 
+bool BuildSettings::ContentServerIsCompiledIn() const {
+  return CONTENT_BASE_URL == build_settings_values::kContentBaseUrl;
+}
+
 bool BuildSettings::Set(std::string_view name, std::string_view value) {
   struct Named {
     const char* name;

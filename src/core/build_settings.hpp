@@ -29,6 +29,8 @@ struct BuildSettings {
   static void Reset();
   // Overrides one setting by name; false when no setting has that name or the value is bad.
   bool Set(std::string_view name, std::string_view value);
+  // Whether the content server is the one this build was made with (not one set for a test).
+  bool ContentServerIsCompiledIn() const;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
@@ -46,6 +47,8 @@ void ServerController::Awake() {
   auto& e = engine::Engine::Current();
   e.world().DontDestroyOnLoad(gameObject());
   http_ = std::make_unique<engine::HttpClient>();
+  // The build's own server is out of reach whenever the player is offline: that is no fault.
+  if (BuildSettings::Get().ContentServerIsCompiledIn()) http_->quietServer = BuildSettings::Get().CONTENT_BASE_URL;
   e.AddService(http_.get());
   jsonAdmin = AdminFile::Embedded();
   jsonData = std::string(GameData::Embedded());
@@ -185,9 +188,13 @@ engine::Routine ServerController::LoadImageData(int adNum, std::string url) {
     widget->sprite = std::move(picture);
     engine::Log::Info("Banner Load " + engine::PrintableUrl(url));
   } else {
-    engine::Log::Warning("Banner Load Null " + engine::PrintableUrl(url));
+    NoPictureLog(url)("Banner Load Null " + engine::PrintableUrl(url));
   }
   if (g) g->bannersLoaded += 1;
+}
+
+ServerController::LogLine ServerController::NoPictureLog(const std::string& url) const {
+  return http_ && http_->QuietAbout(url) ? &engine::Log::Info : &engine::Log::Warning;
 }
 
 engine::Routine ServerController::LoadResultsImageData(int adNum, std::string url) {
@@ -209,7 +216,7 @@ engine::Routine ServerController::LoadResultsImageData(int adNum, std::string ur
     resultsImageSources.push_back(adNum);
     engine::Log::Info("ResultsBanner Load " + engine::PrintableUrl(url));
   } else {
-    engine::Log::Warning("ResultsBanner Load Null " + engine::PrintableUrl(url));
+    NoPictureLog(url)("ResultsBanner Load Null " + engine::PrintableUrl(url));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/routine/routine.hpp"
@@ -52,6 +53,9 @@ class ServerController : public engine::Component {
  private:
   engine::Routine getAdminJSON();
   engine::Routine getJSON();
+  // A picture missing from the build's own server, offline, is no fault: an info line then.
+  using LogLine = void (*)(std::string_view);
+  LogLine NoPictureLog(const std::string& url) const;
 
   static inline ServerController* _instance = nullptr;
   static inline bool created_ = false;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl/stderr_capture.hpp"
 
 namespace engine {
 namespace {
@@ -22,7 +24,14 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
-  if (!TryOpen()) {
+  // Sound libraries print their own lines while they look for a device (ALSA: "cannot find
+  // card '0'", ...). With a device those are worth seeing; without one they only alarm a
+  // player, since the game goes on silently and says so in one line.
+  StderrCapture chatter;
+  const bool opened = TryOpen();
+  const std::string heldBack = chatter.Release();
+  if (opened || Log::Verbose()) std::fputs(heldBack.c_str(), stderr);
+  if (!opened) {
     Log::Warning(std::string("No sound device (") + Mix_GetError() + "); going on with the dummy audio driver");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + Mix_GetError());

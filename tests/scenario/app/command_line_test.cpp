@@ -19,7 +19,9 @@ const std::vector<std::pair<std::string, std::string>> kPrograms = {
     {"shapegate-content", SHAPEGATE_CONTENT_PATH},
 };
 
-std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   const std::string version = game::BuildSettings::Get().VERSION_STRING;
@@ -42,7 +44,8 @@ TEST(CommandLine, TheSharedOptionsAreListedByEveryProgramThatTakesThem) {
   };
   for (const auto& [path, options] : rows) {
     const auto help = RunProcess({path, "--help"}, 30);
-    for (const auto& option : options) EXPECT_NE(help.stdoutText.find(option), std::string::npos) << path << " " << option;
+    for (const auto& option : options)
+      EXPECT_NE(help.stdoutText.find(option), std::string::npos) << path << " " << option;
   }
 }
 

@@ -94,8 +94,8 @@ class WindowedGame {
   game::GameManager* gm() { return engine_->world().FindObjectOfType<game::GameManager>(); }
   game::GlobalVars& state() { return *game::GlobalVars::Instance(); }
   bool Paused() {
-    return state().GamePauseState == game::PauseState::Paused && gm()->PauseScreen &&
-           gm()->PauseScreen->activeSelf() && engine_->time().timeScale == 0.0f;
+    return state().GamePauseState == game::PauseState::Paused && gm()->PauseScreen && gm()->PauseScreen->activeSelf() &&
+           engine_->time().timeScale == 0.0f;
   }
   bool MusicPaused() {
     auto* audio = game::AudioManager::Instance();

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "support/headless_engine.hpp"
 #include "support/temp_dir.hpp"
@@ -367,6 +369,67 @@ TEST(HttpClient, AcceptsACertificateFromTheTrustedFolder) {
   EXPECT_EQ(request->error, "");
   EXPECT_EQ(request->status, 200);
   EXPECT_EQ(request->body, "hello");
+}
+
+}  // namespace
+
+namespace {
+
+struct LoggedLine {
+  engine::LogLevel level;
+  std::string text;
+};
+
+// Every log line written while `body` runs.
+std::vector<LoggedLine> LinesLoggedBy(const std::function<void()>& body) {
+  std::vector<LoggedLine> lines;
+  engine::Log::SetListener(
+      [&](engine::LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+  body();
+  engine::Log::SetListener(nullptr);
+  return lines;
+}
+
+TEST(HttpClient, TheBuildsOwnServerFailingIsOneShortInfoLineUnlessVerbose) {
+  net_test::FaultServer server;
+  net_test::RawSocket refused(net_test::RawSocket::Mode::Refuse);
+  struct Row {
+    const char* name;
+    std::string url;
+    bool verbose;
+    engine::LogLevel level;
+    std::string text;  // the line begins so
+  };
+  const std::string quiet = server.Url("");
+  const std::vector<Row> rows = {
+      {"missing file", server.Url("/missing"), false, engine::LogLevel::Info,
+       "missing not fetched from " + quiet + " (HTTP 404)"},
+      {"verbose", server.Url("/missing"), true, engine::LogLevel::Warning,
+       "HTTP GET " + server.Url("/missing") + " failed: HTTP 404"},
+      {"another server", refused.Url("/file.txt"), false, engine::LogLevel::Warning,
+       "HTTP GET " + refused.Url("/file.txt")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Log::SetVerbose(row.verbose);
+    HttpClient client;
+    client.quietServer = quiet;
+    const auto lines = LinesLoggedBy([&] {
+      auto request = client.Get(row.url, HttpLimits::ConfigFile());
+      RunUntilDone(client, *request);
+      EXPECT_FALSE(request->Succeeded());
+    });
+    engine::Log::SetVerbose(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, row.level);
+    EXPECT_EQ(lines[0].text.rfind(row.text, 0), 0u) << lines[0].text;
+  }
+  // A server whose address merely begins like the quiet one is another server.
+  HttpClient client;
+  client.quietServer = server.Url("").substr(0, server.Url("").size() - 1);
+  EXPECT_FALSE(client.QuietAbout(server.Url("/missing")));
+  client.quietServer = server.Url("");
+  EXPECT_TRUE(client.QuietAbout(server.Url("/missing")));
 }
 
 }  // namespace

@@ -34,10 +34,16 @@ TEST(WindowPlacement, OpensOnAVisibleDisplayAndNeverLargerThanIt) {
       {"above the top moves down", At(100, -5, 400, 600), {kLaptop}, At(100, 0, 400, 600), 0},
       {"on a monitor that is gone is centred", At(1500, 100, 400, 600), {kLaptop}, Centred(400, 600), 0},
       {"title bar below the display is centred", At(100, 800, 400, 600), {kLaptop}, Centred(400, 600), 0},
-      {"on the second monitor stays there", At(1500, 100, 400, 600), {kLaptop, kRightMonitor},
-       At(1500, 100, 400, 600), 1},
-      {"sized for the big monitor shrinks on the small one", At(10, 10, 1600, 1000), {kLaptop, kRightMonitor},
-       At(10, 0, 1152, 720), 0},
+      {"on the second monitor stays there",
+       At(1500, 100, 400, 600),
+       {kLaptop, kRightMonitor},
+       At(1500, 100, 400, 600),
+       1},
+      {"sized for the big monitor shrinks on the small one",
+       At(10, 10, 1600, 1000),
+       {kLaptop, kRightMonitor},
+       At(10, 0, 1152, 720),
+       0},
       {"no display known is left alone", At(5000, 5000, 400, 600), {}, At(5000, 5000, 400, 600), 0},
   };
   for (const auto& row : rows) {
@@ -73,9 +79,10 @@ TEST(WindowPlacement, WhatIsSavedIsReadBack) {
 TEST(WindowPlacement, AFileTheGameDidNotWriteIsIgnored) {
   testing_support::TempDir dir;
   const auto file = dir.path() / "window.json";
-  for (const std::string& text : std::vector<std::string>{"", "not json", "[1,2]", R"({"width":400})", R"({"width":"400","height":600})",
-                                 R"({"width":20,"height":600})", R"({"width":400,"height":99999})",
-                                 std::string(5000, ' ') + R"({"width":400,"height":600})"}) {
+  for (const std::string& text :
+       std::vector<std::string>{"", "not json", "[1,2]", R"({"width":400})", R"({"width":"400","height":600})",
+                                R"({"width":20,"height":600})", R"({"width":400,"height":99999})",
+                                std::string(5000, ' ') + R"({"width":400,"height":600})"}) {
     SCOPED_TRACE(text.substr(0, 40));
     std::ofstream(file, std::ios::trunc) << text;
     EXPECT_FALSE(LoadWindowPlacement(file));
