@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -20,6 +21,7 @@
 #include "support/game_statics.hpp"
 #include "support/loaded_state.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/menu_driver.hpp"
 
 namespace {
 
@@ -67,12 +69,26 @@ class WindowedGame {
     e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     Push(e);
   }
-  void Space() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = SDLK_SPACE;
-    Push(e);
+  // A click of the player's mouse on the shown button of that object name, once one can be
+  // pressed (menus fly in first).
+  bool Click(const std::string& name, int maxFrames = 600) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      if (const auto target = game::menu_driver::FindPressable(engine_->world(), name)) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = static_cast<int>(target->point.x);  // window points, top-left origin
+        e.button.y = static_cast<int>(platform_->DisplaySize().y - target->point.y);
+        Push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        Push(e);
+        return true;
+      }
+      engine_->RunFrame();
+    }
+    return false;
   }
   bool RunUntil(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames && !done(); ++i) engine_->RunFrame();
@@ -82,13 +98,12 @@ class WindowedGame {
     for (int i = 0; i < n; ++i) engine_->RunFrame();
   }
 
-  // A run under way: started from the menu, the figure landed and sent off.
+  // A run under way: started from the main menu, the figure landed, the tutorial tapped.
   void StartRunning() {
-    Space();
-    ASSERT_TRUE(RunUntil([&] { return state().GamePauseState == game::PauseState::InGameplay; }, 10));
-    Frames(90);  // the start drop
-    Space();
-    Frames(5);
+    ASSERT_TRUE(Click(game::menu_driver::StartButtonFor(game::Difficulties::Normal)));
+    ASSERT_TRUE(RunUntil([&] { return gm()->landed(); }, 600));
+    ASSERT_TRUE(Click("Tutorial", 0));
+    ASSERT_TRUE(gm()->running());
   }
 
   game::GameManager* gm() { return engine_->world().FindObjectOfType<game::GameManager>(); }
@@ -128,7 +143,7 @@ TEST_P(FocusPauseRun, LeavingTheWindowMidRunPausesItUntilThePlayerResumes) {
   game.Frames(30);
   EXPECT_TRUE(game.Paused());
   EXPECT_TRUE(game.MusicPaused());
-  game.gm()->OnClickPauseClose();
+  ASSERT_TRUE(game.Click("Resume"));
   game.Frames(2);
   EXPECT_FALSE(game.Paused());
   EXPECT_FALSE(game.MusicPaused());
