@@ -31,8 +31,9 @@ struct FrameStats {
 };
 
 struct GlRendererOptions {
-  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Empty: DejaVu Sans, found under the install prefix the program runs from (FindFontFile).
+  std::string fontPath;
+  std::string boldFontPath;
 };
 
 // Draws the world with OpenGL 3.3 core: the 3D scene through the main orthographic camera,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
@@ -28,12 +29,23 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     if (CreateWindowAndContext()) {
+      FindFonts(options_.renderer);
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
     }
   }
   // Sound never stops the game: without a device it runs silent.
   audio_ = std::make_unique<SdlAudioDevice>();
+}
+
+void SdlPlatform::FindFonts(GlRendererOptions& renderer) {
+  std::filesystem::path programFolder;
+  if (char* base = SDL_GetBasePath()) {
+    programFolder = base;
+    SDL_free(base);
+  }
+  if (renderer.fontPath.empty()) renderer.fontPath = FindFontFile("DejaVuSans.ttf", programFolder).string();
+  if (renderer.boldFontPath.empty()) renderer.boldFontPath = FindFontFile("DejaVuSans-Bold.ttf", programFolder).string();
 }
 
 SdlPlatform::~SdlPlatform() {
