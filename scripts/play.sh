@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target shapegate shapegate-sim
+# Every program the README names: the game, the headless runner, the content checker, the benchmarks.
+cmake --build --preset default --target shapegate shapegate-sim shapegate-content shapegate_bench
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/default/app/shapegate "$@"
 fi
