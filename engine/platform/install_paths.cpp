@@ -9,8 +9,8 @@ std::filesystem::path FindFontFile(std::string_view fileName, const std::filesys
   if (programFolder.empty()) return system;
   // The program sits in PREFIX/bin or PREFIX/games.
   const std::filesystem::path prefix = (programFolder / "..").lexically_normal();
-  for (const auto& candidate : {prefix / "share/shapegate/fonts" / fileName,
-                                prefix / "share/fonts/truetype/dejavu" / fileName}) {
+  for (const auto& candidate :
+       {prefix / "share/shapegate/fonts" / fileName, prefix / "share/fonts/truetype/dejavu" / fileName}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }

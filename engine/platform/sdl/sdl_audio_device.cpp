@@ -32,7 +32,8 @@ SdlAudioDevice::SdlAudioDevice() {
   const std::string heldBack = chatter.Release();
   if (opened || Log::Verbose()) std::fputs(heldBack.c_str(), stderr);
   if (!opened) {
-    Log::Warning(std::string("No sound device (") + Mix_GetError() + "); going on with the dummy audio driver");
+    // A machine without a sound card is no fault of the game's: it plays on, silent.
+    Log::Info(std::string("No sound device (") + Mix_GetError() + "); playing without sound");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + Mix_GetError());
   }

@@ -19,9 +19,8 @@ class InstalledGame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = new testing_support::TempDir();
-    installed_ = RunProcess({SHAPEGATE_CMAKE_COMMAND, "--install", SHAPEGATE_BINARY_DIR, "--prefix",
-                             prefix_->path().string()},
-                            300);
+    installed_ = RunProcess(
+        {SHAPEGATE_CMAKE_COMMAND, "--install", SHAPEGATE_BINARY_DIR, "--prefix", prefix_->path().string()}, 300);
   }
   static void TearDownTestSuite() {
     delete prefix_;
@@ -35,12 +34,12 @@ class InstalledGame : public ::testing::Test {
 };
 
 TEST_F(InstalledGame, PutsEveryFileWhereADesktopLooks) {
-  for (const char* file : {"games/shapegate", "games/shapegate-sim", "games/shapegate-content", "share/man/man6/shapegate.6.gz",
-                           "share/applications/shapegate.desktop", "share/metainfo/com.shapegate.shapegate.metainfo.xml",
-                           "share/icons/hicolor/scalable/apps/shapegate.svg",
-                           "share/icons/hicolor/16x16/apps/shapegate.png", "share/icons/hicolor/48x48/apps/shapegate.png",
-                           "share/icons/hicolor/256x256/apps/shapegate.png", "share/doc/shapegate/LICENSE",
-                           "share/doc/shapegate/copyright"})
+  for (const char* file :
+       {"games/shapegate", "games/shapegate-sim", "games/shapegate-content", "share/man/man6/shapegate.6.gz",
+        "share/applications/shapegate.desktop", "share/metainfo/com.shapegate.shapegate.metainfo.xml",
+        "share/icons/hicolor/scalable/apps/shapegate.svg", "share/icons/hicolor/16x16/apps/shapegate.png",
+        "share/icons/hicolor/48x48/apps/shapegate.png", "share/icons/hicolor/256x256/apps/shapegate.png",
+        "share/doc/shapegate/LICENSE", "share/doc/shapegate/copyright"})
     EXPECT_TRUE(fs::is_regular_file(At(file))) << file;
   EXPECT_FALSE(fs::exists(At("bin/unit_tests")));
   EXPECT_FALSE(fs::exists(At("bin/shapegate-render-demo")));
