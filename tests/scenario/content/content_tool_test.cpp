@@ -112,7 +112,7 @@ TEST_P(ContentTool, ReportsWhatTheGameWillDoAndExitsAccordingly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ContentTool, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ToolRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ToolRow>& row) { return std::string(row.param.name); });
 
 TEST(ContentToolUsage, AWrongCommandLineIsRefusedWithTheUsage) {
   for (const std::vector<std::string>& args :

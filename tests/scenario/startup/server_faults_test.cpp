@@ -334,6 +334,6 @@ TEST_P(ServerFaults, TheMainMenuFollowsWithTheFilesFlagsAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ServerFaults, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultRow>& row) { return std::string(row.param.name); });
 
 }  // namespace

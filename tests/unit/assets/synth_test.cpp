@@ -238,7 +238,7 @@ TEST(SynthTest, RemoveDcOnALoopLeavesNoStepAtTheSeam) {
   RemoveDc(c);
   double mean = 0.0;
   for (float v : c.Left()) mean += v;
-  EXPECT_NEAR(mean / c.Frames(), 0.0, 0.01);
+  EXPECT_NEAR(mean / static_cast<double>(c.Frames()), 0.0, 0.01);
   EXPECT_LT(std::fabs(c.Left().front() - c.Left().back()), 0.02f);
 }
 

@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"short", R"({"EasyScores":[{"id":"0","score":"9"}]})", {9, 0, 0, 0}},
         LoadCase{"six entries", R"({"EasyScores":[{"score":"9"},{"score":"8"},{"score":"7"},{"score":"6"},{"score":"5"},{"score":"4"}]})", {9, 8, 7, 6}},
         LoadCase{"unreadable scores", R"({"EasyScores":[{"score":"x"},{"id":"1"},7,{"score":12},{"score":"99999999999"}]})", {0, 0, 0, 12}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& row) {
+      std::string n = row.param.name;
       for (auto& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"FourRedirectsRefused", Target::Http, "/hops/4", kConfig, 302, "too many redirects", ""},
         Fault{"EmptyReply", Target::Closing, "/", kConfig, 0, "empty reply from server", ""},
         Fault{"ConnectionReset", Target::Resetting, "/", kConfig, 0, "connection reset", ""}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Fault>& row) { return std::string(row.param.name); });
 
 TEST(HttpClient, RefusesUrlsThatAreNotPlainHttpAtOnce) {
   HttpClient client;

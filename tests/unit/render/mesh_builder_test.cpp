@@ -163,9 +163,9 @@ TEST_P(ClosedMesh, IsWatertightAndFacesOutwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeshBuilder, EveryMesh, ::testing::ValuesIn(AllMeshes()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 INSTANTIATE_TEST_SUITE_P(MeshBuilder, ClosedMesh, ::testing::ValuesIn(ClosedMeshes()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(MeshBuilder, BoxVolumeAndFlatFacesAreExact) {
   const auto box = MeshBuilder::Box({1.0f, 2.0f, 3.0f});

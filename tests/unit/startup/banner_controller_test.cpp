@@ -266,7 +266,7 @@ TEST_P(Rotation, StartShowsBannerThisAdAndRotateAdStepsBothBannersAndWraps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Rotation, ::testing::ValuesIn(kRotations),
-                         [](const ::testing::TestParamInfo<RotationRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RotationRow>& row) { return std::string(row.param.name); });
 
 TEST(Banners, TheBannerPositionCarriesOverASceneReload) {
   Menus m;
@@ -586,6 +586,6 @@ TEST_P(BadLinks, AreRefusedWithAWarningAndThePressIsStillReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadLinks, ::testing::ValuesIn(kBadLinks),
-                         [](const ::testing::TestParamInfo<BadLinkRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadLinkRow>& row) { return std::string(row.param.name); });
 
 }  // namespace

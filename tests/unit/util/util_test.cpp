@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetLastScore,
                                            ScoreCase{"EasyOnlyEasy", Difficulties::Easy, 5, 2, 4, 30, 5, 30, 4},
                                            ScoreCase{"ExtremeOnlyExtreme", Difficulties::Extreme, 5, 2, 4, 9, 5, 2, 9},
                                            ScoreCase{"OtherValue", static_cast<Difficulties>(5), 1, 1, 1, 50, 1, 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Util, MissingScoresReadAsZeroAndResetWritesZeros) {
   GameStateFixture f;
