@@ -43,7 +43,8 @@ GameObject& Widget(World& world, GameObject& parent, Vec2 anchor, Vec2 position,
 void BuildRunScene(World& world) {
   auto road = std::make_shared<Material>("Road", Color::Hex(0xF4B942), "roadColor");
   const auto block = MeshBuilder::BeveledBox(Vec3(1.0f), 0.07f);
-  for (int i = 0; i < 11; ++i) Solid(world, block, road, Vec3(-static_cast<float>(i / 6), -1.0f, -static_cast<float>(i % 6)));
+  for (int i = 0; i < 11; ++i)
+    Solid(world, block, road, Vec3(-static_cast<float>(i / 6), -1.0f, -static_cast<float>(i % 6)));
   Solid(world, game::GatePanel(game::HoleShape::Circle, {1.0f, 1.1f}, 0.14f, 0.62f),
         std::make_shared<Material>("Gate", Color::Hex(0xE9546B)), Vec3(0, 0.05f, -3));
   Solid(world, game::GatePanel(game::HoleShape::Triangle, {1.0f, 1.1f}, 0.14f, 0.62f),

@@ -83,7 +83,10 @@ engine::AudioClip Reward() {
   const char* run[] = {"G5", "C6", "E6", "G6", "C7", "E7"};
   for (int i = 0; i < 6; ++i) {
     Play(notes, bell,
-         Note{.start = 0.045 * i, .gate = 0.08, .hz = Hz(run[i]), .velocity = 0.7f + 0.06f * static_cast<float>(i),
+         Note{.start = 0.045 * i,
+              .gate = 0.08,
+              .hz = Hz(run[i]),
+              .velocity = 0.7f + 0.06f * static_cast<float>(i),
               .pan = -0.5f + 0.2f * static_cast<float>(i)});
   }
   // The top note again, as a ring, with a glitter of high noise.

@@ -378,9 +378,9 @@ void NoiseHit(Canvas& canvas, double start, float velocity, const NoiseSound& s)
   const long attack = std::max(1L, std::lround(s.attack * kSr));
   const long fade = std::max(1L, length / 6);
   const float decayCoef = std::exp(-1.0f / std::max(1.0f, s.decay * kSr));
-  const float sweep = s.endCutoffHz > 0.0f
-                          ? std::pow(s.endCutoffHz / s.cutoffHz, static_cast<float>(kControlBlock) / static_cast<float>(length))
-                          : 1.0f;
+  const float sweep = s.endCutoffHz > 0.0f ? std::pow(s.endCutoffHz / s.cutoffHz,
+                                                      static_cast<float>(kControlBlock) / static_cast<float>(length))
+                                           : 1.0f;
   const PanGains pan = Pan(s.pan);
   float cutoff = s.cutoffHz;
   Svf fl, fr;

@@ -45,7 +45,8 @@ void SdlPlatform::FindFonts(GlRendererOptions& renderer) {
     SDL_free(base);
   }
   if (renderer.fontPath.empty()) renderer.fontPath = FindFontFile("DejaVuSans.ttf", programFolder).string();
-  if (renderer.boldFontPath.empty()) renderer.boldFontPath = FindFontFile("DejaVuSans-Bold.ttf", programFolder).string();
+  if (renderer.boldFontPath.empty())
+    renderer.boldFontPath = FindFontFile("DejaVuSans-Bold.ttf", programFolder).string();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -232,9 +233,7 @@ void SdlPlatform::SetFullscreen(bool on) {
   UpdateSizes();
 }
 
-bool SdlPlatform::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool SdlPlatform::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlPlatform::RememberWindowedPlacement() {
   // Only a plain window's own size and place are worth keeping: not fullscreen, maximised or

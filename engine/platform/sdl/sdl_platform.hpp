@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/platform/platform.hpp"
-#include "engine/platform/window_placement.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/platform/sdl/sdl_input.hpp"
+#include "engine/platform/window_placement.hpp"
 
 struct SDL_Window;
 struct _SDL_GameController;

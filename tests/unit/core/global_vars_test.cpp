@@ -219,14 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LoadHighScores,
     ::testing::Values(
         LoadCase{"missing", nullptr, {0, 0, 0, 0}}, LoadCase{"nope", "nope", {0, 0, 0, 0}},
-        LoadCase{"saved", R"({"EasyScores":[{"id":"0","score":"12"},{"id":"1","score":"7"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})", {12, 7, 0, 0}},
+        LoadCase{
+            "saved",
+            R"({"EasyScores":[{"id":"0","score":"12"},{"id":"1","score":"7"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})",
+            {12, 7, 0, 0}},
         LoadCase{"not json", "{\"EasyScores\":[{\"id\":", {0, 0, 0, 0}},
         LoadCase{"wrong shape", R"({"EasyScores":{"score":"5"}})", {0, 0, 0, 0}},
         LoadCase{"other member", R"({"NormalScores":[{"score":"5"}]})", {0, 0, 0, 0}},
         LoadCase{"array at top", R"([1,2,3])", {0, 0, 0, 0}},
         LoadCase{"short", R"({"EasyScores":[{"id":"0","score":"9"}]})", {9, 0, 0, 0}},
-        LoadCase{"six entries", R"({"EasyScores":[{"score":"9"},{"score":"8"},{"score":"7"},{"score":"6"},{"score":"5"},{"score":"4"}]})", {9, 8, 7, 6}},
-        LoadCase{"unreadable scores", R"({"EasyScores":[{"score":"x"},{"id":"1"},7,{"score":12},{"score":"99999999999"}]})", {0, 0, 0, 12}}),
+        LoadCase{
+            "six entries",
+            R"({"EasyScores":[{"score":"9"},{"score":"8"},{"score":"7"},{"score":"6"},{"score":"5"},{"score":"4"}]})",
+            {9, 8, 7, 6}},
+        LoadCase{"unreadable scores",
+                 R"({"EasyScores":[{"score":"x"},{"id":"1"},7,{"score":12},{"score":"99999999999"}]})",
+                 {0, 0, 0, 12}}),
     [](const auto& row) {
       std::string n = row.param.name;
       for (auto& ch : n)

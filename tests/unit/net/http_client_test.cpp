@@ -383,8 +383,9 @@ struct LoggedLine {
 // Every log line written while `body` runs.
 std::vector<LoggedLine> LinesLoggedBy(const std::function<void()>& body) {
   std::vector<LoggedLine> lines;
-  engine::Log::SetListener(
-      [&](engine::LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view text) {
+    lines.push_back({level, std::string(text)});
+  });
   body();
   engine::Log::SetListener(nullptr);
   return lines;
