@@ -40,7 +40,7 @@ TEST_P(RateButton, OpensTheStorePageOfTheBuild) {
   EXPECT_EQ(f.h.platform().openedUrls.back(), page);
 }
 INSTANTIATE_TEST_SUITE_P(Builds, RateButton, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Amazon" : "Android"; });
+                         [](const testing::TestParamInfo<bool>& row) { return row.param ? "Amazon" : "Android"; });
 
 TEST(SocialButton, OpensTheSocialPageThenReportsToBothSinks) {
   MenuFixture f;

@@ -160,8 +160,8 @@ TEST_P(MainHide, LeavesZeroAloneAndKeepsSevenEightAndOnTvTenHidden) {
     EXPECT_FALSE(ui.MainButtonsToHide[i]->activeSelf()) << i;
 }
 INSTANTIATE_TEST_SUITE_P(Builds, MainHide, testing::Values(HideCase{false, true}, HideCase{true, false}),
-                         [](const testing::TestParamInfo<HideCase>& info) {
-                           return std::string(info.param.tv ? "Television" : "Other");
+                         [](const testing::TestParamInfo<HideCase>& row) {
+                           return std::string(row.param.tv ? "Television" : "Other");
                          });
 
 TEST(MainHide, ServerErrorHidingHoldsWhenAnOverlayCloses) {
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Bests, TutorialHint,
                                          TutorialCase{"FiveInNormal", 5, 0, 0, true},
                                          TutorialCase{"FiveInEasy", 0, 5, 0, true},
                                          TutorialCase{"FiveInExtreme", 0, 0, 5, true}),
-                         [](const testing::TestParamInfo<TutorialCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TutorialCase>& row) { return std::string(row.param.name); });
 
 // --- hidden and fading buttons ----------------------------------------------------------
 

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Overlays, EscapeKey,
                                          EscapeCase{"Colors", {"Settings", "Colors"}, ScreenType::Colors},
                                          EscapeCase{"Languages", {"Settings", "Languages"}, ScreenType::Languages},
                                          EscapeCase{"Leaderboards", {"Leaderboards"}, ScreenType::Leaderboards}),
-                         [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 TEST(EscapeKeyInARun, PausesAndOnThePauseScreenResumes) {
   MenuFixture f;

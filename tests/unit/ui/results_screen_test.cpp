@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewBestBadge,
                          testing::Values(BadgeCase{"TieWithTheBest", 5, 5, true, 5},
                                          BadgeCase{"ZeroWithNoBest", 0, 0, true, 0}, BadgeCase{"Higher", 4, 6, true, 6},
                                          BadgeCase{"Lower", 7, 3, false, 7}),
-                         [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadgeCase>& row) { return std::string(row.param.name); });
 
 TEST(ResultsScreen, ADifficultyOutsideTheThreeShowsBestZeroAndEntersNoBoard) {
   MenuFixture f;

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {"ga Gameplay Unlocked Extreme", "fb Gameplay Unlocked Extreme", "save",
                                "ga Gameplay Extreme", "fb Gameplay Extreme", "music stop 0", "music play 1",
                                "Tutorial shown", "ga Play", "fb Play"}}),
-    [](const testing::TestParamInfo<MenuStart>& info) {
-      return std::string(game::menu_driver::StartButtonFor(info.param.difficulty));
+    [](const testing::TestParamInfo<MenuStart>& row) {
+      return std::string(game::menu_driver::StartButtonFor(row.param.difficulty));
     });
 
 class Replays : public testing::TestWithParam<Difficulties> {};
@@ -95,8 +95,8 @@ TEST_P(Replays, StartTheSameDifficultyWithItsMusicCountingOnePlay) {
   EXPECT_FALSE(f.ui()->BestTextHighlight->isPlaying());
 }
 INSTANTIATE_TEST_SUITE_P(AfterRun, Replays, testing::Values(Difficulties::Normal, Difficulties::Extreme),
-                         [](const testing::TestParamInfo<Difficulties>& info) {
-                           return std::string(info.param == Difficulties::Normal ? "Normal" : "Extreme");
+                         [](const testing::TestParamInfo<Difficulties>& row) {
+                           return std::string(row.param == Difficulties::Normal ? "Normal" : "Extreme");
                          });
 
 // --- one start per menu ---------------------------------------------------------

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ga event Language Selected: PORT", "fb event Language Selected: PORT"}},
         LanguageCase{"LanguageGerman", Languages::ENGLISH, Languages::GERMAN, LanguageType::GERMAN, "Tippen oder",
                      {"ga event Language Selected: GERMAN", "fb event Language Selected: GERMAN"}}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.button); });
+    [](const testing::TestParamInfo<LanguageCase>& row) { return std::string(row.param.button); });
 // clang-format on
 
 TEST(LanguageRepeats, TheSameLanguageTwiceIsReportedOncePerSink) {
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredLanguages,
                                          StoredLanguage{1, LanguageType::SPANISH},
                                          StoredLanguage{-1, LanguageType::ENGLISH},
                                          StoredLanguage{5, LanguageType::ENGLISH}),
-                         [](const testing::TestParamInfo<StoredLanguage>& info) {
-                           const int v = info.param.stored;
+                         [](const testing::TestParamInfo<StoredLanguage>& row) {
+                           const int v = row.param.stored;
                            return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
                          });
 
@@ -164,8 +164,8 @@ TEST_P(StoredColorOutOfRange, ShowsTheDefaultBackgroundNoMarkerAndKeepsTheStored
   EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kCurrentColor, 0), stored);
 }
 INSTANTIATE_TEST_SUITE_P(Stored, StoredColorOutOfRange, testing::Values(9, -1, 7),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& row) {
+                           return row.param < 0 ? "Minus" + std::to_string(-row.param) : std::to_string(row.param);
                          });
 
 // --- sound and music ------------------------------------------------------------
