@@ -168,11 +168,20 @@ void ServerController::SetBanners() {
 }
 
 engine::Routine ServerController::LoadImageData(int adNum, std::string url) {
-  engine::Log::Info("Banner LoadImageData " + std::to_string(adNum) + " start");
-  std::shared_ptr<engine::HttpRequest> request =
-      http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
+  return LoadPicture(adNum, std::move(url), PictureFor::MainBanner);
+}
+
+engine::Routine ServerController::LoadResultsImageData(int adNum, std::string url) {
+  return LoadPicture(adNum, std::move(url), PictureFor::ResultsBanner);
+}
+
+// Downloads and decodes one banner picture, then files it where its banner kind keeps them.
+engine::Routine ServerController::LoadPicture(int adNum, std::string url, PictureFor kind) {
+  const std::string name = kind == PictureFor::MainBanner ? "Banner" : "ResultsBanner";
+  engine::Log::Info(name + " LoadImageData " + std::to_string(adNum) + " start");
+  std::shared_ptr<engine::HttpRequest> request = http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
   if (request) co_await *request;
-  engine::Log::Info("Banner LoadImageData yield return");
+  engine::Log::Info(name + " LoadImageData yield return");
   std::shared_ptr<engine::Picture> picture;
   if (request && request->Succeeded()) {
     PictureJob job = Decode(std::move(request));
@@ -181,43 +190,28 @@ engine::Routine ServerController::LoadImageData(int adNum, std::string url) {
   }
   request.reset();
   GlobalVars* g = GlobalVars::Instance();
-  engine::Image* widget = nullptr;
-  if (g && adNum >= 0 && static_cast<std::size_t>(adNum) < g->serverImages.size())
-    widget = g->serverImages[static_cast<std::size_t>(adNum)];
-  if (picture && widget) {
-    widget->sprite = std::move(picture);
-    engine::Log::Info("Banner Load " + engine::PrintableUrl(url));
-  } else {
-    NoPictureLog(url)("Banner Load Null " + engine::PrintableUrl(url));
+  bool kept = false;
+  if (picture && g && kind == PictureFor::MainBanner) {
+    engine::Image* widget = adNum >= 0 && static_cast<std::size_t>(adNum) < g->serverImages.size()
+                                ? g->serverImages[static_cast<std::size_t>(adNum)]
+                                : nullptr;
+    if (widget) {
+      widget->sprite = std::move(picture);
+      kept = true;
+    }
+  } else if (picture && g) {
+    // Results pictures are kept in the order they arrive, each with its list entry.
+    g->serverResultsImages.push_back(std::move(picture));
+    resultsImageSources.push_back(adNum);
+    kept = true;
   }
-  if (g) g->bannersLoaded += 1;
+  if (kept) engine::Log::Info(name + " Load " + engine::PrintableUrl(url));
+  else NoPictureLog(url)(name + " Load Null " + engine::PrintableUrl(url));
+  if (g && kind == PictureFor::MainBanner) g->bannersLoaded += 1;
 }
 
 ServerController::LogLine ServerController::NoPictureLog(const std::string& url) const {
   return http_ && http_->QuietAbout(url) ? &engine::Log::Info : &engine::Log::Warning;
-}
-
-engine::Routine ServerController::LoadResultsImageData(int adNum, std::string url) {
-  engine::Log::Info("ResultsBanner LoadImageData " + std::to_string(adNum) + " start");
-  std::shared_ptr<engine::HttpRequest> request =
-      http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
-  if (request) co_await *request;
-  engine::Log::Info("ResultsBanner LoadImageData yield return");
-  std::shared_ptr<engine::Picture> picture;
-  if (request && request->Succeeded()) {
-    PictureJob job = Decode(std::move(request));
-    co_await job;
-    picture = job.result.get();
-  }
-  request.reset();
-  GlobalVars* g = GlobalVars::Instance();
-  if (picture && g) {
-    g->serverResultsImages.push_back(std::move(picture));
-    resultsImageSources.push_back(adNum);
-    engine::Log::Info("ResultsBanner Load " + engine::PrintableUrl(url));
-  } else {
-    NoPictureLog(url)("ResultsBanner Load Null " + engine::PrintableUrl(url));
-  }
 }
 
 }  // namespace game

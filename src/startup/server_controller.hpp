@@ -54,6 +54,8 @@ class ServerController : public engine::Component {
   engine::Routine getAdminJSON();
   engine::Routine getJSON();
   // A picture missing from the build's own server, offline, is no fault: an info line then.
+  enum class PictureFor { MainBanner, ResultsBanner };
+  engine::Routine LoadPicture(int adNum, std::string url, PictureFor kind);
   using LogLine = void (*)(std::string_view);
   LogLine NoPictureLog(const std::string& url) const;
 
