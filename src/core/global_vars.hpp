@@ -14,6 +14,10 @@ struct Picture;
 
 namespace game {
 
+// Banner picture widgets the game has (GlobalVars::serverImages): as many cross-promotion
+// banners as it can show. An admin file asking for more is held to this many.
+inline constexpr int kServerImageCount = 4;
+
 // The one object holding the state shared between screens for the whole launch. It lives on
 // the loading scene's persistent object; everything reaches it through Instance().
 class GlobalVars : public engine::Component {

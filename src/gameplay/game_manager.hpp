@@ -112,15 +112,7 @@ class GameManager : public engine::Component {
   static engine::Routine CreateWorld(GameManager* self);
   static engine::Routine MoveWhenTargetArrives(GameManager* self);
 
-  // Speed rules (speed_rules.cpp).
-  struct SpeedTables {
-    const std::vector<float>* speeds;
-    const std::vector<int>* milestones;
-    const char* speedsName;
-    const char* milestonesName;
-  };
-  SpeedTables TablesInUse() const;
-  void SpeedStep(const SpeedTables& t);
+  // Speed rules (speed_rules.cpp, on speed_model).
   void ColorCount();
   void WriteReadout(int index, float speed);
   void WarnTableOnce(std::string_view table, int entry);

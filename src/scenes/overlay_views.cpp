@@ -13,7 +13,7 @@
 #include "startup/banner_controller.hpp"
 #include "ui/link_buttons.hpp"
 #include "ui/ui_controller.hpp"
-#include "scenes/loading_scene.hpp"
+#include "core/global_vars.hpp"
 #include "util/util.hpp"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "core/global_vars.hpp"
 #include "engine/net/http_limits.hpp"
 #include "engine/net/link_policy.hpp"
-#include "scenes/loading_scene.hpp"
+#include "gameplay/speed_model.hpp"
 #include "startup/admin_file.hpp"
 #include "startup/game_data.hpp"
 #include "startup/server_json.hpp"
@@ -51,22 +51,8 @@ const char* TypeName(const json& v) {
   return "object";
 }
 
-// The number a scalar holds, read as server_json reads it; false when it reads as 0 for not
-// being a number.
-bool NumberIn(const json& v, double& out) {
-  if (v.is_number()) {
-    out = v.get<double>();
-    return std::isfinite(out);
-  }
-  if (!v.is_string()) return false;
-  std::string_view s = v.get_ref<const std::string&>();
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
+// The number a scalar holds, as the game reads it.
+bool NumberIn(const json& v, double& out) { return server_json::NumberOf(v, out); }
 
 class Checker {
  public:
@@ -348,81 +334,33 @@ void CheckGameData(Checker& c, const json& doc, CheckResult& r) {
 
 // ---- speed rules -------------------------------------------------------------------------
 
-enum class Case { Easy, Normal, Extreme };
-
-SpeedProgression Simulate(const GlobalVars& g, Case which, int best, std::string name) {
+// Plays the game's own speed rules point by point, skipping the points at which they only count.
+SpeedProgression Simulate(const GlobalVars& g, Difficulties d, int best, std::string name) {
   SpeedProgression p;
   p.name = std::move(name);
-  const bool past20 = best >= g.NewSpeedsThreshold;
-  const std::vector<float>* S = nullptr;
-  const std::vector<int>* M = nullptr;
-  const float* start = nullptr;
-  auto at = [](const std::vector<float>& t, std::size_t i) { return i < t.size() ? &t[i] : nullptr; };
-  switch (which) {
-    case Case::Easy:
-      S = &g.EasySpeeds;
-      M = &g.EasySpeedMilestones;
-      start = at(*S, 0);
-      break;
-    case Case::Extreme:
-      S = &g.ExtremeSpeeds;
-      M = &g.ExtremeSpeedMilestones;
-      start = at(*S, 0);
-      break;
-    case Case::Normal:
-      if (past20) {
-        S = &g.Speeds20;
-        M = &g.Speed20Milestones;
-        start = at(g.Speeds20, 0);
-        if (!start && !g.Speeds.empty()) start = &g.Speeds.back();
-      } else {
-        S = &g.Speeds;
-        M = &g.SpeedMilestones;
-        start = at(g.Speeds, best < 10 ? 0 : 1);
-      }
-      break;
-  }
-  p.hasStart = start != nullptr;
-  if (start) p.start = *start;
-  const bool normalStartCheck = which == Case::Normal && !past20;
-  const bool easyOrExtreme = which != Case::Normal;
-  int speedIndex = 1;
-  bool checked = false;
+  p.difficulty = d;
+  p.best = best;
+  // Only Normal runs read the best score (the other difficulties' tables do not depend on it).
+  const bool past20 = d == Difficulties::Normal && speed_model::ScorePast20(g, best);
+  const speed_model::Start start = speed_model::StartSpeed(g, d, best, past20);
+  p.hasStart = start.speed != nullptr;
+  if (start.speed) p.start = *start.speed;
+  speed_model::State state;
   constexpr int kMaxScore = 1000000;
-  auto step = [&](int score) {
-    p.steps.push_back({score, (*S)[static_cast<std::size_t>(speedIndex)]});
-    speedIndex += 1;
-    checked = true;
-  };
-  for (int score = 0;;) {
-    int next = score + 1;
-    // Skip to the next point at which a rule can act.
-    const bool startPending = !checked && (normalStartCheck || easyOrExtreme);
-    if (!startPending && speedIndex < static_cast<int>(M->size()))
-      next = std::max(next, (*M)[static_cast<std::size_t>(speedIndex)]);
-    if (speedIndex >= static_cast<int>(S->size())) break;  // the table is used up
+  for (;;) {
+    const int next = speed_model::NextScoreThatActs(g, d, past20, state);
     if (next > kMaxScore) {
       p.stopped = "no further step below a score of " + std::to_string(kMaxScore);
       break;
     }
-    score = next;
-    if (normalStartCheck && score >= g.StartingScoreThreshold && !checked) {
-      step(score);
-      continue;
-    }
-    if (easyOrExtreme && speedIndex >= g.StartingScoreThreshold && score >= 11 && !checked) {
-      checked = true;  // re-applies the speed in force
-      continue;
-    }
-    if (speedIndex >= static_cast<int>(M->size())) {
-      p.stopped = "the milestone table has no entry " + std::to_string(speedIndex) + ", so the speed stays";
+    state.scoreCount = next - 1;
+    const speed_model::Outcome o = speed_model::OnPoint(g, d, past20, state);
+    if (o.rule == speed_model::Rule::TableUsedUp) break;
+    if (o.rule == speed_model::Rule::Step) p.steps.push_back({state.scoreCount, o.speed});
+    if (o.rule == speed_model::Rule::NoMilestone) {
+      p.stopped = "the milestone table has no entry " + std::to_string(o.index) + ", so the speed stays";
       break;
     }
-    if (score >= (*M)[static_cast<std::size_t>(speedIndex)]) {
-      step(score);
-      continue;
-    }
-    if (easyOrExtreme && score >= 11) checked = true;
   }
   return p;
 }
@@ -439,13 +377,13 @@ std::vector<SpeedProgression> SpeedProgressions(std::string_view gameDataText) {
   GameData::Apply(gameDataText, g);
   const int nst = g.NewSpeedsThreshold;
   std::vector<SpeedProgression> out;
-  out.push_back(Simulate(g, Case::Easy, 0, "Easy"));
+  out.push_back(Simulate(g, Difficulties::Easy, 0, "Easy"));
   // A best Normal score is never negative: the cases that a best can fall into.
-  if (nst > 0) out.push_back(Simulate(g, Case::Normal, 0, "Normal, best below " + std::to_string(std::min(nst, 10))));
-  if (nst > 10) out.push_back(Simulate(g, Case::Normal, 10, "Normal, best 10 to " + std::to_string(nst - 1)));
-  out.push_back(Simulate(g, Case::Normal, std::max(nst, 0),
+  if (nst > 0) out.push_back(Simulate(g, Difficulties::Normal, 0, "Normal, best below " + std::to_string(std::min(nst, 10))));
+  if (nst > 10) out.push_back(Simulate(g, Difficulties::Normal, 10, "Normal, best 10 to " + std::to_string(nst - 1)));
+  out.push_back(Simulate(g, Difficulties::Normal, std::max(nst, 0),
                          nst > 0 ? "Normal, best " + std::to_string(nst) + " or more" : "Normal, any best"));
-  out.push_back(Simulate(g, Case::Extreme, 0, "Extreme"));
+  out.push_back(Simulate(g, Difficulties::Extreme, 0, "Extreme"));
   return out;
 }
 

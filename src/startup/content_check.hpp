@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_types.hpp"
+
 namespace game::content {
 
 // The operator's check of a content server file: reads it as the game would and lists what the
@@ -24,6 +26,8 @@ struct SpeedStep {
 // One difficulty and best-score case: the start speed and the steps, score -> seconds per block.
 struct SpeedProgression {
   std::string name;
+  Difficulties difficulty = Difficulties::Normal;
+  int best = 0;  // the stored Normal best the case stands for
   bool hasStart = false;  // false: the table has no start entry
   float start = 0.0f;
   std::vector<SpeedStep> steps;

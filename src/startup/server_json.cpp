@@ -30,6 +30,8 @@ bool ParseDouble(std::string_view s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
+}  // namespace
+
 bool NumberOf(const nlohmann::json& v, double& out) {
   if (v.is_number()) {
     out = v.get<double>();
@@ -38,8 +40,6 @@ bool NumberOf(const nlohmann::json& v, double& out) {
   if (v.is_string()) return ParseDouble(v.get_ref<const std::string&>(), out);
   return false;
 }
-}  // namespace
-
 bool IsNumeric(const nlohmann::json& value) {
   double d;
   return NumberOf(value, d);

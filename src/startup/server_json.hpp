@@ -24,6 +24,9 @@ int IntValue(const nlohmann::json& value);
 float FloatValue(const nlohmann::json& value);
 // True when the value reads as a number (for the content checker).
 bool IsNumeric(const nlohmann::json& value);
+// The number a scalar holds as the readers above read it (a string or a JSON number, finite);
+// false when it reads as 0 for not being a number.
+bool NumberOf(const nlohmann::json& value, double& out);
 
 }  // namespace server_json
 }  // namespace game
