@@ -13,9 +13,9 @@
 #include "engine/platform/headless/headless_platform.hpp"
 #include "gameplay/autoplay_bot.hpp"
 #include "scenes/launch_services.hpp"
+#include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "startup/game_data.hpp"
-#include "support/game_statics.hpp"
 
 namespace bench {
 
@@ -24,7 +24,7 @@ class HeadlessGame {
   // `beforeGame` runs just before the game scene is built (the bot's settings, say).
   explicit HeadlessGame(const std::string& folder, const std::function<void()>& beforeGame = nullptr)
       : dir_(folder.empty() ? std::filesystem::path() : std::filesystem::temp_directory_path() / folder) {
-    ResetGameStatics();
+    game::ResetLaunchState();  // a benchmark body runs several times: each run is a fresh launch
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
     engine_ = std::make_unique<engine::Engine>(platform_, dir_.empty() ? std::make_unique<engine::SettingsStore>()
                                                                        : std::make_unique<engine::SettingsStore>(dir_));
@@ -40,14 +40,13 @@ class HeadlessGame {
     g->IsLoading = game::LoadingState::LoadingDataFinished;
     g->SetData();
     g->IsLoading = game::LoadingState::StartMenus;
-    game::AutoplayConfig::Reset();
     if (beforeGame) beforeGame();
     engine_->scenes().RequestLoad(game::kGameSceneName);
     engine_->RunFrame();
   }
   ~HeadlessGame() {
     engine_.reset();
-    ResetGameStatics();
+    game::ResetLaunchState();  // a benchmark body runs several times: each run is a fresh launch
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
@@ -72,12 +71,6 @@ class HeadlessGame {
   }
 
  private:
-  // A benchmark body runs several times in one process: each run is a fresh launch.
-  static void ResetGameStatics() {
-    testing_support::ResetGameStatics();
-    game::AutoplayConfig::Reset();
-  }
-
   std::filesystem::path dir_;
   engine::HeadlessPlatform platform_;
   std::unique_ptr<engine::Engine> engine_;

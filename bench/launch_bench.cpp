@@ -17,11 +17,11 @@
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/content_site.hpp"
-#include "support/game_statics.hpp"
 #include "support/telemetry_world.hpp"
 #include "util/util.hpp"
 
@@ -55,12 +55,7 @@ class PacedPlatform : public engine::HeadlessPlatform {
   Clock::time_point next_{}, last_{};
 };
 
-void FreshLaunch() {
-  testing_support::TelemetryWorld::ResetTelemetry();
-  testing_support::ResetGameStatics();
-  game::ServerController::ResetStatics();
-  game::BannerController::ResetStatics();
-}
+void FreshLaunch() { game::ResetLaunchState(); }
 
 // Seconds from the launch to the end of the game scene's first frame.
 double LaunchToGameScene() {

@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "scenes/launch_state.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
@@ -67,9 +68,7 @@ class Collector {
 struct Game {
   explicit Game(Collector& collector) {
     engine::Log::SetEchoToStderr(false);
-    game::GlobalVars::ResetStatics();
-    GA::ResetStatics();
-    FB::ResetStatics();
+    game::ResetLaunchState();
     auto& s = game::BuildSettings::Get();
     s.Set("GA_ENDPOINT", collector.Url("/mp/collect"));
     s.Set("GA_MEASUREMENT_ID", "G-BENCH");
@@ -89,10 +88,7 @@ struct Game {
   }
   ~Game() {
     engine.reset();
-    GA::ResetStatics();
-    FB::ResetStatics();
-    game::GlobalVars::ResetStatics();
-    game::BuildSettings::Reset();
+    game::ResetLaunchState();
     engine::Log::SetEchoToStderr(true);
   }
   engine::HeadlessPlatform platform;
@@ -196,7 +192,8 @@ void BM_WorkerThroughput(benchmark::State& st) {
     delivery.WaitIdle(std::chrono::seconds(30));
   }
   st.SetItemsProcessed(st.iterations() * burst);
-  st.counters["requests"] = benchmark::Counter(static_cast<double>(delivery.stats().deliveredBatches), benchmark::Counter::kIsRate);
+  st.counters["requests"] =
+      benchmark::Counter(static_cast<double>(delivery.stats().deliveredBatches), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorkerThroughput)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

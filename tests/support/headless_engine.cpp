@@ -1,11 +1,11 @@
 #include "support/headless_engine.hpp"
 
-#include "support/game_statics.hpp"
+#include "scenes/launch_state.hpp"
 
 namespace testing_support {
 
 HeadlessEngine::HeadlessEngine(bool persistentStore) {
-  ResetGameStatics();
+  game::ResetLaunchState();
   auto store = persistentStore ? std::make_unique<engine::SettingsStore>(dir_.path())
                                : std::make_unique<engine::SettingsStore>();
   engine_ = std::make_unique<engine::Engine>(platform_, std::move(store));
@@ -13,7 +13,7 @@ HeadlessEngine::HeadlessEngine(bool persistentStore) {
 
 HeadlessEngine::~HeadlessEngine() {
   engine_.reset();
-  ResetGameStatics();
+  game::ResetLaunchState();
 }
 
 void HeadlessEngine::Seconds(double seconds) {

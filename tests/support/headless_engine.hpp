@@ -8,7 +8,7 @@
 namespace testing_support {
 
 // The real engine on the headless platform, with a settings store in a temporary folder.
-// Game statics (GlobalVars, Util, scene values) are reset so every test is a fresh launch.
+// The game's class-wide state is reset (ResetLaunchState) so every test is a fresh launch.
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(bool persistentStore = true);

@@ -24,11 +24,10 @@ namespace startup_test {
 class Launch {
  public:
   Launch() {
-    testing_support::TelemetryWorld::ResetTelemetry();
-    game::ServerController::ResetStatics();
-    game::BannerController::ResetStatics();
     h_ = std::make_unique<testing_support::HeadlessEngine>();
-    h_->platform().decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
+    h_->platform().decoder = [](std::span<const std::uint8_t> bytes) {
+      return engine::DecodePictureWithSdlImage(bytes);
+    };
     auto& scenes = h_->engine().scenes();
     scenes.Register(game::kLoadingSceneName, game::BuildLoadingScene);
     scenes.Register(game::kGameSceneName, [this](engine::World& w) {
@@ -38,10 +37,7 @@ class Launch {
     h_->engine().onSceneLoaded = [this](const std::string& name, int) { lastScene = name; };
   }
   ~Launch() {
-    h_.reset();
-    game::ServerController::ResetStatics();
-    game::BannerController::ResetStatics();
-    testing_support::TelemetryWorld::ResetTelemetry();
+    h_.reset();  // resets the launch state
   }
 
   // Settings and scene values first, then Start().
@@ -65,9 +61,7 @@ class Launch {
   }
 
   game::GlobalVars* g() const { return game::GlobalVars::Instance(); }
-  game::LoadScreenController* controller() const {
-    return h_->world().FindObjectOfType<game::LoadScreenController>();
-  }
+  game::LoadScreenController* controller() const { return h_->world().FindObjectOfType<game::LoadScreenController>(); }
   engine::Engine& engine() { return h_->engine(); }
   engine::HeadlessPlatform& platform() { return h_->platform(); }
   engine::World& world() { return h_->world(); }

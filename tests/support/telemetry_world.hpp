@@ -14,6 +14,7 @@
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "scenes/launch_state.hpp"
 #include "support/analytics_collector.hpp"
 #include "support/headless_engine.hpp"
 #include "support/temp_dir.hpp"
@@ -154,13 +155,7 @@ class TelemetryWorld {
   void Frames(int n) { h->Frames(n); }
   int frame() { return h->engine().time().frameCount; }
 
-  static void ResetTelemetry() {
-    game::AnalyticsDelivery::Shared().Shutdown();
-    game::AnalyticsDelivery::Shared().ResetStats();
-    game::AnalyticsDelivery::Shared().SetOptions({});
-    game::GoogleAnalyticsController::ResetStatics();
-    game::FCMController::ResetStatics();
-  }
+  static void ResetTelemetry() { game::ResetLaunchState(); }
 
   std::unique_ptr<HeadlessEngine> h = std::make_unique<HeadlessEngine>();
   game::GlobalVars* state = nullptr;

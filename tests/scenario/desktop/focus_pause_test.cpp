@@ -17,8 +17,8 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
+#include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "support/game_statics.hpp"
 #include "support/loaded_state.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/menu_driver.hpp"
@@ -29,7 +29,7 @@ class WindowedGame {
  public:
   WindowedGame() {
     // What earlier games in this process left behind.
-    testing_support::ResetGameStatics();
+    game::ResetLaunchState();
     game::InputTouch::OnTouchedDown.Clear();
     game::InputTouch::OnTouchedUp.Clear();
     game::HighlightManager::ResetStatics();
@@ -47,7 +47,7 @@ class WindowedGame {
   ~WindowedGame() {
     engine_.reset();
     platform_.reset();
-    testing_support::ResetGameStatics();
+    game::ResetLaunchState();
   }
 
   // The state a finished loading scene leaves, then the game scene's menu.

@@ -52,11 +52,6 @@ struct TraceLog {
 class GameFixture {
  public:
   explicit GameFixture(std::uint64_t seed = 1) {
-    game::AutoplayConfig::Reset();
-    game::InputTouch::OnTouchedDown.Clear();
-    game::InputTouch::OnTouchedUp.Clear();
-    game::HighlightManager::ResetStatics();
-    game::ColorManager::ResetStatics();
     engine::Random::Seed(seed);
     game::RegisterScenes(h.engine().scenes());
   }
@@ -97,9 +92,15 @@ class GameFixture {
   }
 
   // Input for the next frame.
-  void Tap() { h.platform().QueueInput([](engine::InputState& in) { in.mouseDown = true; }); }
-  void Press() { h.platform().QueueInput([](engine::InputState& in) { in.button0Down = true; }); }
-  void Back() { h.platform().QueueInput([](engine::InputState& in) { in.backDown = true; }); }
+  void Tap() {
+    h.platform().QueueInput([](engine::InputState& in) { in.mouseDown = true; });
+  }
+  void Press() {
+    h.platform().QueueInput([](engine::InputState& in) { in.button0Down = true; });
+  }
+  void Back() {
+    h.platform().QueueInput([](engine::InputState& in) { in.backDown = true; });
+  }
   void TapFrame() {
     Tap();
     h.Frame();
