@@ -45,6 +45,12 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_current != nullptr; }
 
+void Engine::ReopenStore() {
+  const std::filesystem::path file = store_->file();
+  store_.reset();  // closes the file before it is opened again
+  store_ = file.empty() ? std::make_unique<SettingsStore>() : std::make_unique<SettingsStore>(file.parent_path());
+}
+
 void Engine::AddService(FrameService* service) {
   if (std::find(services_.begin(), services_.end(), service) == services_.end()) services_.push_back(service);
 }

@@ -45,6 +45,9 @@ class Engine {
   Scenes& scenes() { return scenes_; }
   InputState& input() { return input_; }
   SettingsStore& store() { return *store_; }
+  // Reads the settings store from its folder again, as the next launch would (tests, tools).
+  // References to the old store are spent.
+  void ReopenStore();
   TriggerSystem& triggers() { return triggers_; }
 
   void AddService(FrameService* service);

@@ -21,10 +21,5 @@ void HeadlessEngine::Seconds(double seconds) {
   while (engine_->time().unscaledTime < until) engine_->RunFrame();
 }
 
-void HeadlessEngine::ReopenStore() {
-  // The engine keeps its store; swap in a fresh one read from the same folder.
-  engine_->store().~SettingsStore();
-  new (&engine_->store()) engine::SettingsStore(dir_.path());
-}
 
 }  // namespace testing_support

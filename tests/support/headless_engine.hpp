@@ -25,8 +25,6 @@ class HeadlessEngine {
   }
   // Runs frames until `seconds` of unscaled time have passed.
   void Seconds(double seconds);
-  // Reopens the store from disk, as a new launch would.
-  void ReopenStore();
 
  private:
   TempDir dir_;

@@ -68,7 +68,7 @@ TEST(GlobalVars, FirstLaunchThenSecondLaunch) {
   g.TotalPlays = 4;
   g.SaveData();
 
-  f.h.ReopenStore();
+  f.h.engine().ReopenStore();
   g.soundsOn = true;
   g.SetData();
   EXPECT_EQ(g.TotalLaunches, 2);
@@ -115,7 +115,7 @@ TEST(SavedData, SaveDataWritesTheSettingsAndLoadDataReadsThem) {
   g.UserGUID = "abc";
   g.TotalPlays = 7;
   g.SaveData();
-  f.h.ReopenStore();
+  f.h.engine().ReopenStore();
   auto& s = f.h.engine().store();
   EXPECT_EQ(s.GetInt("Language"), 4);
   EXPECT_EQ(s.GetInt("musicOn", 1), 0);

@@ -41,7 +41,7 @@ TEST(ResultsScreen, TheBannerShowsOnEveryOtherResultsScreenAndTheCountIsSavedAtO
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(banner, (std::vector<bool>{false, true, false}));
-  f.h.ReopenStore();
+  f.h.engine().ReopenStore();
   EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kBannerShowCount, 0), 3) << "on disk";
 }
 

@@ -34,7 +34,7 @@ TEST_P(SetLastScore, StoresTheLastScoreAndOnlyTheBestOfTheDifficulty) {
   EXPECT_EQ(Util::GetBestScore(), c.expectNormal);
   EXPECT_EQ(Util::GetEasyBestScore(), c.expectEasy);
   EXPECT_EQ(Util::GetExtremeBestScore(), c.expectExtreme);
-  f.h.ReopenStore();
+  f.h.engine().ReopenStore();
   EXPECT_EQ(Util::GetLastScore(), c.score) << "the store is saved every time";
 }
 
