@@ -22,14 +22,15 @@
 #include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/content_site.hpp"
+#include "support/loopback_servers.hpp"
 #include "support/telemetry_world.hpp"
 #include "util/util.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using net_test::RawSocket;
 using testing_support::ContentServer;
-using testing_support::SilentPort;
 
 // The headless platform with a device's frame pacing: each frame starts on the next 60 Hz tick
 // and the clock advances by the real time that passed.
@@ -90,13 +91,13 @@ void BM_LaunchToGameScene(benchmark::State& state, Server kind) {
   for (auto _ : state) {
     FreshLaunch();
     // A fresh dead host per launch, so no backlog of unanswered connections carries over.
-    std::unique_ptr<SilentPort> dead;
+    std::unique_ptr<RawSocket> dead;
     auto& settings = game::BuildSettings::Get();
     if (kind == Server::Loopback) {
       settings.Set("CONTENT_BASE_URL", site.Url(""));
     } else {
-      dead = std::make_unique<SilentPort>(kind == Server::NoneListening ? SilentPort::Kind::Refuse
-                                                                        : SilentPort::Kind::Stall);
+      dead = std::make_unique<RawSocket>(kind == Server::NoneListening ? RawSocket::Mode::Refuse
+                                                                       : RawSocket::Mode::Listen);
       settings.Set("CONTENT_BASE_URL", dead->Url());
       for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
         settings.Set(image, dead->Url("/b.png"));

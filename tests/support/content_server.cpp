@@ -48,13 +48,14 @@ ContentServer::ContentServer() : server_(std::make_unique<httplib::Server>()) {
         });
         break;
       case Mode::ChunkedOverCap:
-        response.set_chunked_content_provider("application/json", [total = route.chunkedBytes](std::size_t, httplib::DataSink& sink) {
-          const std::string chunk(64 * 1024, ' ');
-          for (std::size_t i = 0; i < total / chunk.size(); ++i)
-            if (!sink.write(chunk.data(), chunk.size())) return false;
-          sink.done();
-          return true;
-        });
+        response.set_chunked_content_provider("application/json",
+                                              [total = route.chunkedBytes](std::size_t, httplib::DataSink& sink) {
+                                                const std::string chunk(64 * 1024, ' ');
+                                                for (std::size_t i = 0; i < total / chunk.size(); ++i)
+                                                  if (!sink.write(chunk.data(), chunk.size())) return false;
+                                                sink.done();
+                                                return true;
+                                              });
         break;
       case Mode::RedirectLoop: response.set_redirect(request.path); break;
       case Mode::RedirectToFile: response.set_redirect("file:///etc/passwd"); break;
@@ -96,25 +97,6 @@ std::string ContentServer::AdminPath(const std::string& prefix) {
 
 std::string ContentServer::DataPath(const std::string& prefix) {
   return prefix + "/android/datafiles/googleplay/plimbyroad/release/gamedata04202018.txt";
-}
-
-SilentPort::SilentPort(Kind kind) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-    throw std::runtime_error("cannot bind a loopback port");
-  if (kind == Kind::Stall && ::listen(fd_, 64) != 0) throw std::runtime_error("cannot listen");
-  socklen_t len = sizeof addr;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-}
-
-SilentPort::~SilentPort() { ::close(fd_); }
-
-std::string SilentPort::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 namespace {
@@ -181,10 +163,10 @@ std::string PngBytes(int width, int height, std::uint32_t rgba) {
 }
 
 std::string GifBytes() {
-  static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                       0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00,
-                                       0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
-                                       0x44, 0x01, 0x00, 0x3B};
+  static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04,
+                                       0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                       0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
   return std::string(reinterpret_cast<const char*>(kGif), sizeof kGif);
 }
 
@@ -198,13 +180,12 @@ std::string AdminJson(const ContentServer& server, int banners, const std::strin
                     {"bannerTVurl", "https://tv.store.example/game" + n},
                     {"imageurl", server.Url("/banners/" + n + ".png")}});
   }
-  nlohmann::json doc = {
-      {"AdminFileVersion", "2"},
-      {"Features",
-       {{{"ServerMaintenance", maintenance},
-         {"ForcedUpdate", {{{"Flag", "on"}, {"Data", lowestBuild}}}},
-         {"DataAccess", {{{"Flag", "on"}, {"Data", server.Url("/")}}}},
-         {"Ads", {{{"Flag", "on"}, {"BannersToShow", bannersToShow}, {"Banners", list}}}}}}}};
+  nlohmann::json doc = {{"AdminFileVersion", "2"},
+                        {"Features",
+                         {{{"ServerMaintenance", maintenance},
+                           {"ForcedUpdate", {{{"Flag", "on"}, {"Data", lowestBuild}}}},
+                           {"DataAccess", {{{"Flag", "on"}, {"Data", server.Url("/")}}}},
+                           {"Ads", {{{"Flag", "on"}, {"BannersToShow", bannersToShow}, {"Banners", list}}}}}}}};
   return doc.dump(2);
 }
 

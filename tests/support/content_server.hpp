@@ -32,7 +32,7 @@ class ContentServer {
     std::string contentType = "text/plain";
     Mode mode = Mode::Body;
     std::size_t chunkedBytes = 320 * 1024;  // ChunkedOverCap only
-    std::chrono::milliseconds delay{0};      // Body only: waits this long before answering
+    std::chrono::milliseconds delay{0};     // Body only: waits this long before answering
   };
 
   ContentServer();
@@ -62,22 +62,6 @@ class ContentServer {
   mutable std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
-};
-
-// A loopback port that refuses connections (bound, not listening) or accepts them and never
-// says a word (listening, never read).
-class SilentPort {
- public:
-  enum class Kind { Refuse, Stall };
-  explicit SilentPort(Kind kind);
-  ~SilentPort();
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-  std::string Url(const std::string& path = "") const;
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
 };
 
 // Pictures for the banner downloads.

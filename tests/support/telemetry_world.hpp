@@ -18,6 +18,7 @@
 #include "support/analytics_collector.hpp"
 #include "support/headless_engine.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_log.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
@@ -35,35 +36,6 @@ inline bool IsTimestampText(const std::string& text) {
   return !fraction.empty() && fraction.size() <= 3 && fraction.find_first_not_of("0123456789") == std::string::npos &&
          fraction.back() != '0';
 }
-
-// The trace of the code under test, read back as parsed lines.
-class TraceCapture {
- public:
-  TraceCapture() : path_(dir_.path() / "trace.jsonl") { engine::Trace::Open(std::fopen(path_.c_str(), "w")); }
-  ~TraceCapture() { engine::Trace::Close(); }
-  TraceCapture(const TraceCapture&) = delete;
-  TraceCapture& operator=(const TraceCapture&) = delete;
-
-  std::vector<nlohmann::json> Lines() const {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path_);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-  }
-  std::vector<nlohmann::json> Of(const std::string& kind) const {
-    std::vector<nlohmann::json> out;
-    for (auto& l : Lines())
-      if (l["kind"] == kind) out.push_back(l);
-    return out;
-  }
-  // Drops what was traced so far.
-  void Clear() { engine::Trace::Open(std::fopen(path_.c_str(), "w")); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path path_;
-};
 
 // Log lines, from any thread.
 class LogCapture {

@@ -9,7 +9,7 @@
 
 #include "startup/content_check.hpp"
 #include "startup/game_data.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 

@@ -5,7 +5,7 @@
 
 #include "scenes/block_prefab.hpp"
 #include "scenes/camera_rig.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 
@@ -91,10 +91,11 @@ TEST(CameraView, TheGatesAheadStayInViewUprightAndSideways) {
     EXPECT_GT(gatesSeen, 1000) << vc.name;
     framesWithTwoGates += framesWithTwo;
     RecordProperty(vc.name, std::to_string(worst));
-    std::printf("%s: orthographic size %.2f; farthest gate at %.0f%% of the half view, farthest block %.0f%%, "
-                "up to %d blocks ahead\n",
-                vc.name, game::camera_rig::OrthoSizeFor(vc.display.x / vc.display.y), worst * 100.0f, worstBlock * 100.0f,
-                maxAhead);
+    std::printf(
+        "%s: orthographic size %.2f; farthest gate at %.0f%% of the half view, farthest block %.0f%%, "
+        "up to %d blocks ahead\n",
+        vc.name, game::camera_rig::OrthoSizeFor(vc.display.x / vc.display.y), worst * 100.0f, worstBlock * 100.0f,
+        maxAhead);
   }
   // The block limit keeps the road short: two unjudged gates ahead at once are rare, and then
   // both were in view.
@@ -112,7 +113,8 @@ TEST(CameraView, TheFigureIsInTheMiddleAndTheSizeFitsTheAspect) {
     f.h.platform().displaySize = c.display;
     f.Launch();
     EXPECT_NEAR(f.camera()->orthographicSize, c.size, 1e-4f);
-    const engine::Vec2 v = game::camera_rig::ToView(f.player()->gameObject().position() - f.camera()->gameObject().position());
+    const engine::Vec2 v =
+        game::camera_rig::ToView(f.player()->gameObject().position() - f.camera()->gameObject().position());
     EXPECT_NEAR(v.x, 0.0f, 1e-4f);
     EXPECT_NEAR(v.y, 0.0f, 1e-4f) << "so the game-over zoom closes in on the figure";
   }

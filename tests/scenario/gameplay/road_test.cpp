@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 

@@ -9,6 +9,7 @@
 #include "support/analytics_collector.hpp"
 #include "support/content_server.hpp"
 #include "support/content_site.hpp"
+#include "support/loopback_servers.hpp"
 #include "support/sim_process.hpp"
 
 namespace {
@@ -19,20 +20,25 @@ using testing_support::ContentSite;
 using testing_support::RunSim;
 
 std::vector<std::string> CollectorSettings(const AnalyticsCollector& c) {
-  return {"--set", "GA_ENDPOINT=" + c.Url("/mp/collect"), "--set", "GA_MEASUREMENT_ID=G-TEST123",
-          "--set", "GA_API_SECRET=ga-secret",            "--set", "FB_ENDPOINT=" + c.Url("/fb/mp/collect"),
-          "--set", "FB_APP_ID=1:1234567890:android:abc123", "--set", "FB_API_SECRET=fb-secret"};
+  return {"--set", "GA_ENDPOINT=" + c.Url("/mp/collect"),
+          "--set", "GA_MEASUREMENT_ID=G-TEST123",
+          "--set", "GA_API_SECRET=ga-secret",
+          "--set", "FB_ENDPOINT=" + c.Url("/fb/mp/collect"),
+          "--set", "FB_APP_ID=1:1234567890:android:abc123",
+          "--set", "FB_API_SECRET=fb-secret"};
 }
 
 std::vector<std::string> EventNames(const AnalyticsCollector& c, const std::string& path) {
   std::vector<std::string> out;
-  for (const auto& e : c.Events(path)) out.push_back(e["name"].get<std::string>() + "|" + e["params"]["category"].get<std::string>());
+  for (const auto& e : c.Events(path))
+    out.push_back(e["name"].get<std::string>() + "|" + e["params"]["category"].get<std::string>());
   return out;
 }
 
 TEST(LaunchTrace, ANormalLaunchTracesItsStagesRequestsAndReportsAndBothServicesGetThem) {
   ContentSite site;
-  site.server.Set(ContentServer::DataPath(), R"({"googleAnalyticsDebug": "off", "Speeds": ["0.3"]})", "application/json");
+  site.server.Set(ContentServer::DataPath(), R"({"googleAnalyticsDebug": "off", "Speeds": ["0.3"]})",
+                  "application/json");
   AnalyticsCollector collector;
   std::vector<std::string> args{"--content-url", site.server.Url("")};
   for (auto& a : CollectorSettings(collector)) args.push_back(a);
@@ -74,11 +80,11 @@ TEST(LaunchTrace, ANormalLaunchTracesItsStagesRequestsAndReportsAndBothServicesG
     reports.push_back(l["sink"].get<std::string>() + "|" + l["type"].get<std::string>() + "|" +
                       l["name"].get<std::string>() + "|" + l["param"].get<std::string>() + "|" +
                       l["value"].get<std::string>());
-  EXPECT_EQ(reports, (std::vector<std::string>{"ga|event|Launch App (1110017)|New Player|Total launches: 1",
-                                               "ga|screen|Home||", "fb|event|Launch App (1110017)|New Player|Total launches: 1",
-                                               "fb|screen|Home||",
-                                               "ga|event|Language Selected: ENGLISH|New Player|Total plays: 0",
-                                               "fb|event|Language Selected: ENGLISH|New Player|Total plays: 0"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"ga|event|Launch App (1110017)|New Player|Total launches: 1", "ga|screen|Home||",
+                                      "fb|event|Launch App (1110017)|New Player|Total launches: 1", "fb|screen|Home||",
+                                      "ga|event|Language Selected: ENGLISH|New Player|Total plays: 0",
+                                      "fb|event|Language Selected: ENGLISH|New Player|Total plays: 0"}));
   // The Google Analytics sink sent the first two in one frame (one event and one screen view a
   // frame), the language event after them.
   const auto sent = r.Of("sent");
@@ -122,14 +128,15 @@ TEST(LaunchTrace, TheUpdateButtonTracesTheStoreLinkItOpensOrRefuses) {
     EXPECT_EQ(urls[0]["url"], c.store);
     EXPECT_EQ(urls[0]["opened"].get<bool>(), c.opened);
     bool warned = false;
-    for (const auto& l : r.Of("log")) warned |= l["level"] == "warning" && l["text"].get<std::string>().find("Refused to open") != std::string::npos;
+    for (const auto& l : r.Of("log"))
+      warned |= l["level"] == "warning" && l["text"].get<std::string>().find("Refused to open") != std::string::npos;
     EXPECT_EQ(warned, !c.opened);
     EXPECT_TRUE(r.Of("scene").size() == 1u);  // never left the loading scene
   }
 }
 
 TEST(LaunchTrace, WithNoContentServerTheRealMainMenuStillComes) {
-  testing_support::SilentPort refused(testing_support::SilentPort::Kind::Refuse);
+  net_test::RawSocket refused(net_test::RawSocket::Mode::Refuse);
   std::vector<std::string> args{"--content-url", refused.Url()};
   for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
     args.insert(args.end(), {"--set", std::string(image) + "=" + refused.Url("/banner.png")});

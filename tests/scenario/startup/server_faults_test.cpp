@@ -16,25 +16,26 @@
 #include "startup/loading_state.hpp"
 #include "support/content_site.hpp"
 #include "support/launch_fixture.hpp"
+#include "support/loopback_servers.hpp"
 #include "support/telemetry_world.hpp"
 
 namespace {
 
 using game::LoadingState;
+using net_test::RawSocket;
 using startup_test::Launch;
 using testing_support::ContentServer;
 using testing_support::ContentSite;
 using testing_support::LogCapture;
-using testing_support::SilentPort;
-using testing_support::TraceCapture;
+using testing_support::TraceLog;
 using Mode = ContentServer::Mode;
 using Route = ContentServer::Route;
 
 // One launch: the site, whatever stands in for a dead host, and the records of what happened.
 struct Launched {
   ContentSite site;
-  std::unique_ptr<SilentPort> deadHost;
-  TraceCapture trace;
+  std::unique_ptr<RawSocket> deadHost;
+  TraceLog trace{true};
   LogCapture log;
   Launch launch;
 
@@ -69,7 +70,9 @@ Arrange Serve(On target, Route route) {
 }
 Route Status(int status) { return {status, "not here", "text/plain", Mode::Body}; }
 Route As(Mode mode) { return {200, "", "application/json", mode}; }
-Route Body(std::string body, std::string type = "application/json") { return {200, std::move(body), std::move(type), Mode::Body}; }
+Route Body(std::string body, std::string type = "application/json") {
+  return {200, std::move(body), std::move(type), Mode::Body};
+}
 Route ChunkedOver(std::size_t bytes) {
   Route r = As(Mode::ChunkedOverCap);
   r.chunkedBytes = bytes;
@@ -78,9 +81,9 @@ Route ChunkedOver(std::size_t bytes) {
 
 // The whole content host gone: refusing connections, or taking them and never answering. The
 // embedded admin file's pictures live there too.
-Arrange DeadHost(SilentPort::Kind kind) {
+Arrange DeadHost(RawSocket::Mode kind) {
   return [kind](Launched& r) {
-    r.deadHost = std::make_unique<SilentPort>(kind);
+    r.deadHost = std::make_unique<RawSocket>(kind);
     r.launch.Setting("CONTENT_BASE_URL", r.deadHost->Url());
     for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
       r.launch.Setting(image, r.deadHost->Url("/banner.png"));
@@ -171,10 +174,20 @@ const FaultRow kRows[] = {
      "redirect to a non-http(s) URL", kDataLost, nullptr},
 
     // No content host at all (the path is looked up on the dead host by the row's check).
-    {"HostRefuses", DeadHost(SilentPort::Kind::Refuse), "dead-host", 0, "connection refused",
-     {true, false, false, 3, "----", "connection refused"}, nullptr},
-    {"HostAcceptsAndNeverAnswers", DeadHost(SilentPort::Kind::Stall), "dead-host", 0, "timeout",
-     {true, false, false, 3, "----", "timeout"}, nullptr},
+    {"HostRefuses",
+     DeadHost(RawSocket::Mode::Refuse),
+     "dead-host",
+     0,
+     "connection refused",
+     {true, false, false, 3, "----", "connection refused"},
+     nullptr},
+    {"HostAcceptsAndNeverAnswers",
+     DeadHost(RawSocket::Mode::Listen),
+     "dead-host",
+     0,
+     "timeout",
+     {true, false, false, 3, "----", "timeout"},
+     nullptr},
 
     // Answers that are no usable file.
     {"AdminNotJson", Serve(On::Admin, Body("this is not json {")), ContentServer::AdminPath(), 200, "", kAdminUnusable,
@@ -184,16 +197,21 @@ const FaultRow kRows[] = {
     {"AdminEmptyAds", Serve(On::Admin, Body(R"({"Features": [{"ServerMaintenance": "on", "Ads": []}]})")),
      ContentServer::AdminPath(), 200, "", kAdminUnusable,
      [](const Launched& r) { EXPECT_EQ(r.g().ServerMaintenance, "off"); }},
-    {"AdminNotAnObject", Serve(On::Admin, Body(R"(["Features"])")), ContentServer::AdminPath(), 200, "",
-     kAdminUnusable, nullptr},
+    {"AdminNotAnObject", Serve(On::Admin, Body(R"(["Features"])")), ContentServer::AdminPath(), 200, "", kAdminUnusable,
+     nullptr},
     {"AdminFeaturesOfText", Serve(On::Admin, Body(R"({"Features": ["on"]})")), ContentServer::AdminPath(), 200, "",
      kAdminUnusable, nullptr},
-    {"DataNotJson", Serve(On::Data, Body("{\"Speeds\": [")), ContentServer::DataPath(), 200, "", kDataUnusable, nullptr},
+    {"DataNotJson", Serve(On::Data, Body("{\"Speeds\": [")), ContentServer::DataPath(), 200, "", kDataUnusable,
+     nullptr},
     {"DataAnArray", Serve(On::Data, Body("[1, 2, 3]")), ContentServer::DataPath(), 200, "", kDataUnusable, nullptr},
     {"DataAText", Serve(On::Data, Body("\"text\"")), ContentServer::DataPath(), 200, "", kDataUnusable, nullptr},
 
     // Numbers written as JSON numbers read as the numbers.
-    {"NumbersInsteadOfStrings", NumbersInsteadOfStrings, ContentServer::DataPath(), 200, "",
+    {"NumbersInsteadOfStrings",
+     NumbersInsteadOfStrings,
+     ContentServer::DataPath(),
+     200,
+     "",
      {false, true, true, 2, "YY--", nullptr},
      [](const Launched& r) {
        const game::GlobalVars& g = r.g();
@@ -207,29 +225,50 @@ const FaultRow kRows[] = {
      }},
 
     // BannersToShow against the banner widgets the game has (four).
-    {"BannersToShowNegative", AdminWith(3, "-1"), "", 0, "", {false, true, true, 0, "----", "BannersToShow"},
+    {"BannersToShowNegative",
+     AdminWith(3, "-1"),
+     "",
+     0,
+     "",
+     {false, true, true, 0, "----", "BannersToShow"},
      [](const Launched& r) { EXPECT_EQ(r.site.server.Hits(ContentSite::PicturePath(0)), 0); }},
-    {"BannersToShowTwoOfThree", AdminWith(3, "2"), "", 0, "", {false, true, true, 2, "YY--", nullptr},
+    {"BannersToShowTwoOfThree",
+     AdminWith(3, "2"),
+     "",
+     0,
+     "",
+     {false, true, true, 2, "YY--", nullptr},
      [](const Launched& r) {
        EXPECT_TRUE(NoBannersToShowWarning(r));
        EXPECT_EQ(r.site.server.Hits(ContentSite::PicturePath(2)), 0);  // the third entry is ignored
      }},
-    {"BannersToShowFourOfThree", AdminWith(3, "4"), "", 0, "", {false, true, true, 4, "YYY-", "Banner Load Null"},
+    {"BannersToShowFourOfThree",
+     AdminWith(3, "4"),
+     "",
+     0,
+     "",
+     {false, true, true, 4, "YYY-", "Banner Load Null"},
      [](const Launched& r) {
        EXPECT_TRUE(NoBannersToShowWarning(r));
        // The fourth entry is missing from the file: empty link and picture, a failed download.
        EXPECT_EQ(r.g().BannerList[3].bannerURL, "");
        EXPECT_EQ(r.g().BannerList[3].imageURL, "");
      }},
-    {"BannersToShowAMillion", AdminWith(3, "1000000"), "", 0, "", {false, true, true, 4, "YYY-", "BannersToShow"},
+    {"BannersToShowAMillion",
+     AdminWith(3, "1000000"),
+     "",
+     0,
+     "",
+     {false, true, true, 4, "YYY-", "BannersToShow"},
      nullptr},
 
     // Banner pictures that are no good: the banner keeps the scene's picture, the sequence goes on.
-    {"Picture404", Serve(On::Picture1, Status(404)), ContentSite::PicturePath(1), 404, "HTTP 404", kPictureLost, nullptr},
+    {"Picture404", Serve(On::Picture1, Status(404)), ContentSite::PicturePath(1), 404, "HTTP 404", kPictureLost,
+     nullptr},
     {"PictureNotAPicture", Serve(On::Picture1, Body("<html>hello</html>", "image/png")), ContentSite::PicturePath(1),
      200, "", kPictureLost, nullptr},
-    {"PictureGif", Serve(On::Picture1, Body(testing_support::GifBytes(), "image/gif")), ContentSite::PicturePath(1), 200,
-     "", kPictureLost, nullptr},
+    {"PictureGif", Serve(On::Picture1, Body(testing_support::GifBytes(), "image/gif")), ContentSite::PicturePath(1),
+     200, "", kPictureLost, nullptr},
     {"PictureTooWide", Serve(On::Picture1, Body(testing_support::PngBytes(5000, 1), "image/png")),
      ContentSite::PicturePath(1), 200, "", kPictureLost, nullptr},
     {"PictureTooManyBytes", Serve(On::Picture1, Body(testing_support::PngBytes(1024, 1024), "image/png")),
@@ -320,8 +359,10 @@ TEST_P(ServerFaults, TheMainMenuFollowsWithTheFilesFlagsAndReports) {
     seen = true;
     EXPECT_EQ(l["status"].get<int>(), row.status) << l.dump();
     const std::string error = l["error"];
-    if (*row.error == '\0') EXPECT_EQ(error, "");
-    else EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    if (*row.error == '\0')
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find(row.error), std::string::npos) << error;
   }
   if (!faulted.empty()) {
     EXPECT_TRUE(seen) << "no http line for " << faulted;

@@ -20,7 +20,7 @@ using FB = game::FCMController;
 using testing_support::AnalyticsCollector;
 using testing_support::LogCapture;
 using testing_support::TelemetryWorld;
-using testing_support::TraceCapture;
+using testing_support::TraceLog;
 
 constexpr const char* kGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
@@ -31,7 +31,7 @@ std::vector<std::string> Names(const std::vector<nlohmann::json>& events) {
 }
 
 // Frame and type of each `sent` line, as "frame type name".
-std::vector<std::string> SentLines(const TraceCapture& trace) {
+std::vector<std::string> SentLines(const TraceLog& trace) {
   std::vector<std::string> out;
   for (auto& l : trace.Of("sent"))
     out.push_back(std::to_string(l["frame"].get<int>()) + " " + l["type"].get<std::string>() + " " +
@@ -52,7 +52,7 @@ class AnalyticsFramesTest : public ::testing::Test {
 
   AnalyticsCollector collector;
   TelemetryWorld world;
-  TraceCapture trace;
+  TraceLog trace{true};
 };
 
 TEST_F(AnalyticsFramesTest, ThreeEventsOfOneFrameLeaveOverThreeFramesAndAScreenLeavesWithTheFirst) {
@@ -63,8 +63,8 @@ TEST_F(AnalyticsFramesTest, ThreeEventsOfOneFrameLeaveOverThreeFramesAndAScreenL
   GA::reportMainMenuScreen();
   world.Frames(5);
   const auto at = [&](int n, const char* rest) { return std::to_string(f + n) + " " + rest; };
-  EXPECT_EQ(SentLines(trace), (std::vector<std::string>{at(1, "event Play"), at(1, "screen Home"), at(2, "event Replay"),
-                                                        at(3, "event Settings")}));
+  EXPECT_EQ(SentLines(trace), (std::vector<std::string>{at(1, "event Play"), at(1, "screen Home"),
+                                                        at(2, "event Replay"), at(3, "event Settings")}));
   ASSERT_TRUE(Delivered());
   EXPECT_EQ(Names(collector.Events("/mp/collect")),
             (std::vector<std::string>{"play|Play", "screen_home|Home", "replay|Replay", "settings|Settings"}));
@@ -117,8 +117,8 @@ TEST_F(AnalyticsFramesTest, TheSentLineAndTheLogLinesCarryTheFourDimensions) {
   const auto ts = sent[0]["dims"][1].get<std::string>();
   EXPECT_EQ(log.TextsStartingWith("GoogleAnalytics Event"),
             std::vector<std::string>{"GoogleAnalytics Event Color BG Selected: Blue ,Action: Returning Player ,Label: "
-                                     "Total plays: 5 ,  GUID: " + std::string(kGuid) + " Timestamp: " + ts +
-                                     " Device: Tablet Total Launches: 2"});
+                                     "Total plays: 5 ,  GUID: " +
+                                     std::string(kGuid) + " Timestamp: " + ts + " Device: Tablet Total Launches: 2"});
   const auto screenTs = sent[1]["dims"][1].get<std::string>();
   EXPECT_TRUE(testing_support::IsTimestampText(screenTs));
   EXPECT_EQ(log.TextsStartingWith("GoogleAnalytics Screen"),
@@ -181,12 +181,36 @@ TEST_F(AnalyticsFramesTest, EachTrackedOccurrenceSendsItsSlotsTokenOnce) {
     const char* token;
   };
   const Occurrence occurrences[] = {
-      {[] { GA::reportLaunchAppEvent(); FB::reportLaunchAppEvent(); }, "aaa111"},
-      {[] { GA::reportMainBannerEvent("https://x.test/m"); FB::reportMainBannerEvent("https://x.test/m"); }, "bbb222"},
-      {[] { GA::reportBannerButtonEvent(1, "https://x.test/b"); FB::reportBannerButtonEvent(1, "https://x.test/b"); }, "ccc333"},
-      {[] { GA::reportMoreGamesScreen(); FB::reportMoreGamesScreen(); }, "ddd444"},
-      {[] { GA::reportResultsBannerEvent("https://x.test/r"); FB::reportResultsBannerEvent("https://x.test/r"); }, "eee555"},
-      {[] { GA::reportPlayButtonEvent(); FB::reportPlayButtonEvent(); }, nullptr},
+      {[] {
+         GA::reportLaunchAppEvent();
+         FB::reportLaunchAppEvent();
+       },
+       "aaa111"},
+      {[] {
+         GA::reportMainBannerEvent("https://x.test/m");
+         FB::reportMainBannerEvent("https://x.test/m");
+       },
+       "bbb222"},
+      {[] {
+         GA::reportBannerButtonEvent(1, "https://x.test/b");
+         FB::reportBannerButtonEvent(1, "https://x.test/b");
+       },
+       "ccc333"},
+      {[] {
+         GA::reportMoreGamesScreen();
+         FB::reportMoreGamesScreen();
+       },
+       "ddd444"},
+      {[] {
+         GA::reportResultsBannerEvent("https://x.test/r");
+         FB::reportResultsBannerEvent("https://x.test/r");
+       },
+       "eee555"},
+      {[] {
+         GA::reportPlayButtonEvent();
+         FB::reportPlayButtonEvent();
+       },
+       nullptr},
   };
   std::vector<std::string> expected;
   for (const auto& o : occurrences) {
@@ -262,15 +286,15 @@ TEST_F(AnalyticsFramesTest, NoSecretOrTokenIsEverLoggedOrTraced) {
   for (auto& l : log.Lines()) everything += l.text + "\n";
   for (auto& l : trace.Lines()) everything += l.dump() + "\n";
   ASSERT_FALSE(everything.empty());
-  for (const char* secret : {"ga-secret", "fb-secret", "apptoken1234", "G-TEST123", "android:abc123", "aaa111", "ddd444",
-                             "api_secret", "127.0.0.1"})
+  for (const char* secret : {"ga-secret", "fb-secret", "apptoken1234", "G-TEST123", "android:abc123", "aaa111",
+                             "ddd444", "api_secret", "127.0.0.1"})
     EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
 }
 
 TEST(AnalyticsMissingServices, NothingLeavesWithoutSettingsAndTheGoogleAnalyticsQueuesKeepGrowing) {
   AnalyticsCollector collector;
   TelemetryWorld world;
-  TraceCapture trace;
+  TraceLog trace{true};
   LogCapture log;
   // Only the endpoints: no ids, secrets or tokens, as a build made without them.
   auto& s = game::BuildSettings::Get();
@@ -289,7 +313,7 @@ TEST(AnalyticsMissingServices, NothingLeavesWithoutSettingsAndTheGoogleAnalytics
   EXPECT_TRUE(trace.Of("sent").empty());
   EXPECT_EQ(GA::GoogleReports.size(), 1u);
   EXPECT_EQ(GA::GoogleScreens.size(), 1u);
-  EXPECT_EQ(trace.Of("report").size(), 4u);      // the reports themselves still run
+  EXPECT_EQ(trace.Of("report").size(), 4u);       // the reports themselves still run
   EXPECT_EQ(trace.Of("attribution").size(), 2u);  // and the tracks, which send nothing
   EXPECT_EQ(log.TextsStartingWith("Could not resolve all Firebase dependencies: "),
             std::vector<std::string>{"Could not resolve all Firebase dependencies: UnavailableMissing"});

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/trigger.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 using game::SHAPE;
@@ -36,7 +36,7 @@ TEST(CubeElement, TheRandomDrawPicksTheShapeAt33And66) {
     float r;
     SHAPE shape;
   };
-  const Case cases[] = {{0.0f, SHAPE::SPHERE},        {32.999f, SHAPE::SPHERE},  {33.0f, SHAPE::RECTANGLE},
+  const Case cases[] = {{0.0f, SHAPE::SPHERE},       {32.999f, SHAPE::SPHERE}, {33.0f, SHAPE::RECTANGLE},
                         {65.999f, SHAPE::RECTANGLE}, {66.0f, SHAPE::TRIANGLE}, {99.999f, SHAPE::TRIANGLE}};
   GameFixture f;
   f.Launch();

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/trigger.hpp"
 #include "engine/ui/event_system.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "util/util.hpp"
 
 using namespace gameplay_test;
@@ -281,7 +281,8 @@ TEST(GameRun, EasyAndExtremeRunsStoreTheirOwnBest) {
     game::Difficulties d;
     const char* key;
   };
-  for (const Case c : {Case{game::Difficulties::Easy, "EASY_BEST_SCORE"}, Case{game::Difficulties::Extreme, "EXTREME_BEST_SCORE"}}) {
+  for (const Case c :
+       {Case{game::Difficulties::Easy, "EASY_BEST_SCORE"}, Case{game::Difficulties::Extreme, "EXTREME_BEST_SCORE"}}) {
     GameFixture f(21);
     f.Launch();
     game::AutoplayConfig::enabled = true;

@@ -7,7 +7,7 @@
 #include "engine/ui/image.hpp"
 #include "gameplay/presentation/desactivate_if_mobile.hpp"
 #include "gameplay/presentation/on_select_sound.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 

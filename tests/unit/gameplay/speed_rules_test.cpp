@@ -6,7 +6,7 @@
 
 #include "engine/ui/text.hpp"
 #include "startup/game_data.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "util/util.hpp"
 
 using namespace gameplay_test;
@@ -25,15 +25,30 @@ struct Progression {
 
 const std::vector<Progression>& DefaultProgressions() {
   static const std::vector<Progression> table = {
-      {"Easy", Difficulties::Easy, 0, 0.38,
+      {"Easy",
+       Difficulties::Easy,
+       0,
+       0.38,
        {{3, 0.36}, {10, 0.34}, {20, 0.31}, {30, 0.27}, {40, 0.24}, {50, 0.22}, {75, 0.20}, {100, 0.18}, {300, 0.16}}},
-      {"Normal, best below 10", Difficulties::Normal, 9, 0.34,
+      {"Normal, best below 10",
+       Difficulties::Normal,
+       9,
+       0.34,
        {{3, 0.32}, {10, 0.30}, {20, 0.27}, {30, 0.23}, {40, 0.20}, {50, 0.18}, {75, 0.16}, {100, 0.14}, {300, 0.13}}},
-      {"Normal, best 10 to 19", Difficulties::Normal, 10, 0.32,
+      {"Normal, best 10 to 19",
+       Difficulties::Normal,
+       10,
+       0.32,
        {{3, 0.32}, {10, 0.30}, {20, 0.27}, {30, 0.23}, {40, 0.20}, {50, 0.18}, {75, 0.16}, {100, 0.14}, {300, 0.13}}},
-      {"Normal, best 19", Difficulties::Normal, 19, 0.32,
+      {"Normal, best 19",
+       Difficulties::Normal,
+       19,
+       0.32,
        {{3, 0.32}, {10, 0.30}, {20, 0.27}, {30, 0.23}, {40, 0.20}, {50, 0.18}, {75, 0.16}, {100, 0.14}, {300, 0.13}}},
-      {"Normal, best 20 or more", Difficulties::Normal, 20, 0.34,
+      {"Normal, best 20 or more",
+       Difficulties::Normal,
+       20,
+       0.34,
        {{10, 0.32}, {20, 0.30}, {30, 0.27}, {40, 0.24}, {50, 0.22}, {70, 0.20}, {100, 0.18}, {300, 0.16}}},
       {"Extreme", Difficulties::Extreme, 0, 0.17, {{25, 0.16}, {50, 0.14}, {75, 0.12}}},
   };
@@ -124,15 +139,15 @@ TEST(SpeedProgression, StartChecksFireOnlyWithDataThatLetsThem) {
     const char* name;
     Difficulties d;
     std::function<void(game::GlobalVars&)> data;
-    int score;       // where the start check acts
-    int index;       // readout index written there
-    float speed;     // speed after it
-    int nextStep;    // the milestone step after it
+    int score;     // where the start check acts
+    int index;     // readout index written there
+    float speed;   // speed after it
+    int nextStep;  // the milestone step after it
   };
   const Case cases[] = {
       // Normal: the first milestone lies beyond the threshold, so the threshold takes step 1.
-      {"Normal", Difficulties::Normal, [](game::GlobalVars& g) { g.SpeedMilestones = {0, 15, 20, 30, 40, 50, 75, 100, 300, 400}; },
-       10, 1, 0.32f, 20},
+      {"Normal", Difficulties::Normal,
+       [](game::GlobalVars& g) { g.SpeedMilestones = {0, 15, 20, 30, 40, 50, 75, 100, 300, 400}; }, 10, 1, 0.32f, 20},
       // Easy: a threshold of 1 lets the check re-apply the speed in force at score 11.
       {"Easy", Difficulties::Easy,
        [](game::GlobalVars& g) {
@@ -168,7 +183,8 @@ TEST(SpeedProgression, ColourStepsThenAColourChangeEveryFiftyPoints) {
     SpeedRun run(Difficulties::Normal, 0);
     game::GameManager& gm = run.gm();
     gm.RoadColors.clear();
-    for (std::size_t i = 0; i < c.paletteSize; ++i) gm.RoadColors.push_back(engine::Color(0.1f * static_cast<float>(i), 0.5f, 0.5f));
+    for (std::size_t i = 0; i < c.paletteSize; ++i)
+      gm.RoadColors.push_back(engine::Color(0.1f * static_cast<float>(i), 0.5f, 0.5f));
     std::vector<int> indexAtStep;
     for (int v = 1; v <= 300; ++v) {
       const int before = gm.speedIndex;
@@ -177,7 +193,8 @@ TEST(SpeedProgression, ColourStepsThenAColourChangeEveryFiftyPoints) {
     }
     ASSERT_EQ(indexAtStep.size(), 9u);
     for (std::size_t k = 0; k < indexAtStep.size(); ++k)
-      EXPECT_EQ(indexAtStep[k], std::min<int>(static_cast<int>(k) + 1, static_cast<int>(c.paletteSize) - 1)) << "step " << k + 1;
+      EXPECT_EQ(indexAtStep[k], std::min<int>(static_cast<int>(k) + 1, static_cast<int>(c.paletteSize) - 1))
+          << "step " << k + 1;
     EXPECT_EQ(gm.colorIndex, c.colourAfterSteps);
     if (c.colourAfterSteps > 0) {
       EXPECT_EQ(gm.roadMaterial->GetColor("roadColor"), gm.RoadColors[static_cast<std::size_t>(c.colourAfterSteps)]);
@@ -222,10 +239,13 @@ TEST(SpeedProgression, ShortOrEmptyTablesKeepTheSpeedInForceWithOneWarning) {
   };
   const Case cases[] = {
       {"Easy without speeds", Difficulties::Easy, 0, [](game::GlobalVars& g) { g.EasySpeeds.clear(); }, -1, 1},
-      {"Extreme without milestones", Difficulties::Extreme, 0, [](game::GlobalVars& g) { g.ExtremeSpeedMilestones.clear(); },
-       0.17f, 1},
+      {"Extreme without milestones", Difficulties::Extreme, 0,
+       [](game::GlobalVars& g) { g.ExtremeSpeedMilestones.clear(); }, 0.17f, 1},
       {"Normal with three milestones", Difficulties::Normal, 0,
-       [](game::GlobalVars& g) { g.SpeedMilestones = {0, 3, 10}; }, 0.34f, 1},
+       [](game::GlobalVars& g) {
+         g.SpeedMilestones = {0, 3, 10};
+       },
+       0.34f, 1},
       {"Normal, best 15, one speed", Difficulties::Normal, 15, [](game::GlobalVars& g) { g.Speeds = {0.5f}; }, -1, 1},
       {"Normal, best 25, no Speeds20: the last Speeds entry", Difficulties::Normal, 25,
        [](game::GlobalVars& g) { g.Speeds20.clear(); }, 0.13f, 0},

@@ -30,7 +30,7 @@ using startup_test::Launch;
 using testing_support::ContentServer;
 using testing_support::ContentSite;
 using testing_support::LogCapture;
-using testing_support::TraceCapture;
+using testing_support::TraceLog;
 
 // Banner pictures are 8 + N pixels wide (the content site's), results pictures 20 + N, and the
 // widgets' own pictures 2 (main) and 3 (results): the width of what a widget shows tells where
@@ -124,7 +124,7 @@ class Menus {
   }
 
   ContentSite site;
-  TraceCapture trace;
+  TraceLog trace{true};
   LogCapture log;
   Launch launch;
   const std::shared_ptr<const engine::Picture> mainOwn = ScenePicture(kMainOwnWidth);
@@ -343,7 +343,8 @@ TEST(Banners, WithEveryPictureFailedTheWidgetsKeepTheirOwnPictures) {
   BannerSetup none;
   none.results = 0;
   none.edit = [](json&, ContentServer& server) {
-    for (int i = 0; i < 3; ++i) server.Set(ContentSite::PicturePath(i), {500, "", "text/plain", ContentServer::Mode::Body});
+    for (int i = 0; i < 3; ++i)
+      server.Set(ContentSite::PicturePath(i), {500, "", "text/plain", ContentServer::Mode::Body});
   };
   Menus dark(none);
   ASSERT_NO_FATAL_FAILURE(dark.Open());
@@ -415,8 +416,8 @@ TEST(Banners, EachPressOpensItsLinkOnceThenReportsToBothSinks) {
           break;
         case Do::Main:
           ASSERT_EQ(m.g().thisAd, row.index);
-          ExpectPress(Observe(m, [&] { m.controller->MainBannerClick(); }), link, true,
-                      "Main Banner Selected: " + link, "ADJUSTMAINBANNER");
+          ExpectPress(Observe(m, [&] { m.controller->MainBannerClick(); }), link, true, "Main Banner Selected: " + link,
+                      "ADJUSTMAINBANNER");
           break;
         case Do::Results:
           ExpectPress(Observe(m, [&] { m.controller->ResultsBannerClick(); }), link, true,
@@ -504,10 +505,10 @@ TEST(Banners, TheResultsBannerOpensTheLinkOfThePictureItShows) {
       std::string link;
     };
     const Step steps[] = {
-        {0, kResultsOwnWidth, BannerLink(0, tv)},         // no results picture yet: the main banner's
-        {1, kResultsWidth + 0, ResultsLink(0, tv)},      // position 1 holds entry 0's picture
-        {2, kResultsWidth + 0, ResultsLink(0, tv)},      // no picture at 2: entry 0's stays
-        {0, kResultsWidth + 2, ResultsLink(2, tv)},      // position 0 holds entry 2's picture
+        {0, kResultsOwnWidth, BannerLink(0, tv)},    // no results picture yet: the main banner's
+        {1, kResultsWidth + 0, ResultsLink(0, tv)},  // position 1 holds entry 0's picture
+        {2, kResultsWidth + 0, ResultsLink(0, tv)},  // no picture at 2: entry 0's stays
+        {0, kResultsWidth + 2, ResultsLink(2, tv)},  // position 0 holds entry 2's picture
         {1, kResultsWidth + 0, ResultsLink(0, tv)},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -567,12 +568,13 @@ TEST_P(BadLinks, AreRefusedWithAWarningAndThePressIsStillReported) {
   Menus m(s);
   ASSERT_NO_FATAL_FAILURE(m.Open());
   ASSERT_EQ(m.g().BannerList[0].bannerURL, row.link);
-  const std::string warning = "Refused to open a link that is not a plain http(s) URL: " + engine::PrintableUrl(row.link);
+  const std::string warning =
+      "Refused to open a link that is not a plain http(s) URL: " + engine::PrintableUrl(row.link);
 
   ExpectPress(Observe(m, [&] { m.controller->MainBannerClick(); }), row.link, false,
               "Main Banner Selected: " + row.link, "ADJUSTMAINBANNER");
-  ExpectPress(Observe(m, [&] { m.controller->OnBannerClicked(0); }), row.link, false,
-              "More Games Banner 0 " + row.link, "ADJUSTMOREGAMESBANNER");
+  ExpectPress(Observe(m, [&] { m.controller->OnBannerClicked(0); }), row.link, false, "More Games Banner 0 " + row.link,
+              "ADJUSTMOREGAMESBANNER");
   m.controller->rotateAd();
   ASSERT_EQ(m.controller->shownResultsBanner(), 0);
   ExpectPress(Observe(m, [&] { m.controller->ResultsBannerClick(); }), row.link, false,

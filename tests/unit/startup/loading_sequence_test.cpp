@@ -8,33 +8,35 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_layout.hpp"
-#include "support/launch_fixture.hpp"
 #include "startup/loading_state.hpp"
 #include "support/content_server.hpp"
 #include "support/content_site.hpp"
+#include "support/launch_fixture.hpp"
+#include "support/loopback_servers.hpp"
 #include "support/telemetry_world.hpp"
 
 namespace {
 
 using game::LoadingState;
+using net_test::RawSocket;
 using startup_test::Launch;
 using testing_support::ContentServer;
 using testing_support::LogCapture;
-using testing_support::SilentPort;
-using testing_support::TraceCapture;
+using testing_support::TraceLog;
 
 using Site = testing_support::ContentSite;
 using testing_support::kServerGameData;
 
-std::vector<std::string> States(const TraceCapture& trace) {
+std::vector<std::string> States(const TraceLog& trace) {
   std::vector<std::string> out;
   for (const auto& l : trace.Of("loading")) out.push_back(l["state"]);
   return out;
 }
 
-std::vector<std::string> Reports(const TraceCapture& trace) {
+std::vector<std::string> Reports(const TraceLog& trace) {
   std::vector<std::string> out;
-  for (const auto& l : trace.Of("report")) out.push_back(l["sink"].get<std::string>() + " " + l["name"].get<std::string>());
+  for (const auto& l : trace.Of("report"))
+    out.push_back(l["sink"].get<std::string>() + " " + l["name"].get<std::string>());
   return out;
 }
 
@@ -45,8 +47,8 @@ bool Logged(const LogCapture& log, const std::string& text) {
 }
 
 TEST(LoadingSequence, WithNoNetworkBothFilesFallBackAndTheMainMenuFollows) {
-  SilentPort refused(SilentPort::Kind::Refuse);
-  TraceCapture trace;
+  RawSocket refused(RawSocket::Mode::Refuse);
+  TraceLog trace{true};
   LogCapture log;
   Launch launch;
   launch.Setting("CONTENT_BASE_URL", refused.Url());
@@ -75,12 +77,12 @@ TEST(LoadingSequence, WithNoNetworkBothFilesFallBackAndTheMainMenuFollows) {
   EXPECT_EQ(g.EasySpeeds.size(), 10u);
   EXPECT_EQ(g.bannersLoaded, 3);
   EXPECT_EQ(g.TotalLaunches, 1);  // SetData ran
-  EXPECT_EQ(Reports(trace), (std::vector<std::string>{"ga Launch App (1110017)", "ga Home", "fb Launch App (1110017)",
-                                                      "fb Home"}));
-  for (const char* line : {"Amazontrack GetAdminData", "Amazontrack getAdminJSON", "Amazontrack parseAdminJSON",
-                           "Banner LoadImageData 0 start", "Banner LoadImageData yield return",
-                           "Amazontrack GetGameData", "Amazontrack getJSON", "Amazontrack parseJSON",
-                           "DataFile parseJSON start", "DataFile parseJSON end"})
+  EXPECT_EQ(Reports(trace),
+            (std::vector<std::string>{"ga Launch App (1110017)", "ga Home", "fb Launch App (1110017)", "fb Home"}));
+  for (const char* line :
+       {"Amazontrack GetAdminData", "Amazontrack getAdminJSON", "Amazontrack parseAdminJSON",
+        "Banner LoadImageData 0 start", "Banner LoadImageData yield return", "Amazontrack GetGameData",
+        "Amazontrack getJSON", "Amazontrack parseJSON", "DataFile parseJSON start", "DataFile parseJSON end"})
     EXPECT_TRUE(Logged(log, line)) << line;
   EXPECT_TRUE(Logged(log, "Banner Load Null " + refused.Url("/banner.png")));
   EXPECT_FALSE(Logged(log, "DataFile parseAdminJSON"));
@@ -138,7 +140,7 @@ TEST(LoadingSequence, TheAnalyticsSinksAreMadeHereAndLiveOnPastTheSceneChange) {
 
 TEST(LoadingSequence, WithNoBannersTheGameDataStageStartsOnTheNextFrame) {
   Site site(3, "0");
-  TraceCapture trace;
+  TraceLog trace{true};
   Launch launch;
   site.Use(launch);
   launch.Start();
@@ -154,7 +156,7 @@ TEST(LoadingSequence, WithNoBannersTheGameDataStageStartsOnTheNextFrame) {
 
 TEST(LoadingSequence, MaintenanceIsReportedOnceAndTheLoadingScreenStays) {
   Site site(3, "3", "on");
-  TraceCapture trace;
+  TraceLog trace{true};
   Launch launch;
   site.Use(launch);
   launch.Start();
@@ -180,12 +182,12 @@ struct VersionCase {
 };
 
 TEST(LoadingSequence, TheLowestAcceptedBuildDecidesBetweenTheUpdateScreenAndTheMainMenu) {
-  const VersionCase cases[] = {{"1110018", false, true}, {"1110018", true, true}, {"1110017", false, false},
-                               {"1110011", true, false}};
+  const VersionCase cases[] = {
+      {"1110018", false, true}, {"1110018", true, true}, {"1110017", false, false}, {"1110011", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.lowest) + (c.firetv ? " tv" : ""));
     Site site(3, "3", "off", c.lowest);
-    TraceCapture trace;
+    TraceLog trace{true};
     Launch launch;
     site.Use(launch);
     if (c.firetv) launch.SceneValue("FIRETV", "true");
@@ -236,14 +238,15 @@ TEST(LoadingSequence, TelevisionBuildsTakeTheTelevisionLinks) {
   launch.SceneValue("FIRETV", "true");
   launch.Start();
   ASSERT_TRUE(launch.RunUntilState(LoadingState::StartMenus));
-  for (const auto& b : launch.g()->BannerList) EXPECT_EQ(b.bannerURL.rfind("https://tv.store.example/", 0), 0u) << b.bannerURL;
+  for (const auto& b : launch.g()->BannerList)
+    EXPECT_EQ(b.bannerURL.rfind("https://tv.store.example/", 0), 0u) << b.bannerURL;
 }
 
 TEST(LoadingSequence, TheErrorStopShowsItsScreenAndItsButtonQuits) {
   for (bool firetv : {false, true}) {
     SCOPED_TRACE(firetv ? "tv" : "phone");
     Site site;
-    TraceCapture trace;
+    TraceLog trace{true};
     Launch launch;
     site.Use(launch);
     if (firetv) launch.SceneValue("FIRETV", "true");
@@ -269,7 +272,7 @@ TEST(LoadingSequence, TheErrorStopShowsItsScreenAndItsButtonQuits) {
 TEST(LoadingSequence, ALoadingTimeLimitGivesUpAtTheErrorScreen) {
   Site site;
   site.server.Set(ContentServer::AdminPath(), {200, "", "text/plain", ContentServer::Mode::Stall});
-  TraceCapture trace;
+  TraceLog trace{true};
   LogCapture log;
   Launch launch;
   site.Use(launch);
@@ -301,8 +304,9 @@ TEST(LoadingSequence, TheStopButtonsAnswerTheMouseTheKeyboardAndTheRemote) {
   const Case cases[] = {{true, Press::Mouse},  {true, Press::Keyboard},  {true, Press::Remote},
                         {false, Press::Mouse}, {false, Press::Keyboard}, {false, Press::Remote}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.update ? "update " : "error ") +
-                 (c.press == Press::Mouse ? "mouse" : c.press == Press::Keyboard ? "keyboard" : "remote"));
+    SCOPED_TRACE(std::string(c.update ? "update " : "error ") + (c.press == Press::Mouse      ? "mouse"
+                                                                 : c.press == Press::Keyboard ? "keyboard"
+                                                                                              : "remote"));
     Site site(3, "3", "off", c.update ? "1110018" : "1110011");
     if (!c.update) site.server.Set(ContentServer::AdminPath(), {200, "", "text/plain", ContentServer::Mode::Stall});
     Launch launch;

@@ -16,7 +16,7 @@ using GA = game::GoogleAnalyticsController;
 using FB = game::FCMController;
 using testing_support::LogCapture;
 using testing_support::TelemetryWorld;
-using testing_support::TraceCapture;
+using testing_support::TraceLog;
 
 struct Expected {
   std::string type, name, param, value;
@@ -47,14 +47,14 @@ class ReportCatalogueTest : public ::testing::Test {
   }
 
   // The report lines (ga first, fb second) and attribution lines that `call` produced.
-  std::vector<nlohmann::json> Run(const std::function<void()>& call, const char* kind) {
+  std::vector<nlohmann::ordered_json> Run(const std::function<void()>& call, const char* kind) {
     trace.Clear();
     call();
     return trace.Of(kind);
   }
 
   TelemetryWorld world;
-  TraceCapture trace;
+  TraceLog trace{true};
 };
 
 const std::string kState = "Returning Player";
@@ -63,56 +63,129 @@ const std::string kPlays = "Total plays: 7";
 std::vector<Row> CatalogueRows() {
   return {
       {"reportMainMenuScreen", GA::reportMainMenuScreen, FB::reportMainMenuScreen, {"screen", "Home", "", ""}, nullptr},
-      {"reportSettingsScreen", GA::reportSettingsScreen, FB::reportSettingsScreen, {"screen", "Settings", "", ""}, nullptr},
+      {"reportSettingsScreen",
+       GA::reportSettingsScreen,
+       FB::reportSettingsScreen,
+       {"screen", "Settings", "", ""},
+       nullptr},
       {"reportColorsScreen", GA::reportColorsScreen, FB::reportColorsScreen, {"screen", "Colors", "", ""}, nullptr},
       {"reportHelpScreen", GA::reportHelpScreen, FB::reportHelpScreen, {"screen", "Help", "", ""}, nullptr},
-      {"reportGameplayExtremeScreen", GA::reportGameplayExtremeScreen, FB::reportGameplayExtremeScreen,
-       {"screen", "Gameplay Extreme", "", ""}, nullptr},
-      {"reportGameplayUnlockedScreen", GA::reportGameplayUnlockedScreen, FB::reportGameplayUnlockedScreen,
-       {"screen", "Gameplay Unlocked Extreme", "", ""}, nullptr},
-      {"reportVersionScreen", GA::reportVersionScreen, FB::reportVersionScreen, {"screen", "Version Check", "", ""}, nullptr},
-      {"reportMaintenanceScreen", GA::reportMaintenanceScreen, FB::reportMaintenanceScreen,
-       {"screen", "Maintenance", "", ""}, nullptr},
+      {"reportGameplayExtremeScreen",
+       GA::reportGameplayExtremeScreen,
+       FB::reportGameplayExtremeScreen,
+       {"screen", "Gameplay Extreme", "", ""},
+       nullptr},
+      {"reportGameplayUnlockedScreen",
+       GA::reportGameplayUnlockedScreen,
+       FB::reportGameplayUnlockedScreen,
+       {"screen", "Gameplay Unlocked Extreme", "", ""},
+       nullptr},
+      {"reportVersionScreen",
+       GA::reportVersionScreen,
+       FB::reportVersionScreen,
+       {"screen", "Version Check", "", ""},
+       nullptr},
+      {"reportMaintenanceScreen",
+       GA::reportMaintenanceScreen,
+       FB::reportMaintenanceScreen,
+       {"screen", "Maintenance", "", ""},
+       nullptr},
       {"reportResultsScreen", GA::reportResultsScreen, FB::reportResultsScreen, {"screen", "Results", "", ""}, nullptr},
-      {"reportMoreGamesScreen", GA::reportMoreGamesScreen, FB::reportMoreGamesScreen,
-       {"screen", "More Games", "", ""}, "ADJUSTMOREGAMESSCREEN"},
-      {"reportTournamentScreen", GA::reportTournamentScreen, FB::reportTournamentScreen,
-       {"screen", "Tournament", "", ""}, nullptr},
-      {"reportLaunchAppEvent", GA::reportLaunchAppEvent, FB::reportLaunchAppEvent,
-       {"event", "Launch App (1110017)", kState, "Total launches: 3"}, "ADJUSTLAUNCHAPP"},
-      {"reportPlayButtonEvent", GA::reportPlayButtonEvent, FB::reportPlayButtonEvent, {"event", "Play", kState, kPlays}, nullptr},
-      {"reportReplayButtonEvent", GA::reportReplayButtonEvent, FB::reportReplayButtonEvent,
-       {"event", "Replay", kState, kPlays}, nullptr},
-      {"reportHelpButtonEvent", GA::reportHelpButtonEvent, FB::reportHelpButtonEvent, {"event", "Help", kState, kPlays}, nullptr},
-      {"reportSettingsButtonEvent", GA::reportSettingsButtonEvent, FB::reportSettingsButtonEvent,
-       {"event", "Settings", kState, kPlays}, nullptr},
-      {"reportColorsButtonEvent", GA::reportColorsButtonEvent, FB::reportColorsButtonEvent,
-       {"event", "Colors", kState, kPlays}, nullptr},
-      {"reportMoreGamesButtonEvent", GA::reportMoreGamesButtonEvent, FB::reportMoreGamesButtonEvent,
-       {"event", "More Games", kState, kPlays}, nullptr},
-      {"reportFacebookButtonEvent", GA::reportFacebookButtonEvent, FB::reportFacebookButtonEvent,
-       {"event", "Facebook", kState, kPlays}, nullptr},
-      {"reportBannerButtonEvent", [] { GA::reportBannerButtonEvent(2, "https://example.test/app?id=2"); },
+      {"reportMoreGamesScreen",
+       GA::reportMoreGamesScreen,
+       FB::reportMoreGamesScreen,
+       {"screen", "More Games", "", ""},
+       "ADJUSTMOREGAMESSCREEN"},
+      {"reportTournamentScreen",
+       GA::reportTournamentScreen,
+       FB::reportTournamentScreen,
+       {"screen", "Tournament", "", ""},
+       nullptr},
+      {"reportLaunchAppEvent",
+       GA::reportLaunchAppEvent,
+       FB::reportLaunchAppEvent,
+       {"event", "Launch App (1110017)", kState, "Total launches: 3"},
+       "ADJUSTLAUNCHAPP"},
+      {"reportPlayButtonEvent",
+       GA::reportPlayButtonEvent,
+       FB::reportPlayButtonEvent,
+       {"event", "Play", kState, kPlays},
+       nullptr},
+      {"reportReplayButtonEvent",
+       GA::reportReplayButtonEvent,
+       FB::reportReplayButtonEvent,
+       {"event", "Replay", kState, kPlays},
+       nullptr},
+      {"reportHelpButtonEvent",
+       GA::reportHelpButtonEvent,
+       FB::reportHelpButtonEvent,
+       {"event", "Help", kState, kPlays},
+       nullptr},
+      {"reportSettingsButtonEvent",
+       GA::reportSettingsButtonEvent,
+       FB::reportSettingsButtonEvent,
+       {"event", "Settings", kState, kPlays},
+       nullptr},
+      {"reportColorsButtonEvent",
+       GA::reportColorsButtonEvent,
+       FB::reportColorsButtonEvent,
+       {"event", "Colors", kState, kPlays},
+       nullptr},
+      {"reportMoreGamesButtonEvent",
+       GA::reportMoreGamesButtonEvent,
+       FB::reportMoreGamesButtonEvent,
+       {"event", "More Games", kState, kPlays},
+       nullptr},
+      {"reportFacebookButtonEvent",
+       GA::reportFacebookButtonEvent,
+       FB::reportFacebookButtonEvent,
+       {"event", "Facebook", kState, kPlays},
+       nullptr},
+      {"reportBannerButtonEvent",
+       [] { GA::reportBannerButtonEvent(2, "https://example.test/app?id=2"); },
        [] { FB::reportBannerButtonEvent(2, "https://example.test/app?id=2"); },
-       {"event", "More Games Banner 2 https://example.test/app?id=2", kState, kPlays}, "ADJUSTMOREGAMESBANNER"},
-      {"reportMainBannerEvent", [] { GA::reportMainBannerEvent("https://example.test/main"); },
+       {"event", "More Games Banner 2 https://example.test/app?id=2", kState, kPlays},
+       "ADJUSTMOREGAMESBANNER"},
+      {"reportMainBannerEvent",
+       [] { GA::reportMainBannerEvent("https://example.test/main"); },
        [] { FB::reportMainBannerEvent("https://example.test/main"); },
-       {"event", "Main Banner Selected: https://example.test/main", kState, kPlays}, "ADJUSTMAINBANNER"},
-      {"reportResultsBannerEvent", [] { GA::reportResultsBannerEvent("https://example.test/r"); },
+       {"event", "Main Banner Selected: https://example.test/main", kState, kPlays},
+       "ADJUSTMAINBANNER"},
+      {"reportResultsBannerEvent",
+       [] { GA::reportResultsBannerEvent("https://example.test/r"); },
        [] { FB::reportResultsBannerEvent("https://example.test/r"); },
-       {"event", "Results Banner Selected: https://example.test/r", kState, kPlays}, "ADJUSTRESULTSBANNER"},
-      {"reportGameOver", GA::reportGameOver, FB::reportGameOver,
-       {"event", "Game Over Extreme", "Last Score: 12", "Best Score: 30"}, nullptr},
-      {"reportVersionButtonEvent", GA::reportVersionButtonEvent, FB::reportVersionButtonEvent,
-       {"event", "Version Update", "1110017", "1110002 from Version Screen"}, nullptr},
-      {"reportLanguageClickEvent", [] { GA::reportLanguageClickEvent("FRENCH"); },
-       [] { FB::reportLanguageClickEvent("FRENCH"); }, {"event", "Language Selected: FRENCH", kState, kPlays}, nullptr},
-      {"reportColorClickEvent", [] { GA::reportColorClickEvent("Purple"); }, [] { FB::reportColorClickEvent("Purple"); },
-       {"event", "Color BG Selected: Purple", kState, kPlays}, nullptr},
-      {"reportSoundToggleEvent(true)", [] { GA::reportSoundToggleEvent(true); }, [] { FB::reportSoundToggleEvent(true); },
-       {"event", "Sound Toggle: True", kState, kPlays}, nullptr},
-      {"reportSoundToggleEvent(false)", [] { GA::reportSoundToggleEvent(false); },
-       [] { FB::reportSoundToggleEvent(false); }, {"event", "Sound Toggle: False", kState, kPlays}, nullptr},
+       {"event", "Results Banner Selected: https://example.test/r", kState, kPlays},
+       "ADJUSTRESULTSBANNER"},
+      {"reportGameOver",
+       GA::reportGameOver,
+       FB::reportGameOver,
+       {"event", "Game Over Extreme", "Last Score: 12", "Best Score: 30"},
+       nullptr},
+      {"reportVersionButtonEvent",
+       GA::reportVersionButtonEvent,
+       FB::reportVersionButtonEvent,
+       {"event", "Version Update", "1110017", "1110002 from Version Screen"},
+       nullptr},
+      {"reportLanguageClickEvent",
+       [] { GA::reportLanguageClickEvent("FRENCH"); },
+       [] { FB::reportLanguageClickEvent("FRENCH"); },
+       {"event", "Language Selected: FRENCH", kState, kPlays},
+       nullptr},
+      {"reportColorClickEvent",
+       [] { GA::reportColorClickEvent("Purple"); },
+       [] { FB::reportColorClickEvent("Purple"); },
+       {"event", "Color BG Selected: Purple", kState, kPlays},
+       nullptr},
+      {"reportSoundToggleEvent(true)",
+       [] { GA::reportSoundToggleEvent(true); },
+       [] { FB::reportSoundToggleEvent(true); },
+       {"event", "Sound Toggle: True", kState, kPlays},
+       nullptr},
+      {"reportSoundToggleEvent(false)",
+       [] { GA::reportSoundToggleEvent(false); },
+       [] { FB::reportSoundToggleEvent(false); },
+       {"event", "Sound Toggle: False", kState, kPlays},
+       nullptr},
   };
 }
 
@@ -189,8 +262,8 @@ struct DifficultyCase {
 
 TEST_F(ReportCatalogueTest, DifficultyNamesAndBestScoresFollowTheCurrentDifficulty) {
   const DifficultyCase cases[] = {
-      {0, "Easy", "Best Score: 5"},    {1, "Extreme", "Best Score: 30"}, {2, "Normal", "Best Score: 20"},
-      {3, "Normal", "Best Score: 0"},  {-1, "Normal", "Best Score: 0"},  {99, "Normal", "Best Score: 0"},
+      {0, "Easy", "Best Score: 5"},   {1, "Extreme", "Best Score: 30"}, {2, "Normal", "Best Score: 20"},
+      {3, "Normal", "Best Score: 0"}, {-1, "Normal", "Best Score: 0"},  {99, "Normal", "Best Score: 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difficulty);
@@ -207,7 +280,8 @@ TEST_F(ReportCatalogueTest, DifficultyNamesAndBestScoresFollowTheCurrentDifficul
 }
 
 TEST_F(ReportCatalogueTest, PlayerStateTextSaysWhetherThisIsTheFirstLaunch) {
-  const std::pair<int, const char*> cases[] = {{0, "New Player"}, {1, "New Player"}, {2, "Returning Player"}, {40, "Returning Player"}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "New Player"}, {1, "New Player"}, {2, "Returning Player"}, {40, "Returning Player"}};
   for (const auto& [launches, text] : cases) {
     SCOPED_TRACE(launches);
     world.state->TotalLaunches = launches;
@@ -225,10 +299,8 @@ TEST_F(ReportCatalogueTest, ARepeatedLanguageIsReportedOncePerSinkAndEachSinkRem
     std::vector<std::string> expected;  // sinks that report
   };
   const Step steps[] = {
-      {"ENGLISH", true, {"ga", "fb"}},
-      {"ENGLISH", true, {}},
-      {"SPANISH", false, {"ga"}},
-      {"ENGLISH", true, {"ga"}},  // the Firebase sink still remembers English
+      {"ENGLISH", true, {"ga", "fb"}}, {"ENGLISH", true, {}},
+      {"SPANISH", false, {"ga"}},      {"ENGLISH", true, {"ga"}},  // the Firebase sink still remembers English
       {"GERMAN", true, {"ga", "fb"}},
   };
   for (const auto& step : steps) {
@@ -260,7 +332,7 @@ TEST_F(ReportCatalogueTest, ASpanishClickLeavesTheFirebaseSinksMemoryUnchanged) 
 
 TEST(ReportCatalogueWithoutState, ReportsReadTheStateDefaultsBeforeTheStateExists) {
   TelemetryWorld world;  // no Launch(): no state object yet
-  TraceCapture trace;
+  TraceLog trace{true};
   GA::reportLaunchAppEvent();
   FB::reportGameOver();
   const auto reports = trace.Of("report");

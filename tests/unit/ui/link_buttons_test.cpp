@@ -4,8 +4,8 @@
 
 #include "core/build_settings.hpp"
 #include "core/scene_values.hpp"
+#include "support/menu_fixture.hpp"
 #include "ui/link_buttons.hpp"
-#include "unit/ui/menu_fixture.hpp"
 
 using namespace menu_test;
 

@@ -6,7 +6,7 @@
 #include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
 #include "engine/ui/canvas.hpp"
-#include "unit/ui/menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "util/util.hpp"
 
 using namespace menu_test;

@@ -2,7 +2,7 @@
 // what each shows, hides and reports, and where the remote's focus goes.
 #include <gtest/gtest.h>
 
-#include "unit/ui/menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 using namespace menu_test;
 using game::ScreenType;

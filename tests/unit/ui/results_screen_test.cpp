@@ -4,7 +4,7 @@
 
 #include "core/settings_keys.hpp"
 #include "startup/banner_controller.hpp"
-#include "unit/ui/menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "util/util.hpp"
 
 using namespace menu_test;

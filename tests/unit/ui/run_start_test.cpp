@@ -2,7 +2,7 @@
 // of their effects, and the ways a player could start a run twice or tap too early.
 #include <gtest/gtest.h>
 
-#include "unit/ui/menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 using namespace menu_test;
 using game::Difficulties;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_keys.hpp"
-#include "unit/ui/menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "util/util.hpp"
 
 using namespace menu_test;

@@ -33,21 +33,13 @@
 #include "startup/game_data.hpp"
 #include "support/headless_engine.hpp"
 #include "support/loaded_state.hpp"
+#include "support/trace_log.hpp"
 #include "ui/menu_driver.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace gameplay_test {
 
-// Trace lines as the runner would see them.
-struct TraceLog {
-  std::vector<nlohmann::ordered_json> lines;
-  std::vector<nlohmann::ordered_json> Of(const std::string& kind) const {
-    std::vector<nlohmann::ordered_json> out;
-    for (const auto& l : lines)
-      if (l["kind"] == kind) out.push_back(l);
-    return out;
-  }
-};
+using testing_support::TraceLog;
 
 class GameFixture {
  public:
@@ -61,9 +53,7 @@ class GameFixture {
     game::AutoplayConfig::Reset();
   }
 
-  void RecordTrace() {
-    engine::Trace::SetListener([this](const engine::Trace::Fields& line) { trace.lines.push_back(line); });
-  }
+  void RecordTrace() { trace.Start(); }
   void RecordWarnings() {
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view text) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(text);

@@ -13,7 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "unit/gameplay/game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace menu_test {
 
