@@ -131,7 +131,8 @@ class RawSocket {
 
   int fd() const { return fd_; }
   int port() const { return port_; }
-  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // The port's address; with no path, a base URL that paths are appended to.
+  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   int fd_ = -1;
