@@ -1,35 +1,20 @@
 #pragma once
-#include <memory>
-
-#include "engine/engine.hpp"
-#include "engine/platform/headless/headless_platform.hpp"
-#include "support/temp_dir.hpp"
+#include "scenes/launch_state.hpp"
+#include "support/engine_harness.hpp"
 
 namespace testing_support {
 
-// The real engine on the headless platform, with a settings store in a temporary folder.
-// The game's class-wide state is reset (ResetLaunchState) so every test is a fresh launch.
-class HeadlessEngine {
+// Puts back the game's class-wide state when made and when gone.
+struct FreshLaunchState {
+  FreshLaunchState() { game::ResetLaunchState(); }
+  ~FreshLaunchState() { game::ResetLaunchState(); }
+};
+
+// The engine harness for the game's tests: every test a fresh launch (ResetLaunchState before
+// the engine is made and after it is gone).
+class HeadlessEngine : private FreshLaunchState, public EngineHarness {
  public:
-  explicit HeadlessEngine(bool persistentStore = true);
-  ~HeadlessEngine();
-
-  engine::Engine& engine() { return *engine_; }
-  engine::HeadlessPlatform& platform() { return platform_; }
-  engine::World& world() { return engine_->world(); }
-  const TempDir& dataDir() const { return dir_; }
-
-  void Frame() { engine_->RunFrame(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
-  }
-  // Runs frames until `seconds` of unscaled time have passed.
-  void Seconds(double seconds);
-
- private:
-  TempDir dir_;
-  engine::HeadlessPlatform platform_;
-  std::unique_ptr<engine::Engine> engine_;
+  explicit HeadlessEngine(bool persistentStore = true) : EngineHarness(persistentStore) {}
 };
 
 }  // namespace testing_support

@@ -2,7 +2,7 @@
 // hidden and removed objects, components that arrive late.
 #include <gtest/gtest.h>
 
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
@@ -11,7 +11,7 @@ class Derived : public Base {};
 class Other : public engine::Component {};
 
 TEST(FindByType, AnswersInSceneOrderWithDerivedTypesAndSkipsHiddenAndRemovedObjects) {
-  testing_support::HeadlessEngine h;
+  testing_support::EngineHarness h;
   auto& w = h.world();
   auto& a = w.CreateObject("a");
   auto& b = w.CreateObject("b");

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_builder.hpp"
-#include "scenes/gate_panel_mesh.hpp"
+
+#include "support/mesh_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,75 +16,98 @@
 namespace engine {
 namespace {
 
-using Hole = game::HoleShape;
-using game::GatePanel;
+using namespace testing_support::mesh;
+
+// Hole outlines for the pierced panel, counter-clockwise around the centre.
+std::vector<Vec2> Polygon(int corners, float radius, float turn = 0.0f) {
+  std::vector<Vec2> out;
+  for (int k = 0; k < corners; ++k) {
+    const float a = turn + 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(corners);
+    out.emplace_back(radius * std::cos(a), radius * std::sin(a));
+  }
+  return out;
+}
 
 struct Case {
   std::string name;
   std::function<std::shared_ptr<Mesh>()> make;
   bool closed;
-  bool flat;     // every vertex normal is its face's normal
-  Vec3 extent;   // expected full size of the bounding box
+  bool flat;    // every vertex normal is its face's normal
+  Vec3 extent;  // expected full size of the bounding box
 };
 
 std::vector<Case> AllMeshes() {
   const float triHeight = 1.2f * std::sqrt(3.0f) / 2.0f;
   return {
-      {"Box", [] { return MeshBuilder::Box({1.0f, 2.0f, 3.0f}); }, true, true, {1, 2, 3}},
-      {"BeveledBox", [] { return MeshBuilder::BeveledBox({1.0f, 1.0f, 1.0f}, 0.08f); }, true, true, {1, 1, 1}},
-      {"BeveledBoxFlatSlab", [] { return MeshBuilder::BeveledBox({2.0f, 0.5f, 1.0f}, 0.1f); }, true, true, {2, 0.5f, 1}},
-      {"BeveledBoxHugeBevel", [] { return MeshBuilder::BeveledBox({1.0f, 1.0f, 1.0f}, 5.0f); }, true, true, {1, 1, 1}},
+      {"Box",
+       [] {
+         return MeshBuilder::Box({1.0f, 2.0f, 3.0f});
+       },
+       true,
+       true,
+       {1, 2, 3}},
+      {"BeveledBox",
+       [] {
+         return MeshBuilder::BeveledBox({1.0f, 1.0f, 1.0f}, 0.08f);
+       },
+       true,
+       true,
+       {1, 1, 1}},
+      {"BeveledBoxFlatSlab",
+       [] {
+         return MeshBuilder::BeveledBox({2.0f, 0.5f, 1.0f}, 0.1f);
+       },
+       true,
+       true,
+       {2, 0.5f, 1}},
+      {"BeveledBoxHugeBevel",
+       [] {
+         return MeshBuilder::BeveledBox({1.0f, 1.0f, 1.0f}, 5.0f);
+       },
+       true,
+       true,
+       {1, 1, 1}},
       {"Sphere", [] { return MeshBuilder::Sphere(0.5f, 24); }, true, false, {1, 1, 1}},
       {"SphereOctahedron", [] { return MeshBuilder::Sphere(1.0f, 4); }, true, false, {2, 2, 2}},
       {"TriangularPrism", [] { return MeshBuilder::TriangularPrism(1.2f, 0.4f); }, true, true, {1.2f, triHeight, 0.4f}},
-      {"RectPrism", [] { return MeshBuilder::RectPrism({0.8f, 0.6f}, 0.3f); }, true, true, {0.8f, 0.6f, 0.3f}},
+      {"RectPrism",
+       [] {
+         return MeshBuilder::RectPrism({0.8f, 0.6f}, 0.3f);
+       },
+       true,
+       true,
+       {0.8f, 0.6f, 0.3f}},
       {"Disc", [] { return MeshBuilder::Disc(0.5f, 32); }, false, true, {1, 0, 1}},
-      {"Quad", [] { return MeshBuilder::Quad({2.0f, 1.0f}); }, false, true, {2, 1, 0}},
-      {"GateCircle", [] { return GatePanel(Hole::Circle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, false, {2, 1.6f, 0.2f}},
-      {"GateTriangle", [] { return GatePanel(Hole::Triangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
-      {"GateRectangle", [] { return GatePanel(Hole::Rectangle, {2.0f, 1.6f}, 0.2f, 1.0f); }, true, true, {2, 1.6f, 0.2f}},
-      {"GateSquareHoleInSquare", [] { return GatePanel(Hole::Rectangle, {1.0f, 1.0f}, 0.1f, 0.6f); }, true, true, {1, 1, 0.1f}},
-      {"GateHoleTooBig", [] { return GatePanel(Hole::Triangle, {1.0f, 1.0f}, 0.1f, 9.0f); }, true, true, {1, 1, 0.1f}},
+      {"Quad",
+       [] {
+         return MeshBuilder::Quad({2.0f, 1.0f});
+       },
+       false,
+       true,
+       {2, 1, 0}},
+      {"PiercedRound",
+       [] {
+         return MeshBuilder::PiercedPanel({2.0f, 1.6f}, 0.2f, Polygon(48, 0.5f), true);
+       },
+       true,
+       false,
+       {2, 1.6f, 0.2f}},
+      {"PiercedTriangle",
+       [] {
+         return MeshBuilder::PiercedPanel({2.0f, 1.6f}, 0.2f, Polygon(3, 0.5f, std::numbers::pi_v<float> / 2), false);
+       },
+       true,
+       true,
+       {2, 1.6f, 0.2f}},
+      {"PiercedSquare",
+       [] {
+         return MeshBuilder::PiercedPanel({1.0f, 1.0f}, 0.1f,
+                                          {{0.3f, -0.3f}, {0.3f, 0.3f}, {-0.3f, 0.3f}, {-0.3f, -0.3f}}, false);
+       },
+       true,
+       true,
+       {1, 1, 0.1f}},
   };
-}
-
-struct Tri {
-  glm::dvec3 a, b, c;
-  glm::dvec3 Normal() const { return glm::cross(b - a, c - a); }
-};
-
-std::vector<Tri> Triangles(const Mesh& m) {
-  std::vector<Tri> out;
-  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
-    out.push_back({glm::dvec3(m.vertices[m.indices[i]].position), glm::dvec3(m.vertices[m.indices[i + 1]].position),
-                   glm::dvec3(m.vertices[m.indices[i + 2]].position)});
-  return out;
-}
-
-// Möller-Trumbore; counts hits at any distance along the whole line when `line` is set.
-bool Hits(const Tri& t, glm::dvec3 origin, glm::dvec3 dir, bool line = false) {
-  const glm::dvec3 e1 = t.b - t.a, e2 = t.c - t.a;
-  const glm::dvec3 p = glm::cross(dir, e2);
-  const double det = glm::dot(e1, p);
-  if (std::fabs(det) < 1e-14) return false;
-  const glm::dvec3 s = origin - t.a;
-  const double u = glm::dot(s, p) / det;
-  if (u < 0 || u > 1) return false;
-  const glm::dvec3 q = glm::cross(s, e1);
-  const double v = glm::dot(dir, q) / det;
-  if (v < 0 || u + v > 1) return false;
-  return line || glm::dot(e2, q) / det > 0;
-}
-
-int CountHits(const std::vector<Tri>& tris, glm::dvec3 origin, glm::dvec3 dir, bool line = false) {
-  int n = 0;
-  for (const Tri& t : tris) n += Hits(t, origin, dir, line) ? 1 : 0;
-  return n;
-}
-
-// Odd number of crossings along an oblique ray: inside a closed mesh.
-bool Inside(const std::vector<Tri>& tris, glm::dvec3 p) {
-  return CountHits(tris, p, glm::normalize(glm::dvec3(0.3137, 0.5219, 0.7931))) % 2 == 1;
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -133,9 +157,7 @@ TEST_P(ClosedMesh, IsWatertightAndFacesOutwards) {
   const auto mesh = GetParam().make();
   // Every directed edge has exactly one opposite twin: closed, no T-junctions, consistent winding.
   using Key = std::tuple<long, long, long>;
-  auto key = [](Vec3 p) {
-    return Key(std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f));
-  };
+  auto key = [](Vec3 p) { return Key(std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f)); };
   std::map<std::pair<Key, Key>, int> edges;
   for (std::size_t i = 0; i < mesh->indices.size(); i += 3)
     for (int e = 0; e < 3; ++e) {
@@ -206,57 +228,6 @@ TEST(MeshBuilder, EveryMeshHasItsOwnId) {
   const auto a = MeshBuilder::Box({1, 1, 1});
   const auto b = MeshBuilder::Box({1, 1, 1});
   EXPECT_NE(a->id, b->id);
-}
-
-// Rays along the panel's depth: through the opening nothing is hit; through the panel the
-// ray meets its front and its back.
-struct HoleCase {
-  const char* name;
-  Hole shape;
-  std::vector<Vec2> open;   // points that must see through
-  std::vector<Vec2> solid;  // points that must hit the panel
-};
-
-TEST(GatePanel, HoleIsEmptyAndThePanelIsNot) {
-  const Vec2 panel(2.0f, 1.6f);
-  const float hole = 1.0f;  // circle diameter, square side, triangle height
-  const float h = hole * 0.5f;
-  const float triSideHalf = hole / std::sqrt(3.0f);
-  const std::vector<HoleCase> cases = {
-      {"circle", Hole::Circle, {{0, 0}, {0.47f, 0}, {0, -0.47f}, {0.33f, 0.33f}}, {{0.53f, 0.02f}, {0.02f, 0.53f}, {0.40f, 0.37f}, {0.95f, 0.75f}}},
-      {"rectangle", Hole::Rectangle, {{0, 0}, {0.48f, 0.48f}, {-0.48f, 0.3f}}, {{0.52f, 0}, {0, -0.52f}, {0.55f, 0.6f}, {-0.95f, -0.75f}}},
-      {"triangle",
-       Hole::Triangle,
-       {{0, 0}, {0, h - 0.03f}, {triSideHalf - 0.05f, -h + 0.02f}, {-triSideHalf + 0.05f, -h + 0.02f}},
-       {{0.02f, h + 0.03f}, {0, -h - 0.03f}, {0.3f, 0.2f}, {-0.3f, 0.2f}, {0.95f, 0.0f}}},
-  };
-  for (const HoleCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto tris = Triangles(*GatePanel(c.shape, panel, 0.2f, hole));
-    const glm::dvec3 dir(0, 0, -1);
-    for (Vec2 p : c.open) EXPECT_EQ(CountHits(tris, {p.x, p.y, 1.0}, dir), 0) << p.x << "," << p.y;
-    for (Vec2 p : c.solid) EXPECT_EQ(CountHits(tris, {p.x, p.y, 1.0}, dir), 2) << p.x << "," << p.y;
-    // Seen from behind, the same.
-    EXPECT_EQ(CountHits(tris, {0.0, 0.0, -1.0}, {0, 0, 1}), 0);
-    // A ray across the opening, in the panel's plane, meets the inner walls.
-    EXPECT_GE(CountHits(tris, {-5.0, 0.0, 0.0}, {1, 0, 0}), 4);
-  }
-}
-
-TEST(GatePanel, EnclosedVolumeIsThePanelLessTheHole) {
-  const Vec2 panel(2.0f, 1.6f);
-  const float t = 0.2f, hole = 1.0f;
-  const double n = game::kCircleSegments;
-  const double r = hole / 2.0;
-  const double circleArea = n / 2.0 * r * r * std::sin(2.0 * std::numbers::pi / n);
-  const std::vector<std::pair<Hole, double>> cases = {
-      {Hole::Circle, circleArea}, {Hole::Rectangle, hole * hole}, {Hole::Triangle, hole * hole / std::sqrt(3.0)}};
-  for (const auto& [shape, area] : cases) {
-    double volume = 0;
-    for (const Tri& tri : Triangles(*GatePanel(shape, panel, t, hole)))
-      volume += glm::dot(tri.a, glm::cross(tri.b, tri.c)) / 6.0;
-    EXPECT_NEAR(volume, (panel.x * panel.y - area) * t, 1e-4) << static_cast<int>(shape);
-  }
 }
 
 }  // namespace

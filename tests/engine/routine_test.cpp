@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ class Routines : public ::testing::Test {
     h.engine().time().targetFrameRate = 100;  // 10 ms frames
     host = &h.world().CreateObject("host").AddComponent<Host>();
   }
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   Host* host = nullptr;
 };
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 #include "support/loopback_servers.hpp"
 #include "support/temp_dir.hpp"
 
@@ -283,7 +283,7 @@ engine::Routine Fetch(std::shared_ptr<HttpRequest> request, std::string* body, i
 TEST(HttpClient, ATimedRoutineWaitsForTheRequestFrameByFrame) {
   net_test::FaultServer server;
   HttpClient client;
-  testing_support::HeadlessEngine h(false);
+  testing_support::EngineHarness h(false);
   h.engine().AddService(&client);
   auto& host = h.world().CreateObject("host").AddComponent<Host>();
   auto request = client.Get(server.Url("/ok"), HttpLimits::ConfigFile());

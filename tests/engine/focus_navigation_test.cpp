@@ -10,7 +10,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
@@ -48,7 +48,7 @@ class ButtonGrid : public testing::Test {
     return now ? now->name() : "";
   }
 
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   engine::EventSystem* events = nullptr;
   engine::GameObject* grid[3][3] = {};
 };

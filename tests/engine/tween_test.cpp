@@ -3,7 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
@@ -11,7 +11,7 @@ class Tweens : public ::testing::Test {
  protected:
   void SetUp() override { h.engine().time().targetFrameRate = 100; }
   engine::Tweens& tw() { return h.engine().tweens(); }
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
 };
 
 TEST_F(Tweens, MovesLinearlyAndRunsItsCompletionOnce) {
@@ -48,8 +48,10 @@ TEST_P(TweenLoops, EndWhereTheLoopTypeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, TweenLoops,
-                         ::testing::Values(LoopCase{5, engine::LoopType::Yoyo, 9.0f}, LoopCase{4, engine::LoopType::Yoyo, 10.0f},
-                                           LoopCase{1, engine::LoopType::Yoyo, 9.0f}, LoopCase{3, engine::LoopType::Restart, 9.0f}));
+                         ::testing::Values(LoopCase{5, engine::LoopType::Yoyo, 9.0f},
+                                           LoopCase{4, engine::LoopType::Yoyo, 10.0f},
+                                           LoopCase{1, engine::LoopType::Yoyo, 9.0f},
+                                           LoopCase{3, engine::LoopType::Restart, 9.0f}));
 
 TEST_F(Tweens, DelayTakesTheStartValueWhenTheTweenStarts) {
   auto& o = h.world().CreateObject("o");
@@ -147,8 +149,8 @@ TEST_F(Tweens, RemovedObjectsTakeTheirTweensWithThem) {
 
 TEST(Eases, EndPointsAndShapes) {
   using engine::Ease;
-  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InBack, Ease::OutBack, Ease::OutBounce,
-                 Ease::InBounce, Ease::InOutSine, Ease::OutCubic}) {
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InBack, Ease::OutBack,
+                 Ease::OutBounce, Ease::InBounce, Ease::InOutSine, Ease::OutCubic}) {
     EXPECT_FLOAT_EQ(engine::Evaluate(e, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(engine::Evaluate(e, 1.0f), 1.0f);
   }

@@ -52,8 +52,10 @@ TEST(SettingsStore, UsesXdgDataHomeOrTheHomeFolder) {
   EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-test/shapegate"));
   setenv("XDG_DATA_HOME", "", 1);
   EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path(std::getenv("HOME")) / ".local/share/shapegate");
-  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SettingsStore, ACorruptFileIsMovedAsideNeverDeletedAndTheGameStartsFromDefaults) {

@@ -9,12 +9,12 @@
 #include "engine/ui/focus_outline.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
 TEST(FocusOutline, ShowsForKeysAndRemotesButNotForAPointerPress) {
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   engine::World& world = h.world();
   auto& events = world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
   auto& canvas = world.CreateObject("Canvas");
@@ -57,7 +57,7 @@ namespace {
 
 // A click is a press and a release; neither lands on a button whose group is fading.
 TEST(PointerPress, AFadingButtonTakesNoClickUntilItIsFullyShown) {
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   engine::World& world = h.world();
   world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
   auto& canvas = world.CreateObject("Canvas");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ class Recorder : public engine::Component {
 class LifeCycle : public ::testing::Test {
  protected:
   void SetUp() override { g_calls.clear(); }
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
 };
 
 TEST_F(LifeCycle, RunsCreatedActivatedFirstFrameEveryFrameDeactivatedRemoved) {
@@ -50,7 +50,8 @@ TEST_F(LifeCycle, RunsCreatedActivatedFirstFrameEveryFrameDeactivatedRemoved) {
   EXPECT_TRUE(o.destroyed());
   EXPECT_TRUE(g_calls.empty()) << "removal waits for the end of the frame";
   h.Frame();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "a removed object gets no more updates";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+      << "a removed object gets no more updates";
   EXPECT_EQ(h.world().ObjectCount(), 0u);
 }
 
@@ -171,9 +172,10 @@ TEST_F(LifeCycle, TransformParentingKeepsWorldPosition) {
 
 namespace {
 TEST(Transform, EulerAnglesRoundTripIncludingAQuarterTurnAboutTheVerticalAxis) {
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   auto& o = h.world().CreateObject("o");
-  for (engine::Vec3 e : {engine::Vec3(0, 90, 0), engine::Vec3(30, 45, 0), engine::Vec3(-90, 0, 0), engine::Vec3(10, 270, 5)}) {
+  for (engine::Vec3 e :
+       {engine::Vec3(0, 90, 0), engine::Vec3(30, 45, 0), engine::Vec3(-90, 0, 0), engine::Vec3(10, 270, 5)}) {
     o.SetLocalEulerAngles(e);
     const engine::Vec3 back = o.localEulerAngles();
     o.SetLocalEulerAngles(back);

@@ -80,10 +80,13 @@ TEST(SdlInput, ButtonsKeysAndPadMapToActions) {
       {"other key", Key(SDLK_a), [](const InputState& s) { return !s.button0Down && !s.backDown; }},
       {"pad A", Pad(SDL_CONTROLLER_BUTTON_A), [](const InputState& s) { return s.button0Down; }},
       {"pad B", Pad(SDL_CONTROLLER_BUTTON_B), [](const InputState& s) { return s.backDown && !s.button0Down; }},
-      {"pad down", Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), [](const InputState& s) { return s.navigate == NavDirection::Down; }},
-      {"pad right", Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), [](const InputState& s) { return s.navigate == NavDirection::Right; }},
+      {"pad down", Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+       [](const InputState& s) { return s.navigate == NavDirection::Down; }},
+      {"pad right", Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+       [](const InputState& s) { return s.navigate == NavDirection::Right; }},
       {"pad X", Pad(SDL_CONTROLLER_BUTTON_X), [](const InputState& s) { return !s.button0Down && !s.backDown; }},
-      {"right mouse button", Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), [](const InputState& s) { return !s.mouseDown; }},
+      {"right mouse button", Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
+       [](const InputState& s) { return !s.mouseDown; }},
       {"mouse made from a touch", Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
        [](const InputState& s) { return !s.mouseDown && !s.mouseHeld; }},
   };
@@ -108,7 +111,7 @@ TEST(SdlInput, MouseInDrawablePixelsFromTheBottomLeft) {
   const InputState& down = frames.Run({Mouse(SDL_MOUSEBUTTONDOWN, 10, 20)});
   EXPECT_TRUE(down.mouseDown);
   EXPECT_TRUE(down.mouseHeld);
-  EXPECT_FLOAT_EQ(down.mousePosition.x, 20.0f);           // 2x density
+  EXPECT_FLOAT_EQ(down.mousePosition.x, 20.0f);            // 2x density
   EXPECT_FLOAT_EQ(down.mousePosition.y, 1280.0f - 40.0f);  // flipped
   const InputState& held = frames.Run({});
   EXPECT_FALSE(held.mouseDown);

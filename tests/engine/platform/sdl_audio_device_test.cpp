@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,7 +73,7 @@ std::vector<std::int16_t> ReadPcm(const std::filesystem::path& file) {
 struct Heard {
   int loudFrames = 0;  // stereo frames above the threshold
   int peak = 0;
-  int level = 0;       // median loudness of those frames (resampling rings at the edges)
+  int level = 0;  // median loudness of those frames (resampling rings at the edges)
 };
 
 Heard Listen(const std::vector<std::int16_t>& pcm, int threshold) {

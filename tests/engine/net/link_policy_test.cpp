@@ -9,7 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
-#include "support/headless_engine.hpp"
+#include "support/engine_harness.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(LinkPolicy, AcceptsPlainWebLinks) {
            "https://example.com#top"s,
            "https://sub_domain.example-site.co.uk/a%20b"s,
            "https://medium.example/@someone?from=a@b#c@d"s,  // an @ after the host is just text
-           "https://example.com/a;b$(x)&c|d'e\"f"s,  // shell characters are just text in an argument
+           "https://example.com/a;b$(x)&c|d'e\"f"s,          // shell characters are just text in an argument
            "https://e.com/" + std::string(engine::kMaxLinkLength - 14, 'a'),
        }) {
     EXPECT_TRUE(IsSafeWebLink(url)) << url;
@@ -116,7 +116,7 @@ class OpenLink : public ::testing::Test {
 
   testing_support::TempDir dir;
   std::filesystem::path tracePath = dir.path() / "trace.jsonl";
-  testing_support::HeadlessEngine h{false};
+  testing_support::EngineHarness h{false};
   std::vector<std::string> warnings;
 };
 
