@@ -18,10 +18,10 @@ void AutoplayBot::OnDisable() {
   if (engine::Engine::Exists()) engine::Engine::Current().RemoveService(this);
 }
 
-void AutoplayBot::Tap(engine::Vec2 at) {
+void AutoplayBot::Tap(engine::Vec2 at, bool release) {
   auto& e = engine::Engine::Current();
   menu_driver::PointerDown(e.input(), at, e.platform().IsMobile());
-  releasePending_ = true;
+  releasePending_ = release;
   releaseAt_ = at;
   ++taps_;
 }
@@ -29,7 +29,7 @@ void AutoplayBot::Tap(engine::Vec2 at) {
 bool AutoplayBot::Press(const char* name) {
   const auto target = menu_driver::FindPressable(gameObject().world(), name);
   if (!target) return false;
-  Tap(target->point);
+  Tap(target->point, true);
   return true;
 }
 
@@ -58,7 +58,7 @@ void AutoplayBot::OnFrame() {
     if (!gameManager_->landed() || !ui->TutorialImage || !ui->TutorialImage->activeInHierarchy()) return;
     const double now = e.time().time;
     if (waitingSince_ < 0.0) waitingSince_ = now;
-    if (now - waitingSince_ + 1e-9 >= AutoplayConfig::tutorialDelay) Tap(e.platform().DisplaySize() * 0.5f);
+    if (now - waitingSince_ + 1e-9 >= AutoplayConfig::tutorialDelay) Tap(e.platform().DisplaySize() * 0.5f, true);
     return;
   }
   PlayRun();
@@ -89,7 +89,9 @@ void AutoplayBot::PlayRun() {
     const SHAPE shown = gameManager_->player->shape;
     wanted_ = shown != gate->shape ? shown : static_cast<SHAPE>((static_cast<int>(gate->shape) + 1) % 3);
   }
-  if (gate && gameManager_->player->shape != wanted_) Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f);
+  // A shape tap needs no release: the tap event is the press, and a press on no button does
+  // nothing more, so the bot can tap every frame as a quick player does.
+  if (gate && gameManager_->player->shape != wanted_) Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f, false);
 }
 
 }  // namespace game

@@ -49,8 +49,8 @@ struct AutoplayConfig {
 // Plays the game as a player would, through the real input: presses the difficulty button on
 // the main menu, taps the tutorial once the figure has landed, before each gate taps until
 // the figure shows the gate's shape (or, missRate of the time, a wrong one), and on the
-// results screen presses replay (or goes back to the menu to change difficulty). Each press
-// is a pointer going down in one frame and up in the next, written into the frame's input
+// results screen presses replay (or goes back to the menu to change difficulty). A button
+// press is a pointer going down in one frame and up in the next, written into the frame's input
 // before any component reads it (the bot works as a frame service). Idle while
 // AutoplayConfig::enabled is off.
 class AutoplayBot : public engine::Component, public engine::FrameService {
@@ -65,7 +65,8 @@ class AutoplayBot : public engine::Component, public engine::FrameService {
  private:
   // Presses the shown button of that name; false when no press would reach it now.
   bool Press(const char* name);
-  void Tap(engine::Vec2 at);
+  // A pointer press at `at`; with `release`, up again in the next frame (a click).
+  void Tap(engine::Vec2 at, bool release);
   void PlayRun();
   GameManager* gameManager_ = nullptr;
   const CubeElement* decidedFor_ = nullptr;
