@@ -44,6 +44,8 @@ std::string MakeTempDir() {
 SimRunner::SimRunner(Options options) : options_(std::move(options)) {}
 
 SimRunner::~SimRunner() {
+  // The runner ends as the game quits in order: what was put but not saved yet is written.
+  if (engine_) engine_->store().SavePending();
   engine_.reset();
   engine::Trace::SetListener(nullptr);
   engine::Trace::Close();
