@@ -1,5 +1,7 @@
 #include "support/content_server.hpp"
 
+#include <zlib.h>
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -123,13 +125,35 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string PngBytes(int width, int height, std::uint32_t rgba) {
+namespace {
+
+// Filtered RGBA rows of one colour (filter byte 0 before each).
+std::string OneColourRows(int width, int height, std::uint32_t rgba) {
   std::string raw;
   for (int y = 0; y < height; ++y) {
     raw += '\0';  // no filter
     for (int x = 0; x < width; ++x)
       for (int shift = 24; shift >= 0; shift -= 8) raw += static_cast<char>((rgba >> shift) & 0xFF);
   }
+  return raw;
+}
+
+std::string RgbaPng(int width, int height, const std::string& zlibData) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  Be32(header, static_cast<std::uint32_t>(width));
+  Be32(header, static_cast<std::uint32_t>(height));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", zlibData);
+  Chunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace
+
+std::string PngBytes(int width, int height, std::uint32_t rgba) {
+  const std::string raw = OneColourRows(width, height, rgba);
   // zlib stream of stored blocks: no compression needed for test pictures.
   std::string z = "\x78\x01";
   for (std::size_t at = 0; at < raw.size() || at == 0;) {
@@ -150,16 +174,18 @@ std::string PngBytes(int width, int height, std::uint32_t rgba) {
     b = (b + a) % 65521u;
   }
   Be32(z, (b << 16) | a);
+  return RgbaPng(width, height, z);
+}
 
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  Be32(header, static_cast<std::uint32_t>(width));
-  Be32(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", "");
-  return png;
+std::string CompressedPngBytes(int width, int height, std::size_t extraImageData, std::uint32_t rgba) {
+  std::string raw = OneColourRows(width, height, rgba);
+  raw.append(extraImageData, '\0');
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  z.resize(size);
+  return RgbaPng(width, height, z);
 }
 
 std::string GifBytes() {

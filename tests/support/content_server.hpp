@@ -67,6 +67,9 @@ class ContentServer {
 // Pictures for the banner downloads.
 std::string PngBytes(int width, int height, std::uint32_t rgba = 0xFF5E7EFFu);  // a valid PNG
 std::string GifBytes();                                                         // a 1 x 1 GIF
+// A deflated PNG of one colour, small on the wire whatever its size; `extraImageData` bytes
+// more than its size calls for make it a decode bomb.
+std::string CompressedPngBytes(int width, int height, std::size_t extraImageData = 0, std::uint32_t rgba = 0xFF5E7EFFu);
 
 // The admin file with `banners` cross-promotion banners (links and pictures on `server`
 // under /banners/N.png) and the given BannersToShow text.
