@@ -7,6 +7,7 @@
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/pending_work.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/net/link_policy.hpp"
@@ -27,8 +28,12 @@ struct PictureJob {
 // PNG or JPEG only, within the picture bounds (the platform decoder refuses the rest).
 PictureJob Decode(std::shared_ptr<engine::HttpRequest> request) {
   engine::Platform* platform = &engine::Engine::Current().platform();
-  return PictureJob{std::async(std::launch::async, [platform, request = std::move(request)] {
-    return platform->DecodePicture(request->bytes());
+  // Pending from here, on the frame thread, until the pixels are there.
+  return PictureJob{std::async(std::launch::async, [platform, request = std::move(request),
+                                                    pending = engine::PendingWork::Scope()]() mutable {
+    auto picture = platform->DecodePicture(request->bytes());
+    pending.End();
+    return picture;
   })};
 }
 

@@ -48,7 +48,7 @@ std::uint64_t DeclaredImageDataBytes(std::uint32_t w, std::uint32_t h, int bits,
 
 }  // namespace
 
-bool PngImageDataFitsItsSize(std::span<const std::uint8_t> png) {
+bool PngIsWholeAndFitsItsSize(std::span<const std::uint8_t> png) {
   constexpr std::size_t kIhdrEnd = 8 + 8 + 13;
   if (png.size() < kIhdrEnd || std::memcmp(png.data() + 12, "IHDR", 4) != 0 || Be32(png.data() + 8) != 13) return false;
   const std::uint8_t* ihdr = png.data() + 16;
@@ -61,13 +61,16 @@ bool PngImageDataFitsItsSize(std::span<const std::uint8_t> png) {
   std::array<std::uint8_t, 64 * 1024> scratch;
   std::uint64_t produced = 0;
   int rc = Z_OK;
-  // Chunk by chunk: length, type, data, CRC. A cut-short file is the decoder's to refuse.
-  for (std::size_t at = kIhdrEnd + 4; at + 8 <= png.size() && rc == Z_OK;) {
+  bool ended = false;
+  // Chunk by chunk: length, type, data, CRC, up to IEND. The decoder's reader does not notice
+  // running off the end (it goes on with stale bytes), so a file cut short, or a chunk longer
+  // than the file, is refused here.
+  for (std::size_t at = kIhdrEnd + 4; !ended && at + 12 <= png.size() && (rc == Z_OK || rc == Z_STREAM_END);) {
     const std::uint64_t length = Be32(png.data() + at);
-    const bool idat = std::memcmp(png.data() + at + 4, "IDAT", 4) == 0;
     const std::size_t dataAt = at + 8;
-    if (length > png.size() - dataAt) break;
-    if (idat) {
+    if (length > png.size() - dataAt - 4) break;
+    ended = std::memcmp(png.data() + at + 4, "IEND", 4) == 0;
+    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0 && rc == Z_OK) {
       z.next_in = const_cast<Bytef*>(png.data() + dataAt);
       z.avail_in = static_cast<uInt>(length);
       while (z.avail_in > 0 && rc == Z_OK) {
@@ -81,7 +84,7 @@ bool PngImageDataFitsItsSize(std::span<const std::uint8_t> png) {
     at = dataAt + length + 4;
   }
   inflateEnd(&z);
-  return (rc == Z_OK || rc == Z_STREAM_END) && produced <= declared;
+  return ended && (rc == Z_OK || rc == Z_STREAM_END) && produced <= declared;
 }
 
 }  // namespace engine

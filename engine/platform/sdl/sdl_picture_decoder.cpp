@@ -92,6 +92,16 @@ std::string OutOfBounds(long long w, long long h) {
          " a side and " + std::to_string(PictureBounds::kMaxPixels) + " in all";
 }
 
+// SDL keeps a thread's error text (set by every failed decode) in storage of that thread, and
+// frees it only for threads it started itself. Decodes run on the game's own worker threads,
+// so each such thread gives it back as it ends.
+void ReleaseSdlThreadStorageAtThreadExit() {
+  thread_local struct Releaser {
+    ~Releaser() { SDL_TLSCleanup(); }
+  } releaser;
+  static_cast<void>(&releaser);
+}
+
 void InitImageOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -136,9 +146,9 @@ std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t>
   if (!known) return Refuse(format == Format::Png ? "broken PNG header" : "broken JPEG header");
   if (!WithinBounds(declared.width, declared.height))
     return Refuse(OutOfBounds(declared.width, declared.height));
-  if (format == Format::Png && !PngImageDataFitsItsSize(bytes))
-    return Refuse("PNG image data inflates past its declared " + std::to_string(declared.width) + "x" +
-                  std::to_string(declared.height) + " pixels, or is broken");
+  if (format == Format::Png && !PngIsWholeAndFitsItsSize(bytes))
+    return Refuse("PNG cut short, or its image data broken or inflating past its declared " +
+                  std::to_string(declared.width) + "x" + std::to_string(declared.height) + " pixels");
   // The pixels are counted before they exist: a picture that would not fit is never decoded.
   PictureBudget::Share share = PictureBudget::Take(static_cast<std::size_t>(declared.width * declared.height * 4));
   if (!share)
@@ -149,6 +159,7 @@ std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t>
   // One decode at a time: the decoder's own copies of a picture then never add up.
   static std::mutex decoding;
   std::lock_guard<std::mutex> lock(decoding);
+  ReleaseSdlThreadStorageAtThreadExit();
   InitImageOnce();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Refuse(std::string("SDL: ") + SDL_GetError());

@@ -121,6 +121,14 @@ const std::string& DecodeBomb() {  // 1000 x 1000 whose data inflates to 64 MiB 
   return png;
 }
 
+// A PNG whose header checksum is wrong: whole to look at, so the decoder itself refuses it
+// (and must give back what it took on the way).
+std::string PngWithABadChecksum() {
+  std::string png = testing_support::PngBytes(8, 4);
+  png[29] = static_cast<char>(png[29] ^ 0x5A);  // the header chunk's CRC
+  return png;
+}
+
 // Four banners and sixteen results banners, each declaring the largest picture allowed: far
 // more than the picture budget holds.
 void TwentyBigPictures(Launched& r) {
@@ -310,8 +318,11 @@ const FaultRow kRows[] = {
     // Hostile pictures: what passes the picture budget or inflates past its size counts as a
     // failed picture; the others are shown.
     {"PictureDecodeBomb", [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), DecodeBomb(), "image/png"); },
-     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "inflates past its declared 1000x1000"},
+     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "inflating past its declared 1000x1000"},
      nullptr},
+    {"PictureBadChecksum",
+     [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), PngWithABadChecksum(), "image/png"); },
+     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "could not decode"}, nullptr},
     {"TwentyPicturesOverTheBudget", TwentyBigPictures, "", 0, "",
      {false, true, true, 4, nullptr, "for pictures held at once"},
      [](const Launched& r) {
