@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto picture = engine::DecodePictureWithSdlImage(std::span<const std::uint8_t>(data, size));
   // A picture that comes back is whole: every pixel of its declared size is there.
-  if (picture && picture->rgba.size() != static_cast<std::size_t>(picture->width) * picture->height * 4) __builtin_trap();
+  if (picture && picture->rgba.size() != static_cast<std::size_t>(picture->width) * picture->height * 4)
+    __builtin_trap();
   return 0;
 }

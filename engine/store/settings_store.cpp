@@ -145,7 +145,8 @@ SettingsStore::Outcome SettingsStore::OpenAndLoad(std::map<std::string, Value>& 
     Close();
     return out;
   }
-  rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+  rc = sqlite3_exec(db_,
+                    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if ((rc = ReadRows(db_, into)) != SQLITE_OK) return fail(rc);
@@ -197,11 +198,13 @@ void SettingsStore::MoveAside(const std::string& why) {
     std::filesystem::rename(side, sideAside, ec2);
   }
   if (ec) {
-    Log::Error("Settings store: " + file_.string() + " " + why + " and could not be moved aside (" + ec.message() + ")");
+    Log::Error("Settings store: " + file_.string() + " " + why + " and could not be moved aside (" + ec.message() +
+               ")");
     return;
   }
   movedAside_ = aside;
-  Log::Error("Settings store: " + file_.string() + " " + why + "; moved it to " + aside.string() + " and started from defaults");
+  Log::Error("Settings store: " + file_.string() + " " + why + "; moved it to " + aside.string() +
+             " and started from defaults");
 }
 
 int SettingsStore::GetInt(const std::string& key, int fallback) const {
@@ -301,8 +304,10 @@ bool SettingsStore::Reopen() {
     // The file could not be read at launch: its values stay, under what this session put.
     if (sessionCleared_) disk.clear();
     for (auto& [key, value] : sessionChanges_) {
-      if (value) disk[key] = *value;
-      else disk.erase(key);
+      if (value)
+        disk[key] = *value;
+      else
+        disk.erase(key);
     }
     values_ = std::move(disk);
     sessionChanges_.clear();

@@ -29,12 +29,12 @@ struct PictureJob {
 PictureJob Decode(std::shared_ptr<engine::HttpRequest> request) {
   engine::Platform* platform = &engine::Engine::Current().platform();
   // Pending from here, on the frame thread, until the pixels are there.
-  return PictureJob{std::async(std::launch::async, [platform, request = std::move(request),
-                                                    pending = engine::PendingWork::Scope()]() mutable {
-    auto picture = platform->DecodePicture(request->bytes());
-    pending.End();
-    return picture;
-  })};
+  return PictureJob{std::async(
+      std::launch::async, [platform, request = std::move(request), pending = engine::PendingWork::Scope()]() mutable {
+        auto picture = platform->DecodePicture(request->bytes());
+        pending.End();
+        return picture;
+      })};
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ int BitsPerPixel(int colorType, int depth) {
   const bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
   if (!depthOk) return 0;
   switch (colorType) {
-    case 0: return depth;                           // grey
-    case 3: return depth <= 8 ? depth : 0;          // palette
-    case 2: return depth >= 8 ? depth * 3 : 0;      // RGB
-    case 4: return depth >= 8 ? depth * 2 : 0;      // grey and alpha
-    case 6: return depth >= 8 ? depth * 4 : 0;      // RGBA
+    case 0: return depth;                       // grey
+    case 3: return depth <= 8 ? depth : 0;      // palette
+    case 2: return depth >= 8 ? depth * 3 : 0;  // RGB
+    case 4: return depth >= 8 ? depth * 2 : 0;  // grey and alpha
+    case 6: return depth >= 8 ? depth * 4 : 0;  // RGBA
     default: return 0;
   }
 }
@@ -39,8 +39,10 @@ std::uint64_t DeclaredImageDataBytes(std::uint32_t w, std::uint32_t h, int bits,
   constexpr int kStepX[7] = {8, 8, 4, 4, 2, 2, 1}, kStepY[7] = {8, 8, 8, 4, 4, 2, 2};
   std::uint64_t total = 0;
   for (int p = 0; p < 7; ++p) {
-    const std::uint64_t pw = w > static_cast<std::uint32_t>(kStartX[p]) ? (w - kStartX[p] + kStepX[p] - 1) / kStepX[p] : 0;
-    const std::uint64_t ph = h > static_cast<std::uint32_t>(kStartY[p]) ? (h - kStartY[p] + kStepY[p] - 1) / kStepY[p] : 0;
+    const std::uint64_t pw =
+        w > static_cast<std::uint32_t>(kStartX[p]) ? (w - kStartX[p] + kStepX[p] - 1) / kStepX[p] : 0;
+    const std::uint64_t ph =
+        h > static_cast<std::uint32_t>(kStartY[p]) ? (h - kStartY[p] + kStepY[p] - 1) / kStepY[p] : 0;
     total += PassBytes(pw, ph, bits);
   }
   return total;

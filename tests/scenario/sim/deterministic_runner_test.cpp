@@ -51,8 +51,9 @@ Comparable ComparableOf(const testing_support::SimResult& r) {
 
 TEST(DeterministicRunner, SameSeedContentAndScenarioGiveTheSameTrace) {
   testing_support::ContentSite site;
-  const std::vector<std::string> args{"--seed", "42", "--content-url", site.server.Url(""), "--autoplay", "--runs", "2",
-                                      "--miss-rate", "0", "--run-limit", "20"};
+  const std::vector<std::string> args{
+      "--seed",      "42", "--content-url", site.server.Url(""), "--autoplay", "--runs", "2", "--miss-rate", "0",
+      "--run-limit", "20"};
   const auto first = RunSim(args, "");
   const auto second = RunSim(args, "");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;

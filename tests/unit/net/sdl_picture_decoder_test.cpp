@@ -222,7 +222,8 @@ Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 // progressive) passes the check of its compressed data: the check refuses bombs, not pictures.
 TEST(SdlPictureDecoder, DecodesEverySeedPictureOfTheFuzzCorpus) {
   int seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(SHAPEGATE_SOURCE_DIR) + "/fuzz/corpus/picture")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(SHAPEGATE_SOURCE_DIR) + "/fuzz/corpus/picture")) {
     const auto picture = DecodePictureWithSdlImage(ReadFile(entry.path()));
     EXPECT_NE(picture, nullptr) << entry.path().filename();
     ++seen;

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -121,19 +121,23 @@ struct World {
 
 struct SafetyRow {
   const char* name;
-  bool smallDisk;                                      // on a tmpfs of its own (root only)
-  std::function<bool(World&, std::string&)> spoil;     // brings the trouble; false: skipped, with why
-  std::function<void(World&)> mend;                    // takes it away again
-  bool movedAside;                                     // only what SQLite calls corrupt
-  bool keepsValuesThisSession;                         // the launch reads the player's id and best
-  const char* logSays;                                 // the one error line says this
-  bool fileHadTheValues;                               // the trouble left the player's file in place
+  bool smallDisk;                                   // on a tmpfs of its own (root only)
+  std::function<bool(World&, std::string&)> spoil;  // brings the trouble; false: skipped, with why
+  std::function<void(World&)> mend;                 // takes it away again
+  bool movedAside;                                  // only what SQLite calls corrupt
+  bool keepsValuesThisSession;                      // the launch reads the player's id and best
+  const char* logSays;                              // the one error line says this
+  bool fileHadTheValues;                            // the trouble left the player's file in place
 };
 
 void PrintTo(const SafetyRow& row, std::ostream* os) { *os << row.name; }
 
 const SafetyRow kRows[] = {
-    {"DiskFull", true, [](World& w, std::string&) { w.folder.FillDisk(); return true; },
+    {"DiskFull", true,
+     [](World& w, std::string&) {
+       w.folder.FillDisk();
+       return true;
+     },
      [](World& w) { w.folder.FreeDisk(); }, false, true, "disk full", true},
     {"LockedByAnotherProgram", false,
      [](World& w, std::string&) {
