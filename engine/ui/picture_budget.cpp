@@ -2,10 +2,6 @@
 
 namespace engine {
 
-std::size_t PictureBudget::BuildLimit() { return std::size_t{SHAPEGATE_PICTURE_BUDGET_MIB} << 20; }
-
-std::atomic<std::size_t> PictureBudget::limit_{PictureBudget::BuildLimit()};
-
 PictureBudget::Share& PictureBudget::Share::operator=(Share&& other) noexcept {
   if (this != &other) {
     Release();

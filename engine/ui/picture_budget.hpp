@@ -9,8 +9,8 @@ namespace engine {
 // hostile list of pictures can never hold more than the limit, whatever each one declares.
 class PictureBudget {
  public:
-  // The build's SHAPEGATE_PICTURE_BUDGET_MIB until set otherwise.
-  static std::size_t BuildLimit();
+  // Until the game sets its own (the build setting SHAPEGATE_PICTURE_BUDGET_MIB).
+  static constexpr std::size_t kDefaultLimit = std::size_t{32} << 20;
 
   // A share of the budget; empty when it did not fit. Given back when destroyed.
   class Share {
@@ -38,7 +38,7 @@ class PictureBudget {
   static Share Take(std::size_t bytes);
 
  private:
-  static std::atomic<std::size_t> limit_;
+  static inline std::atomic<std::size_t> limit_{kDefaultLimit};
   static inline std::atomic<std::size_t> inUse_{0};
 };
 

@@ -1,5 +1,6 @@
 #include "startup/server_controller.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/net/http_client.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/picture_budget.hpp"
 #include "startup/admin_file.hpp"
 #include "startup/game_data.hpp"
 #include "startup/loading_state.hpp"
@@ -51,6 +53,7 @@ void ServerController::Awake() {
   created_ = true;
   auto& e = engine::Engine::Current();
   e.world().DontDestroyOnLoad(gameObject());
+  engine::PictureBudget::SetLimit(static_cast<std::size_t>(std::max(0, BuildSettings::Get().PICTURE_BUDGET_MIB)) << 20);
   http_ = std::make_unique<engine::HttpClient>();
   // The build's own server is out of reach whenever the player is offline: that is no fault.
   if (BuildSettings::Get().ContentServerIsCompiledIn()) http_->quietServer = BuildSettings::Get().CONTENT_BASE_URL;

@@ -130,8 +130,9 @@ std::string PngWithABadChecksum() {
 }
 
 // Four banners and sixteen results banners, each declaring the largest picture allowed: far
-// more than the picture budget holds.
+// more than a picture budget of 48 MiB (a build setting) holds.
 void TwentyBigPictures(Launched& r) {
+  r.launch.Setting("PICTURE_BUDGET_MIB", "48");
   nlohmann::json admin = nlohmann::json::parse(testing_support::AdminJson(r.site.server, 4, "4"));
   nlohmann::json results = nlohmann::json::array();
   for (int j = 0; j < 16; ++j)
@@ -326,11 +327,10 @@ const FaultRow kRows[] = {
     {"TwentyPicturesOverTheBudget", TwentyBigPictures, "", 0, "",
      {false, true, true, 4, nullptr, "for pictures held at once"},
      [](const Launched& r) {
-       const std::size_t onePicture = 2048 * 2048 * 4;
-       const std::size_t fit = engine::PictureBudget::Limit() / onePicture;
        std::size_t held = r.g().serverResultsImages.size();
        for (const engine::Image* image : r.g().serverImages) held += image->sprite ? 1 : 0;
-       EXPECT_EQ(held, fit) << "as many as the budget holds, and no more";
+       EXPECT_EQ(held, 3u) << "as many 16 MiB pictures as the budget holds, and no more";
+       EXPECT_EQ(engine::PictureBudget::Limit(), 48u << 20);
        EXPECT_LE(engine::PictureBudget::InUse(), engine::PictureBudget::Limit());
        EXPECT_EQ(r.g().ResultsBannerList.size(), 16u);
      }},

@@ -257,7 +257,7 @@ TEST(SdlPictureDecoder, PicturesHeldAtOnceStayWithinTheBudget) {
   EXPECT_NE(DecodePictureWithSdlImage(png), nullptr) << "room again once one is let go";
   held.clear();
   EXPECT_EQ(engine::PictureBudget::InUse(), 0u);
-  engine::PictureBudget::SetLimit(engine::PictureBudget::BuildLimit());
+  engine::PictureBudget::SetLimit(engine::PictureBudget::kDefaultLimit);
 }
 
 }  // namespace
