@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,6 +25,21 @@ std::string Stamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
+}
+
+// A path as a file: URI; '%', '?' and '#' would otherwise be read as URI syntax.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
 }
 
 // All rows of the table into `into`; SQLITE_OK when every row was read.
@@ -61,13 +77,13 @@ struct SettingsStore::Outcome {
   bool corrupt() const { return failedCheck || code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
   std::string Describe() const {
     if (failedCheck) return "failed its integrity check";
+    if (code == SQLITE_CORRUPT) return "is corrupt";
+    if (code == SQLITE_NOTADB) return "is not a database";
     // The system's word is the plainer one: SQLite reports a full disk as an I/O error too.
     if (systemErrno == ENOSPC || systemErrno == EDQUOT) return "cannot be written: disk full";
     if (readOnlyFolder || systemErrno == EROFS) return "cannot be written: read-only";
     const std::string os = systemErrno ? std::string(" (") + std::strerror(systemErrno) + ")" : "";
     switch (code) {
-      case SQLITE_CORRUPT: return "is corrupt";
-      case SQLITE_NOTADB: return "is not a database";
       case SQLITE_FULL: return "cannot be written: disk full";
       case SQLITE_BUSY:
       case SQLITE_LOCKED: return "cannot be written: locked by another program";
@@ -160,7 +176,7 @@ bool SettingsStore::LoadReadOnly(std::map<std::string, Value>& into, bool asImmu
   sqlite3* db = nullptr;
   bool read = false;
   // Immutable: no lock and no shared-memory file to create, which a full or read-only disk refuses.
-  const std::string uri = "file:" + file_.string() + (asImmutable ? "?immutable=1" : "");
+  const std::string uri = FileUri(file_.string()) + (asImmutable ? "?immutable=1" : "");
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const int rc = ReadRows(db, into);

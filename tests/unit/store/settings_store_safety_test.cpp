@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 // test can fill it up or make it read-only.
 class DataFolder {
  public:
-  DataFolder() : folder_(dir_.path() / "shapegate") { fs::create_directories(folder_); }
+  // URI syntax in the name, as a player's folder may have it: the file is still the one read.
+  DataFolder() : folder_(dir_.path() / "shape#gate %41?") { fs::create_directories(folder_); }
   ~DataFolder() {
     std::error_code ec;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
