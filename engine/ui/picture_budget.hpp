@@ -22,7 +22,6 @@ class PictureBudget {
     Share(const Share&) = delete;
     Share& operator=(const Share&) = delete;
     explicit operator bool() const { return bytes_ != 0; }
-    std::size_t bytes() const { return bytes_; }
 
    private:
     friend class PictureBudget;
