@@ -222,7 +222,7 @@ TEST_P(SettingsSafety, KeepsWhatIsOnDiskAndSaysSoInOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trouble, SettingsSafety, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<SafetyRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SafetyRow>& row) { return std::string(row.param.name); });
 
 TEST(SettingsSafety, ASaveOnAFullDiskKeepsTheValuesAndTheNextSaveWritesThem) {
   DataFolder folder;
