@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scenes/loading_scene.hpp"
+#include "core/global_vars.hpp"
 #include "startup/admin_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
