@@ -34,6 +34,9 @@ set(SHAPEGATE_ADJUST_TOKEN_MOREGAMESBANNER "" CACHE STRING "Attribution event to
 set(SHAPEGATE_ADJUST_TOKEN_MOREGAMESSCREEN "" CACHE STRING "Attribution event token: more-games screen")
 set(SHAPEGATE_ADJUST_TOKEN_RESULTSBANNER "" CACHE STRING "Attribution event token: results banner")
 
+# Memory limits against hostile content.
+set(SHAPEGATE_PICTURE_BUDGET_MIB "32" CACHE STRING "Decoded banner pictures held at once, all together, in MiB")
+
 set(SHAPEGATE_VERSION_STRING "${PROJECT_VERSION}" CACHE STRING "Version string shown to the player")
 set(SHAPEGATE_BUILD_NUMBER "1110017" CACHE STRING "Build number compared with the server's lowest accepted build")
 

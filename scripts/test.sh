@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit and scenario), then the same
-# suite under AddressSanitizer + UndefinedBehaviorSanitizer.
+# suite under AddressSanitizer + UndefinedBehaviorSanitizer (leak detection on), then each
+# fuzz target for 30 seconds when clang is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,4 +12,11 @@ if [ "${SHAPEGATE_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --preset sanitize
   cmake --build --preset sanitize
   ctest --preset sanitize
+fi
+if [ "${SHAPEGATE_SKIP_FUZZ:-0}" != "1" ]; then
+  if command -v clang++ >/dev/null; then
+    scripts/fuzz.sh "${SHAPEGATE_FUZZ_SECONDS:-30}"
+  else
+    echo "clang++ not found: the fuzz targets are not run"
+  fi
 fi

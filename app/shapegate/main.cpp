@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     }
     if (stats && afterGiven && screenshot.empty() && engine.time().unscaledTime >= after) break;
   }
+  // Every way out of the loop is an orderly quit (window closed, SIGTERM, the game's own quit,
+  // a screenshot taken): what was put but not saved yet is written now.
+  engine.store().SavePending();
   if (stats) meter.Print(stdout);
   return result;
 }

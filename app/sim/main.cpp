@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   cli.add_option("--miss-rate", o.missRate, "chance of a wrong shape per gate, 0..1 (default 0)")
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--run-limit", o.runLimitSeconds,
-                 "simulated seconds before a bot that never misses is made to miss (default 900)")
+                 "simulated seconds of a run, from its start, before a bot that never misses is made to miss "
+                 "(default 900)")
       ->type_name("SECONDS")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--report", o.report, "print a summary of the runs at the end");

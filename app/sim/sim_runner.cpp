@@ -44,6 +44,8 @@ std::string MakeTempDir() {
 SimRunner::SimRunner(Options options) : options_(std::move(options)) {}
 
 SimRunner::~SimRunner() {
+  // The runner ends as the game quits in order: what was put but not saved yet is written.
+  if (engine_) engine_->store().SavePending();
   engine_.reset();
   engine::Trace::SetListener(nullptr);
   engine::Trace::Close();
@@ -78,6 +80,8 @@ bool SimRunner::Launch(std::string& error) {
   }
   platform_ = std::make_unique<engine::HeadlessPlatform>();
   if (options_.screenSize) platform_->displaySize = *options_.screenSize;
+  // Game-time time-outs and pauses then mean what they say while the network is awaited.
+  platform_->paceWhileWorkPending = true;
   platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
   engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir));
   game::RegisterScenes(engine_->scenes());
@@ -379,13 +383,15 @@ bool SimRunner::RunAutoplay(std::string& error) {
       if (forced) ConfigureAutoplay(true, options_.difficulty, options_.missRate, error);
       forced = false;
     }
-    // A perfect bot would run for ever: past the limit it is told to miss the next gate.
-    if (!forced && now - lastProgressT > options_.runLimitSeconds) {
+    // A perfect bot would run for ever: past the limit, counted from the run's start, it is
+    // told to miss the next gate.
+    const double since = report_.inRun() ? report_.currentRunStart() : lastProgressT;
+    if (!forced && report_.inRun() && now - since > options_.runLimitSeconds) {
       report_.MarkLimited();
       ForceAutoplayMiss();
       forced = true;
     }
-    if (forced && now - lastProgressT > options_.runLimitSeconds + 120.0) {
+    if (now - since > options_.runLimitSeconds + 120.0) {
       error = "a run did not end (no game over within the time limit)";
       return false;
     }

@@ -142,6 +142,7 @@ void HttpClient::Complete(HttpRequest& request, int status, std::string error, s
   request.error = std::move(error);
   request.body = request.error.empty() ? std::move(body) : std::string();
   request.done_ = true;
+  request.pending_.End();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpLimits limits) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pending_work.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/http_limits.hpp"
 
@@ -32,6 +33,7 @@ class HttpRequest {
  private:
   friend class HttpClient;
   bool done_ = false;
+  PendingWork::Scope pending_;  // until it ends, or is dropped
 };
 
 // libcurl's multi interface driven from the frame loop: OnFrame() makes one non-blocking pass

@@ -5,6 +5,7 @@
 
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/ui/picture_budget.hpp"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  // A downloaded picture's part of the picture budget, held as long as the pixels are.
+  PictureBudget::Share budget;
 };
 
 enum class ImageShape { Rect, RoundedRect, Circle };

@@ -1,6 +1,7 @@
 #include "core/build_settings.hpp"
 
 #include <charconv>
+#include <utility>
 
 #include "build_settings_values.hpp"
 
@@ -40,6 +41,7 @@ BuildSettings Compiled() {
   s.ADJUST_TOKEN_RESULTSBANNER = v::kAdjustTokenResultsBanner;
   s.VERSION_STRING = v::kVersionString;
   s.BUILD_NUMBER = v::kBuildNumber;
+  s.PICTURE_BUDGET_MIB = v::kPictureBudgetMib;
   return s;
 }
 }  // namespace
@@ -97,11 +99,16 @@ bool BuildSettings::Set(std::string_view name, std::string_view value) {
       this->*(n.field) = std::string(value);
       return true;
     }
-  if (name == "BUILD_NUMBER") {
+  static const std::pair<const char*, int BuildSettings::*> kWhole[] = {
+      {"BUILD_NUMBER", &BuildSettings::BUILD_NUMBER},
+      {"PICTURE_BUDGET_MIB", &BuildSettings::PICTURE_BUDGET_MIB},
+  };
+  for (const auto& [wholeName, field] : kWhole) {
+    if (name != wholeName) continue;
     int v = 0;
     auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || p != value.data() + value.size()) return false;
-    BUILD_NUMBER = v;
+    this->*field = v;
     return true;
   }
   return false;

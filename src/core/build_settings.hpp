@@ -23,6 +23,7 @@ struct BuildSettings {
       ADJUST_TOKEN_MOREGAMESSCREEN, ADJUST_TOKEN_RESULTSBANNER;
   std::string VERSION_STRING;
   int BUILD_NUMBER = 0;
+  int PICTURE_BUDGET_MIB = 32;  // decoded banner pictures held at once, all together
 
   static BuildSettings& Get();
   // Restores the compiled values (tests).

@@ -1,9 +1,9 @@
 // Saving and loading the global state and the three local top-score tables.
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "core/global_vars.hpp"
 #include "core/settings_keys.hpp"
+#include "core/top_scores_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -22,23 +22,6 @@ constexpr Table kTables[] = {
     {keys::kNormalScores, &GlobalVars::NormalScores},
     {keys::kExtremeScores, &GlobalVars::ExtremeScores},
 };
-
-// A stored score: decimal text as written by SaveHighScores, or a JSON integer; anything
-// else reads as 0.
-int ScoreOf(const nlohmann::json& entry) {
-  if (!entry.is_object()) return 0;
-  auto it = entry.find("score");
-  if (it == entry.end()) return 0;
-  if (it->is_number_integer()) {
-    const auto v = it->get<long long>();
-    return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : 0;
-  }
-  if (!it->is_string()) return 0;
-  const std::string& s = it->get_ref<const std::string&>();
-  int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size() ? v : 0;
-}
 
 }  // namespace
 
@@ -117,15 +100,9 @@ void GlobalVars::LoadHighScores() {
       continue;
     }
     // Only SaveHighScores writes these texts; anything else is read as far as it is sound.
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    const auto member = doc.is_object() ? doc.find(table.key) : doc.end();
-    if (doc.is_discarded() || !doc.is_object() || member == doc.end() || !member->is_array()) {
-      engine::Log::Warning(std::string("Stored top scores under ") + table.key + " are unreadable; keeping zeros");
-      continue;
-    }
-    const std::size_t n = std::min<std::size_t>(member->size(), 4);
-    if (member->size() > 4) engine::Log::Warning(std::string("Stored top scores under ") + table.key + " have more than four entries; extra ones ignored");
-    for (std::size_t i = 0; i < n; ++i) scores[i] = ScoreOf((*member)[i]);
+    std::string warning;
+    ReadTopScoresText(text, table.key, scores, &warning);
+    if (!warning.empty()) engine::Log::Warning(warning);
   }
 }
 

@@ -410,7 +410,7 @@ CheckResult Check(std::string_view text, const CheckOptions& o) {
     try {
       const json again = json::parse(text);  // for the parser's own words on what is wrong
       (void)again;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number too large for a double is out_of_range, not parse_error
       c.Problem("", std::string("not valid JSON (") + e.what() + "); the game uses its embedded copy");
     }
     r.findings = std::move(c.findings);

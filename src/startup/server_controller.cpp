@@ -1,5 +1,6 @@
 #include "startup/server_controller.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -7,10 +8,12 @@
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/pending_work.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/picture_budget.hpp"
 #include "startup/admin_file.hpp"
 #include "startup/game_data.hpp"
 #include "startup/loading_state.hpp"
@@ -27,9 +30,13 @@ struct PictureJob {
 // PNG or JPEG only, within the picture bounds (the platform decoder refuses the rest).
 PictureJob Decode(std::shared_ptr<engine::HttpRequest> request) {
   engine::Platform* platform = &engine::Engine::Current().platform();
-  return PictureJob{std::async(std::launch::async, [platform, request = std::move(request)] {
-    return platform->DecodePicture(request->bytes());
-  })};
+  // Pending from here, on the frame thread, until the pixels are there.
+  return PictureJob{std::async(
+      std::launch::async, [platform, request = std::move(request), pending = engine::PendingWork::Scope()]() mutable {
+        auto picture = platform->DecodePicture(request->bytes());
+        pending.End();
+        return picture;
+      })};
 }
 
 }  // namespace
@@ -46,6 +53,7 @@ void ServerController::Awake() {
   created_ = true;
   auto& e = engine::Engine::Current();
   e.world().DontDestroyOnLoad(gameObject());
+  engine::PictureBudget::SetLimit(static_cast<std::size_t>(std::max(0, BuildSettings::Get().PICTURE_BUDGET_MIB)) << 20);
   http_ = std::make_unique<engine::HttpClient>();
   // The build's own server is out of reach whenever the player is offline: that is no fault.
   if (BuildSettings::Get().ContentServerIsCompiledIn()) http_->quietServer = BuildSettings::Get().CONTENT_BASE_URL;

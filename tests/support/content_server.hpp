@@ -12,6 +12,8 @@ namespace httplib {
 class Server;
 }
 
+#include "support/test_pictures.hpp"
+
 namespace testing_support {
 
 // A stand-in for the content server on 127.0.0.1: the admin and game-data files and banner
@@ -63,10 +65,6 @@ class ContentServer {
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
 };
-
-// Pictures for the banner downloads.
-std::string PngBytes(int width, int height, std::uint32_t rgba = 0xFF5E7EFFu);  // a valid PNG
-std::string GifBytes();                                                         // a 1 x 1 GIF
 
 // The admin file with `banners` cross-promotion banners (links and pictures on `server`
 // under /banners/N.png) and the given BannersToShow text.

@@ -1,5 +1,8 @@
 #include "engine/platform/headless/headless_platform.hpp"
 
+#include <thread>
+
+#include "engine/core/pending_work.hpp"
 #include "engine/ui/image.hpp"
 
 namespace engine {
@@ -79,6 +82,10 @@ void RecordingAudioDevice::PlayOneShot(const AudioClip& clip, float) { events_.p
 HeadlessPlatform::HeadlessPlatform() = default;
 
 double HeadlessPlatform::BeginFrame(double targetFrameTime) {
+  if (paceWhileWorkPending && PendingWork::Count() > 0)
+    std::this_thread::sleep_until(lastFrameStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(targetFrameTime)));
+  lastFrameStart_ = std::chrono::steady_clock::now();
   now_ += targetFrameTime;
   return targetFrameTime;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -42,7 +43,9 @@ class RecordingAudioDevice : public AudioDevice {
   std::vector<Event> events_;
 };
 
-// No window: frames advance by exactly the target frame time, input comes from a script.
+// No window: frames advance by exactly the target frame time, input comes from a script. With
+// `paceWhileWorkPending`, a frame takes at least its real time while outside work (a download,
+// a decode) is pending, as a real frame would, and otherwise runs as fast as it can be made.
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -61,6 +64,7 @@ class HeadlessPlatform : public Platform {
   void QueueInput(std::function<void(InputState&)> edit) { queued_.push_back(std::move(edit)); }
   RecordingAudioDevice& recorder() { return audio_; }
 
+  bool paceWhileWorkPending = false;
   bool mobile = false;
   bool keepScreenOn = false;
   Vec2 displaySize{1080.0f, 1920.0f};
@@ -70,6 +74,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   double now_ = 0.0;
+  std::chrono::steady_clock::time_point lastFrameStart_ = std::chrono::steady_clock::now();
   RecordingAudioDevice audio_{&now_};
   std::deque<std::function<void(InputState&)>> queued_;
 };

@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl/png_data_check.hpp"
 #include "engine/ui/image.hpp"
 
 namespace engine {
@@ -77,9 +81,25 @@ std::shared_ptr<Picture> Refuse(const std::string& why) {
   return nullptr;
 }
 
+std::string Mebibytes(std::size_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+  return text;
+}
+
 std::string OutOfBounds(long long w, long long h) {
   return std::to_string(w) + "x" + std::to_string(h) + " pixels, outside " + std::to_string(PictureBounds::kMaxSide) +
          " a side and " + std::to_string(PictureBounds::kMaxPixels) + " in all";
+}
+
+// SDL keeps a thread's error text (set by every failed decode) in storage of that thread, and
+// frees it only for threads it started itself. Decodes run on the game's own worker threads,
+// so each such thread gives it back as it ends.
+void ReleaseSdlThreadStorageAtThreadExit() {
+  thread_local struct Releaser {
+    ~Releaser() { SDL_TLSCleanup(); }
+  } releaser;
+  static_cast<void>(&releaser);
 }
 
 void InitImageOnce() {
@@ -88,6 +108,29 @@ void InitImageOnce() {
     const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(wanted) & wanted) != wanted) Log::Warning(std::string("SDL_image: ") + IMG_GetError());
   });
+}
+
+// RGBA8 rows, tightly packed. Straight into the picture's own memory where the format allows;
+// palettes and colour keys (transparency) go through SDL's own conversion, which knows them.
+std::optional<std::vector<std::uint8_t>> ToRgba(SDL_Surface* loaded) {
+  const std::size_t row = static_cast<std::size_t>(loaded->w) * 4;
+  std::vector<std::uint8_t> out(row * static_cast<std::size_t>(loaded->h));
+  if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded)) {
+    if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.data(), static_cast<int>(row)) != 0)
+      return std::nullopt;
+    return out;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return std::nullopt;
+  SDL_LockSurface(rgba);
+  // Rows may be padded: copy them one by one.
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(out.data() + row * static_cast<std::size_t>(y),
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
 }
 
 }  // namespace
@@ -103,7 +146,20 @@ std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t>
   if (!known) return Refuse(format == Format::Png ? "broken PNG header" : "broken JPEG header");
   if (!WithinBounds(declared.width, declared.height))
     return Refuse(OutOfBounds(declared.width, declared.height));
+  if (format == Format::Png && !PngIsWholeAndFitsItsSize(bytes))
+    return Refuse("PNG cut short, or its image data broken or inflating past its declared " +
+                  std::to_string(declared.width) + "x" + std::to_string(declared.height) + " pixels");
+  // The pixels are counted before they exist: a picture that would not fit is never decoded.
+  PictureBudget::Share share = PictureBudget::Take(static_cast<std::size_t>(declared.width * declared.height * 4));
+  if (!share)
+    return Refuse(std::to_string(declared.width) + "x" + std::to_string(declared.height) +
+                  " pixels would pass the budget of " + Mebibytes(PictureBudget::Limit()) +
+                  " for pictures held at once (" + Mebibytes(PictureBudget::InUse()) + " in use)");
 
+  // One decode at a time: the decoder's own copies of a picture then never add up.
+  static std::mutex decoding;
+  std::lock_guard<std::mutex> lock(decoding);
+  ReleaseSdlThreadStorageAtThreadExit();
   InitImageOnce();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Refuse(std::string("SDL: ") + SDL_GetError());
@@ -113,21 +169,14 @@ std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t>
   if (!loaded) return Refuse(std::string("could not decode: ") + IMG_GetError());
 
   std::shared_ptr<Picture> picture;
-  if (!WithinBounds(loaded->w, loaded->h)) {
-    Refuse(OutOfBounds(loaded->w, loaded->h));
-  } else if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+  if (loaded->w != declared.width || loaded->h != declared.height) {
+    Refuse("decoded to a size other than the declared one");
+  } else if (auto rgba = ToRgba(loaded)) {
     picture = std::make_shared<Picture>();
-    picture->width = rgba->w;
-    picture->height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    picture->rgba.resize(row * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    // Rows may be padded: copy them one by one.
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(picture->rgba.data() + row * static_cast<std::size_t>(y),
-                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    picture->width = loaded->w;
+    picture->height = loaded->h;
+    picture->rgba = std::move(*rgba);
+    picture->budget = std::move(share);
   } else {
     Refuse(std::string("could not convert: ") + SDL_GetError());
   }

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/ui/image.hpp"
+#include "engine/ui/picture_budget.hpp"
 #include "support/temp_dir.hpp"
+#include "support/test_pictures.hpp"
 
 namespace {
 
@@ -212,6 +214,50 @@ TEST(SdlPictureDecoder, RefusesWhatIsNotASmallPngOrJpeg) {
       {"more bytes than a picture may have", oversize},
   };
   for (const auto& [name, bytes] : cases) EXPECT_EQ(DecodePictureWithSdlImage(bytes), nullptr) << name;
+}
+
+Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Every kind of PNG and JPEG a tool writes (interlaced, palette, grey, 16 bits a channel,
+// progressive) passes the check of its compressed data: the check refuses bombs, not pictures.
+TEST(SdlPictureDecoder, DecodesEverySeedPictureOfTheFuzzCorpus) {
+  int seen = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(SHAPEGATE_SOURCE_DIR) + "/fuzz/corpus/picture")) {
+    const auto picture = DecodePictureWithSdlImage(ReadFile(entry.path()));
+    EXPECT_NE(picture, nullptr) << entry.path().filename();
+    ++seen;
+  }
+  EXPECT_GE(seen, 5);
+}
+
+// A decode bomb: a few kilobytes on the wire whose image data inflates far past what its
+// declared size can hold. It is refused before any decoder runs, after at most its size.
+TEST(SdlPictureDecoder, RefusesAPngWhoseDataInflatesPastItsDeclaredSize) {
+  EXPECT_NE(DecodePictureWithSdlImage(AsBytes(testing_support::CompressedPngBytes(64, 64))), nullptr);
+  const std::string bomb = testing_support::CompressedPngBytes(64, 64, 32u << 20);
+  EXPECT_LT(bomb.size(), 64u * 1024u);
+  EXPECT_EQ(DecodePictureWithSdlImage(AsBytes(bomb)), nullptr);
+  EXPECT_EQ(DecodePictureWithSdlImage(AsBytes(testing_support::CompressedPngBytes(64, 64, 1))), nullptr)
+      << "one byte too many is too many";
+}
+
+// Decoded pictures held at once stay within the budget; letting one go makes room again.
+TEST(SdlPictureDecoder, PicturesHeldAtOnceStayWithinTheBudget) {
+  const std::size_t onePicture = 256 * 256 * 4;
+  engine::PictureBudget::SetLimit(3 * onePicture);
+  const Bytes png = AsBytes(testing_support::CompressedPngBytes(256, 256));
+  std::vector<std::shared_ptr<engine::Picture>> held;
+  for (int i = 0; i < 3; ++i) held.push_back(DecodePictureWithSdlImage(png));
+  for (const auto& p : held) EXPECT_NE(p, nullptr);
+  EXPECT_EQ(engine::PictureBudget::InUse(), 3 * onePicture);
+  EXPECT_EQ(DecodePictureWithSdlImage(png), nullptr) << "a fourth does not fit";
+  EXPECT_EQ(engine::PictureBudget::InUse(), 3 * onePicture) << "a refused picture takes nothing";
+  held.pop_back();
+  EXPECT_NE(DecodePictureWithSdlImage(png), nullptr) << "room again once one is let go";
+  held.clear();
+  EXPECT_EQ(engine::PictureBudget::InUse(), 0u);
+  engine::PictureBudget::SetLimit(engine::PictureBudget::kDefaultLimit);
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ TEST(SettingsStore, KeepsTypedValuesInMemoryUntilSaved) {
   EXPECT_EQ(again.GetString("guid"), "ab-cd");
 }
 
+// What an orderly quit does: a save only when something was put since the last one.
+TEST(SettingsStore, SavePendingWritesWhatWasPutSinceTheLastSave) {
+  TempDir dir;
+  SettingsStore s(dir.path());
+  EXPECT_FALSE(s.hasUnsaved());
+  s.SetInt("savedFirstRun", 2);
+  s.DeleteKey("gone");
+  EXPECT_TRUE(s.hasUnsaved());
+  ASSERT_TRUE(s.SavePending());
+  EXPECT_FALSE(s.hasUnsaved());
+  EXPECT_EQ(SettingsStore(dir.path()).GetInt("savedFirstRun"), 2);
+  EXPECT_TRUE(s.SavePending()) << "nothing new: nothing to do";
+}
+
 TEST(SettingsStore, ValuesOfTheWrongTypeOrMissingReadAsTheDefault) {
   SettingsStore s;
   s.SetString("soundsOn", "yes");

@@ -84,6 +84,11 @@ const ToolRow kRows[] = {
      {"--gamedata", kFixtures + "gamedata_not_json.txt"},
      1,
      {"NOT USED: the game falls back to its embedded copy."}},
+    // A number past what a double holds is not JSON the game reads; a report, never an abort.
+    {"NumberTooLargeForADouble",
+     {kFixtures + "gamedata_huge_number.json"},
+     1,
+     {"NOT USED: the game falls back to its embedded copy."}},
     {"NoSuchFile", {kFixtures + "no_such_file.json"}, 2, {}},
 };
 

@@ -13,6 +13,7 @@
 
 #include "core/build_settings.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/picture_budget.hpp"
 #include "startup/loading_state.hpp"
 #include "support/content_site.hpp"
 #include "support/launch_fixture.hpp"
@@ -110,12 +111,47 @@ void NumbersInsteadOfStrings(Launched& r) {
                     "application/json");
 }
 
+// Hostile pictures, made when a row needs them (they take a moment to deflate).
+const std::string& BigPicture() {  // 2048 x 2048, the largest a picture may be; a few kilobytes
+  static const std::string png = testing_support::CompressedPngBytes(2048, 2048);
+  return png;
+}
+const std::string& DecodeBomb() {  // 1000 x 1000 whose data inflates to 64 MiB more than that
+  static const std::string png = testing_support::CompressedPngBytes(1000, 1000, 64u << 20);
+  return png;
+}
+
+// A PNG whose header checksum is wrong: whole to look at, so the decoder itself refuses it
+// (and must give back what it took on the way).
+std::string PngWithABadChecksum() {
+  std::string png = testing_support::PngBytes(8, 4);
+  png[29] = static_cast<char>(png[29] ^ 0x5A);  // the header chunk's CRC
+  return png;
+}
+
+// Four banners and sixteen results banners, each declaring the largest picture allowed: far
+// more than a picture budget of 48 MiB (a build setting) holds.
+void TwentyBigPictures(Launched& r) {
+  r.launch.Setting("PICTURE_BUDGET_MIB", "48");
+  nlohmann::json admin = nlohmann::json::parse(testing_support::AdminJson(r.site.server, 4, "4"));
+  nlohmann::json results = nlohmann::json::array();
+  for (int j = 0; j < 16; ++j)
+    results.push_back({{"id", std::to_string(j + 1)},
+                       {"bannerurl", "https://store.example/results" + std::to_string(j)},
+                       {"bannerTVurl", "https://tv.store.example/results" + std::to_string(j)},
+                       {"imageurl", r.site.server.Url("/results/" + std::to_string(j) + ".png")}});
+  admin["Features"][0]["Ads"][0]["ResultsBanners"] = results;
+  r.site.server.Set(ContentServer::AdminPath(), admin.dump(), "application/json");
+  for (int i = 0; i < 4; ++i) r.site.server.Set(ContentSite::PicturePath(i), BigPicture(), "image/png");
+  for (int j = 0; j < 16; ++j) r.site.server.Set("/results/" + std::to_string(j) + ".png", BigPicture(), "image/png");
+}
+
 struct Expect {
   bool serverError = false;
   bool adminFromServer = true;  // else the embedded copy
   bool dataFromServer = true;
   int bannersToShow = 3;
-  const char* pictures = "YYY-";  // per banner widget: Y a downloaded picture, - none
+  const char* pictures = "YYY-";  // per banner widget: Y a downloaded picture, - none; null: not looked at
   const char* warning = nullptr;  // a warning line containing this
 };
 
@@ -279,6 +315,25 @@ const FaultRow kRows[] = {
      "redirect to a non-http(s) URL", kPictureLost, nullptr},
     {"PictureNeverAnswers", Serve(On::Picture1, As(Mode::Stall)), ContentSite::PicturePath(1), 0, "timeout",
      kPictureLost, nullptr},
+
+    // Hostile pictures: what passes the picture budget or inflates past its size counts as a
+    // failed picture; the others are shown.
+    {"PictureDecodeBomb", [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), DecodeBomb(), "image/png"); },
+     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "inflating past its declared 1000x1000"},
+     nullptr},
+    {"PictureBadChecksum",
+     [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), PngWithABadChecksum(), "image/png"); },
+     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "could not decode"}, nullptr},
+    {"TwentyPicturesOverTheBudget", TwentyBigPictures, "", 0, "",
+     {false, true, true, 4, nullptr, "for pictures held at once"},
+     [](const Launched& r) {
+       std::size_t held = r.g().serverResultsImages.size();
+       for (const engine::Image* image : r.g().serverImages) held += image->sprite ? 1 : 0;
+       EXPECT_EQ(held, 3u) << "as many 16 MiB pictures as the budget holds, and no more";
+       EXPECT_EQ(engine::PictureBudget::Limit(), 48u << 20);
+       EXPECT_LE(engine::PictureBudget::InUse(), engine::PictureBudget::Limit());
+       EXPECT_EQ(r.g().ResultsBannerList.size(), 16u);
+     }},
 };
 
 class ServerFaults : public ::testing::TestWithParam<FaultRow> {};
@@ -343,8 +398,10 @@ TEST_P(ServerFaults, TheMainMenuFollowsWithTheFilesFlagsAndReports) {
   EXPECT_EQ(g.bannersLoaded, e.bannersToShow);
   std::string pictures;
   for (const engine::Image* image : g.serverImages) pictures += image->sprite ? 'Y' : '-';
-  EXPECT_EQ(pictures, e.pictures);
-  if (std::string(e.pictures) == kPictureLost.pictures) {
+  if (e.pictures) {
+    EXPECT_EQ(pictures, e.pictures);
+  }
+  if (e.pictures && std::string(e.pictures) == kPictureLost.pictures) {
     EXPECT_TRUE(r.Logged("Banner Load Null " + r.site.server.Url(ContentSite::PicturePath(1))));
   }
 
