@@ -35,6 +35,26 @@ TEST(OrderlyQuit, TheLaunchCountAndPlayerIdOutliveAQuit) {
   EXPECT_EQ(after.GetString("userguid"), id) << "the same player";
 }
 
+TEST(OrderlyQuit, SettingsChosenInTheMenusOutliveAQuitBeforeAnyRun) {
+  testing_support::TempDir data;
+  const std::vector<std::string> args{"--data-dir", data.path().string()};
+  const auto chose = RunSim(args, std::string(kToTheMenu) +
+                                      "press Settings\npress Sound\npress Colors\npress ColorSwatch4\n"
+                                      "press ColorsClose\npress Settings\npress Languages\npress LanguageFrench\n"
+                                      "press LanguagesClose\nquit\n");
+  ASSERT_EQ(chose.exitCode, 0) << chose.stderrText;
+  engine::SettingsStore after(data.path());
+  EXPECT_EQ(after.GetInt("Language"), 2) << "French";
+  EXPECT_EQ(after.GetInt("CurrentColor"), 4) << "green";
+  EXPECT_EQ(after.GetInt("soundsOn"), 0);
+  const auto next = RunSim(args, kToTheMenu);
+  ASSERT_EQ(next.exitCode, 0) << next.stderrText;
+  bool french = false;
+  for (const auto& l : next.Of("text"))
+    if (l["name"] == "NormalBestBest" && l["text"].get<std::string>().rfind("MEILLEUR", 0) == 0) french = true;
+  EXPECT_TRUE(french) << "the next launch opens in French";
+}
+
 TEST(OrderlyQuit, AKilledProcessLosesWhatWasNotSaved) {
   testing_support::TempDir data;
   // Waits at the menu until the test kills it.
