@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit and scenario), then the same
 # suite under AddressSanitizer + UndefinedBehaviorSanitizer (leak detection on), then each
-# fuzz target for 30 seconds when clang is there.
+# fuzz target for 30 seconds when clang is there. First, the C++ files changed since the last
+# commit are checked against .clang-format (when clang-format is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
