@@ -18,7 +18,7 @@
 namespace {
 
 engine::HttpLimits Patient() {
-  engine::HttpLimits l = engine::HttpLimits::ConfigFile();
+  engine::HttpLimits l = engine::HttpLimits{};
   l.totalTimeoutMs = 600000;
   l.lowSpeedBytesPerSecond = 0;
   return l;

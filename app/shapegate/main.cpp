@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetVerbose(common.verbose);
-  const std::filesystem::path dataFolder =
-      common.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : std::filesystem::path(common.dataDir);
+  const std::filesystem::path dataFolder = common.dataDir.empty() ? engine::SettingsStore::DefaultFolder("shapegate")
+                                                                  : std::filesystem::path(common.dataDir);
   options.placementFile = dataFolder / "window.json";
 
   engine::Random::SeedFromEntropy();

@@ -119,11 +119,11 @@ SettingsStore::SettingsStore(const std::filesystem::path& folder) : file_(folder
 
 SettingsStore::~SettingsStore() { Close(); }
 
-std::filesystem::path SettingsStore::DefaultFolder() {
+std::filesystem::path SettingsStore::DefaultFolder(std::string_view application) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "shapegate";
+  if (xdg && *xdg) return std::filesystem::path(xdg) / application;
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "shapegate";
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / application;
 }
 
 void SettingsStore::Close() {

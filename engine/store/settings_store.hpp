@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -31,8 +32,9 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // $XDG_DATA_HOME/shapegate, or ~/.local/share/shapegate when that is empty or unset.
-  static std::filesystem::path DefaultFolder();
+  // The player's data folder of an application: $XDG_DATA_HOME/<application>, or
+  // ~/.local/share/<application> when that is empty or unset.
+  static std::filesystem::path DefaultFolder(std::string_view application);
 
   // A value stored under another type reads as the default.
   int GetInt(const std::string& key, int fallback = 0) const;

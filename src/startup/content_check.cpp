@@ -8,10 +8,10 @@
 
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
-#include "engine/net/http_limits.hpp"
 #include "engine/net/link_policy.hpp"
 #include "gameplay/speed_model.hpp"
 #include "startup/admin_file.hpp"
+#include "startup/download_limits.hpp"
 #include "startup/game_data.hpp"
 #include "startup/server_json.hpp"
 
@@ -86,8 +86,10 @@ class Checker {
       return;
     }
     const int reads = server_json::IntValue(v);
-    if (whole != d) Problem(path, Quoted(v) + " is not a whole number; reads as " + std::to_string(reads));
-    else if (v.is_number()) Note(path, "written as a JSON number, not a string; reads as " + std::to_string(reads));
+    if (whole != d)
+      Problem(path, Quoted(v) + " is not a whole number; reads as " + std::to_string(reads));
+    else if (v.is_number())
+      Note(path, "written as a JSON number, not a string; reads as " + std::to_string(reads));
   }
 
   // A number with a fraction written as a string; returns what the game reads.
@@ -128,8 +130,10 @@ class Checker {
       return;
     }
     const std::string v = Text(object, key, path, missing);
-    if (v == "on") Note(path, "\"on\": " + whatOnDoes);
-    else if (v != "off") Problem(path, "\"" + v + "\" is neither \"on\" nor \"off\"; only \"on\" counts, so it reads as off");
+    if (v == "on")
+      Note(path, "\"on\": " + whatOnDoes);
+    else if (v != "off")
+      Problem(path, "\"" + v + "\" is neither \"on\" nor \"off\"; only \"on\" counts, so it reads as off");
   }
 };
 
@@ -207,19 +211,20 @@ void CheckAdmin(Checker& c, const json& doc, const CheckOptions& o, CheckResult&
     c.Problem(ap + ".Banners", "is not an array; every banner reads as empty");
   for (int i = 0; i < content.BannersToShow; ++i) {
     const std::string bp = ap + ".Banners[" + std::to_string(i) + "]";
-    if (static_cast<std::size_t>(i) < banners.size()) CheckBanner(c, banners[static_cast<std::size_t>(i)], bp);
+    if (static_cast<std::size_t>(i) < banners.size())
+      CheckBanner(c, banners[static_cast<std::size_t>(i)], bp);
     else
       c.Problem(bp, "missing (BannersToShow is " + std::to_string(written) +
                         "); the banner has no link and its picture download fails");
   }
   if (banners.size() > static_cast<std::size_t>(content.BannersToShow))
-    c.Note(ap + ".Banners", "entries from " + std::to_string(content.BannersToShow) + " on are not shown (BannersToShow is " +
-                                std::to_string(written) + ")");
+    c.Note(ap + ".Banners", "entries from " + std::to_string(content.BannersToShow) +
+                                " on are not shown (BannersToShow is " + std::to_string(written) + ")");
 
   if (ads.contains("ResultsBanners")) {
     if (!ads["ResultsBanners"].is_array()) {
-      c.Problem(ap + ".ResultsBanners", std::string("is not an array (") + TypeName(ads["ResultsBanners"]) +
-                                            "); there are no results banners");
+      c.Problem(ap + ".ResultsBanners",
+                std::string("is not an array (") + TypeName(ads["ResultsBanners"]) + "); there are no results banners");
     } else {
       const json& results = ads["ResultsBanners"];
       for (std::size_t j = 0; j < results.size() && j < static_cast<std::size_t>(AdminFile::kMaxResultsBanners); ++j)
@@ -238,9 +243,14 @@ struct Table {
   bool speeds;  // seconds per block; otherwise score milestones
 };
 constexpr Table kTables[] = {
-    {"Speeds", true},           {"Speeds20", true},          {"ExtremeSpeeds", true},
-    {"EasySpeeds", true},       {"SpeedMilestones", false},  {"Speed20Milestones", false},
-    {"ExtremeSpeedMilestones", false}, {"EasySpeedMilestones", false},
+    {"Speeds", true},
+    {"Speeds20", true},
+    {"ExtremeSpeeds", true},
+    {"EasySpeeds", true},
+    {"SpeedMilestones", false},
+    {"Speed20Milestones", false},
+    {"ExtremeSpeedMilestones", false},
+    {"EasySpeedMilestones", false},
 };
 
 void CheckList(Checker& c, const json& doc, const Table& t) {
@@ -255,8 +265,8 @@ void CheckList(Checker& c, const json& doc, const Table& t) {
     return;
   }
   if (list.size() > kMaxListEntries)
-    c.Problem(key, "has " + std::to_string(list.size()) + " entries; only the first " + std::to_string(kMaxListEntries) +
-                       " are read");
+    c.Problem(key, "has " + std::to_string(list.size()) + " entries; only the first " +
+                       std::to_string(kMaxListEntries) + " are read");
   bool havePrevious = false;
   double previous = 0;
   for (std::size_t i = 0; i < list.size() && i < kMaxListEntries; ++i) {
@@ -271,7 +281,8 @@ void CheckList(Checker& c, const json& doc, const Table& t) {
       const double reads = server_json::IntValue(list[i]);
       // Entry 0 of a milestone table is never looked at.
       if (i >= 2 && havePrevious && reads <= previous)
-        c.Note(path, "is not above the milestone before it (" + Number(previous) + "); that step comes at once after the one before");
+        c.Note(path, "is not above the milestone before it (" + Number(previous) +
+                         "); that step comes at once after the one before");
       if (i >= 1) {
         previous = reads;
         havePrevious = true;
@@ -283,7 +294,8 @@ void CheckList(Checker& c, const json& doc, const Table& t) {
 void CheckGameData(Checker& c, const json& doc, CheckResult& r) {
   r.usable = doc.is_object();
   if (!r.usable) {
-    c.Problem("", std::string("the file is not a JSON object (") + TypeName(doc) + "); the game uses its embedded copy");
+    c.Problem("",
+              std::string("the file is not a JSON object (") + TypeName(doc) + "); the game uses its embedded copy");
     return;
   }
   c.OnOff(doc, "googleAnalyticsDebug", "googleAnalyticsDebug", "reads as empty text (analytics are sent)",
@@ -309,13 +321,16 @@ void CheckGameData(Checker& c, const json& doc, CheckResult& r) {
     const std::string speeds = p.speeds;
     if (p.s->empty()) {
       if (speeds == "Speeds20")
-        c.Note(speeds, "is empty; Normal runs with a best at or above NewSpeedsThreshold start at the last Speeds entry and never speed up");
+        c.Note(speeds,
+               "is empty; Normal runs with a best at or above NewSpeedsThreshold start at the last Speeds entry and "
+               "never speed up");
       else
         c.Problem(speeds, "is empty; runs that use it have no start speed");
     } else if (p.m->size() < p.s->size()) {
       c.Problem(p.milestones, "has " + std::to_string(p.m->size()) + " entries but " + speeds + " has " +
-                                  std::to_string(p.s->size()) + "; the rules need as many, so the steps from " + speeds +
-                                  "[" + std::to_string(std::max<std::size_t>(p.m->size(), 1)) + "] on never come");
+                                  std::to_string(p.s->size()) + "; the rules need as many, so the steps from " +
+                                  speeds + "[" + std::to_string(std::max<std::size_t>(p.m->size(), 1)) +
+                                  "] on never come");
     }
   }
   if (g.Speeds.size() == 1)
@@ -379,7 +394,8 @@ std::vector<SpeedProgression> SpeedProgressions(std::string_view gameDataText) {
   std::vector<SpeedProgression> out;
   out.push_back(Simulate(g, Difficulties::Easy, 0, "Easy"));
   // A best Normal score is never negative: the cases that a best can fall into.
-  if (nst > 0) out.push_back(Simulate(g, Difficulties::Normal, 0, "Normal, best below " + std::to_string(std::min(nst, 10))));
+  if (nst > 0)
+    out.push_back(Simulate(g, Difficulties::Normal, 0, "Normal, best below " + std::to_string(std::min(nst, 10))));
   if (nst > 10) out.push_back(Simulate(g, Difficulties::Normal, 10, "Normal, best 10 to " + std::to_string(nst - 1)));
   out.push_back(Simulate(g, Difficulties::Normal, std::max(nst, 0),
                          nst > 0 ? "Normal, best " + std::to_string(nst) + " or more" : "Normal, any best"));
@@ -393,7 +409,8 @@ CheckResult Check(std::string_view text, const CheckOptions& o) {
   json doc = json::parse(text, nullptr, false);
   r.kind = o.kind;
   if (r.kind == FileKind::Unknown && doc.is_object()) {
-    if (doc.contains("Features") || doc.contains("AdminFileVersion")) r.kind = FileKind::Admin;
+    if (doc.contains("Features") || doc.contains("AdminFileVersion"))
+      r.kind = FileKind::Admin;
     else if (doc.contains("Speeds") || doc.contains("googleAnalyticsDebug") || doc.contains("SpeedMilestones"))
       r.kind = FileKind::GameData;
   }
@@ -402,7 +419,7 @@ CheckResult Check(std::string_view text, const CheckOptions& o) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
     r.kind = lower.find("admin") != std::string::npos ? FileKind::Admin : FileKind::GameData;
   }
-  constexpr std::size_t kMaxBytes = engine::HttpLimits::ConfigFile().maxBytes;
+  constexpr std::size_t kMaxBytes = download_limits::ContentFile().maxBytes;
   if (text.size() > kMaxBytes)
     c.Problem("", "the file is " + std::to_string(text.size()) + " bytes; the game refuses downloads over " +
                       std::to_string(kMaxBytes) + " bytes and uses its embedded copy");
@@ -416,8 +433,10 @@ CheckResult Check(std::string_view text, const CheckOptions& o) {
     r.findings = std::move(c.findings);
     return r;
   }
-  if (r.kind == FileKind::Admin) CheckAdmin(c, doc, o, r);
-  else CheckGameData(c, doc, r);
+  if (r.kind == FileKind::Admin)
+    CheckAdmin(c, doc, o, r);
+  else
+    CheckGameData(c, doc, r);
   if (text.size() > kMaxBytes) r.usable = false;
   r.findings = std::move(c.findings);
   return r;
@@ -443,9 +462,13 @@ std::string Report(const CheckResult& r, std::string_view fileName) {
     }
   }
   const int problems = r.Problems();
-  if (r.ok()) out += "OK: the game uses this file as it is.\n";
-  else if (!r.usable) out += "NOT USED: the game falls back to its embedded copy.\n";
-  else out += std::to_string(problems) + (problems == 1 ? " problem" : " problems") + ": the game does not use this file as it is written.\n";
+  if (r.ok())
+    out += "OK: the game uses this file as it is.\n";
+  else if (!r.usable)
+    out += "NOT USED: the game falls back to its embedded copy.\n";
+  else
+    out += std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
+           ": the game does not use this file as it is written.\n";
   return out;
 }
 

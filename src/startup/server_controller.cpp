@@ -15,6 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/picture_budget.hpp"
 #include "startup/admin_file.hpp"
+#include "startup/download_limits.hpp"
 #include "startup/game_data.hpp"
 #include "startup/loading_state.hpp"
 
@@ -86,7 +87,7 @@ engine::Routine ServerController::getAdminJSON() {
   engine::Log::Info("Amazontrack getAdminJSON");
   GlobalVars* g = GlobalVars::Instance();
   if (!g || !http_) co_return;
-  auto request = http_->Get(g->GetAdminURL(), engine::HttpLimits::ConfigFile());
+  auto request = http_->Get(g->GetAdminURL(), download_limits::ContentFile());
   co_await *request;
   g = GlobalVars::Instance();
   if (!g || g->IsLoading != LoadingState::LoadingAdmin) co_return;
@@ -134,7 +135,7 @@ engine::Routine ServerController::getJSON() {
   engine::Log::Info("Amazontrack getJSON");
   GlobalVars* g = GlobalVars::Instance();
   if (!g || !http_) co_return;
-  auto request = http_->Get(g->GetDataURL(), engine::HttpLimits::ConfigFile());
+  auto request = http_->Get(g->GetDataURL(), download_limits::ContentFile());
   co_await *request;
   g = GlobalVars::Instance();
   if (!g || g->IsLoading != LoadingState::LoadingData) co_return;
@@ -159,7 +160,8 @@ void ServerController::parseJSON() {
   engine::Log::Info("DataFile parseJSON start");
   GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
-  if (!GameData::Apply(jsonData, *g)) engine::Log::Error("The game-data text is not a JSON object; the speed tables stay as they were");
+  if (!GameData::Apply(jsonData, *g))
+    engine::Log::Error("The game-data text is not a JSON object; the speed tables stay as they were");
   engine::Log::Info("DataFile parseJSON end");
   if (g->IsLoading != LoadingState::ServerError) SetLoadingState(*g, LoadingState::LoadingDataFinished);
 }
@@ -187,7 +189,7 @@ engine::Routine ServerController::LoadResultsImageData(int adNum, std::string ur
 engine::Routine ServerController::LoadPicture(int adNum, std::string url, PictureFor kind) {
   const std::string name = kind == PictureFor::MainBanner ? "Banner" : "ResultsBanner";
   engine::Log::Info(name + " LoadImageData " + std::to_string(adNum) + " start");
-  std::shared_ptr<engine::HttpRequest> request = http_ ? http_->Get(url, engine::HttpLimits::Picture()) : nullptr;
+  std::shared_ptr<engine::HttpRequest> request = http_ ? http_->Get(url, download_limits::BannerPicture()) : nullptr;
   if (request) co_await *request;
   engine::Log::Info(name + " LoadImageData yield return");
   std::shared_ptr<engine::Picture> picture;
@@ -213,8 +215,10 @@ engine::Routine ServerController::LoadPicture(int adNum, std::string url, Pictur
     resultsImageSources.push_back(adNum);
     kept = true;
   }
-  if (kept) engine::Log::Info(name + " Load " + engine::PrintableUrl(url));
-  else NoPictureLog(url)(name + " Load Null " + engine::PrintableUrl(url));
+  if (kept)
+    engine::Log::Info(name + " Load " + engine::PrintableUrl(url));
+  else
+    NoPictureLog(url)(name + " Load Null " + engine::PrintableUrl(url));
   if (g && kind == PictureFor::MainBanner) g->bannersLoaded += 1;
 }
 

@@ -35,7 +35,7 @@ TEST(HttpClientDns, LibcurlResolvesOffTheFrameThread) { EXPECT_TRUE(engine::Http
 constexpr double kBlockedFrameMs = 500.0;
 
 TEST(HttpClientDns, ATimeoutDuringASlowLookupDoesNotStallTheFrame) {
-  engine::HttpLimits limits = engine::HttpLimits::ConfigFile();
+  engine::HttpLimits limits = engine::HttpLimits{};
   limits.totalTimeoutMs = 300;
   engine::HttpClient client;
   auto request = client.Get("http://dns-stall.test/admin.json", limits);
@@ -54,7 +54,8 @@ TEST(HttpClientDns, ATimeoutDuringASlowLookupDoesNotStallTheFrame) {
 
 TEST(HttpClientDns, DroppingARequestDuringASlowLookupDoesNotStallTheFrame) {
   engine::HttpClient client;
-  auto request = client.Get("http://dns-stall.test/banner.png", engine::HttpLimits::Picture());
+  auto request =
+      client.Get("http://dns-stall.test/banner.png", engine::HttpLimits{3000, 6000, 4096, 3, 3, 2 * 1024 * 1024});
   for (int i = 0; i < 20; ++i) {
     client.OnFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -13,7 +13,7 @@ struct Picture;
 // What a downloaded picture may be. Banners are a few hundred pixels a side; the pixel bound
 // keeps a decoded picture at 16 MiB of RGBA at most.
 struct PictureBounds {
-  static constexpr std::size_t kMaxBytes = HttpLimits::Picture().maxBytes;
+  static constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;  // encoded
   static constexpr int kMaxSide = 4096;
   static constexpr long long kMaxPixels = 2048LL * 2048LL;
 };

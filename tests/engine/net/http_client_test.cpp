@@ -24,6 +24,10 @@
 
 namespace {
 
+// As the game sets them for its files and its pictures.
+const engine::HttpLimits kConfig{};
+const engine::HttpLimits kPicture{3000, 6000, 4096, 3, 3, 2 * 1024 * 1024};
+
 using engine::HttpClient;
 using engine::HttpLimits;
 using engine::HttpRequest;
@@ -49,13 +53,13 @@ void RunFrames(HttpClient& client, int frames) {
 }
 
 HttpLimits WithMaxBytes(std::size_t maxBytes) {
-  HttpLimits l = HttpLimits::ConfigFile();
+  HttpLimits l = kConfig;
   l.maxBytes = maxBytes;
   return l;
 }
 
 HttpLimits TotalTimeoutOnly(long ms) {
-  HttpLimits l = HttpLimits::ConfigFile();
+  HttpLimits l = kConfig;
   l.totalTimeoutMs = ms;
   l.lowSpeedBytesPerSecond = 0;
   return l;
@@ -119,9 +123,6 @@ TEST_P(HttpFaults, EndsWithTheExpectedStatusErrorAndBody) {
   EXPECT_EQ(client.InFlight(), 0u);
 }
 
-const HttpLimits kConfig = HttpLimits::ConfigFile();
-const HttpLimits kPicture = HttpLimits::Picture();
-
 INSTANTIATE_TEST_SUITE_P(
     Table, HttpFaults,
     ::testing::Values(
@@ -154,7 +155,7 @@ TEST(HttpClient, RefusesUrlsThatAreNotPlainHttpAtOnce) {
   HttpClient client;
   for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/", "http://",
                           "http://127.0.0.1/a b", "127.0.0.1/ok"}) {
-    auto request = client.Get(url, HttpLimits::ConfigFile());
+    auto request = client.Get(url, kConfig);
     EXPECT_TRUE(request->IsDone()) << url;
     EXPECT_EQ(request->error, "not an http(s) URL") << url;
     EXPECT_EQ(request->status, 0) << url;
@@ -167,7 +168,7 @@ TEST(HttpClient, RunsAFewAtATimeAndQueuesTheRest) {
   net_test::FaultServer server;
   HttpClient client(4);
   std::vector<std::shared_ptr<HttpRequest>> requests;
-  for (int i = 0; i < 10; ++i) requests.push_back(client.Get(server.Url("/ok"), HttpLimits::ConfigFile()));
+  for (int i = 0; i < 10; ++i) requests.push_back(client.Get(server.Url("/ok"), kConfig));
   EXPECT_EQ(client.InFlight(), 4u);
   EXPECT_EQ(client.Queued(), 6u);
   for (auto& r : requests) RunUntilDone(client, *r);
@@ -182,10 +183,10 @@ TEST(HttpClient, RunsAFewAtATimeAndQueuesTheRest) {
 TEST(HttpClient, AFullQueueFailsTheNewRequest) {
   net_test::RawSocket stalled(net_test::RawSocket::Mode::Listen);
   HttpClient client(2, 1);
-  auto a = client.Get(stalled.Url(), HttpLimits::ConfigFile());
-  auto b = client.Get(stalled.Url(), HttpLimits::ConfigFile());
-  auto c = client.Get(stalled.Url(), HttpLimits::ConfigFile());
-  auto d = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+  auto a = client.Get(stalled.Url(), kConfig);
+  auto b = client.Get(stalled.Url(), kConfig);
+  auto c = client.Get(stalled.Url(), kConfig);
+  auto d = client.Get(stalled.Url(), kConfig);
   EXPECT_EQ(client.InFlight(), 2u);
   EXPECT_EQ(client.Queued(), 1u);
   EXPECT_FALSE(c->IsDone());
@@ -196,9 +197,9 @@ TEST(HttpClient, AFullQueueFailsTheNewRequest) {
 TEST(HttpClient, DroppingTheHandleCancelsAndFreesTheSlot) {
   net_test::RawSocket stalled(net_test::RawSocket::Mode::Listen);
   HttpClient client(1);
-  auto first = client.Get(stalled.Url("/first"), HttpLimits::ConfigFile());
-  auto second = client.Get(stalled.Url("/second"), HttpLimits::ConfigFile());
-  auto third = client.Get(stalled.Url("/third"), HttpLimits::ConfigFile());
+  auto first = client.Get(stalled.Url("/first"), kConfig);
+  auto second = client.Get(stalled.Url("/second"), kConfig);
+  auto third = client.Get(stalled.Url("/third"), kConfig);
   RunFrames(client, 5);
   EXPECT_EQ(client.InFlight(), 1u);
   EXPECT_EQ(client.Queued(), 2u);
@@ -219,8 +220,8 @@ TEST(HttpClient, ClosingTheClientEndsEveryRequestStillWaitedFor) {
   std::shared_ptr<HttpRequest> running, waiting;
   {
     HttpClient client(1);
-    running = client.Get(stalled.Url(), HttpLimits::ConfigFile());
-    waiting = client.Get(stalled.Url(), HttpLimits::ConfigFile());
+    running = client.Get(stalled.Url(), kConfig);
+    waiting = client.Get(stalled.Url(), kConfig);
     RunFrames(client, 3);
   }
   for (auto* r : {&running, &waiting}) {
@@ -237,9 +238,9 @@ TEST(HttpClient, TracesTheEndOfEveryRequest) {
   engine::Trace::Open(std::fopen(path.c_str(), "w"));
   {
     HttpClient client;
-    auto ok = client.Get(server.Url("/ok"), HttpLimits::ConfigFile());
-    auto missing = client.Get(server.Url("/missing"), HttpLimits::ConfigFile());
-    auto refused = client.Get("file:///etc/passwd", HttpLimits::ConfigFile());
+    auto ok = client.Get(server.Url("/ok"), kConfig);
+    auto missing = client.Get(server.Url("/missing"), kConfig);
+    auto refused = client.Get("file:///etc/passwd", kConfig);
     RunUntilDone(client, *ok);
     RunUntilDone(client, *missing);
   }
@@ -286,7 +287,7 @@ TEST(HttpClient, ATimedRoutineWaitsForTheRequestFrameByFrame) {
   testing_support::EngineHarness h(false);
   h.engine().AddService(&client);
   auto& host = h.world().CreateObject("host").AddComponent<Host>();
-  auto request = client.Get(server.Url("/ok"), HttpLimits::ConfigFile());
+  auto request = client.Get(server.Url("/ok"), kConfig);
   std::string body;
   int resumedAt = -1;
   host.StartCoroutine(Fetch(request, &body, &resumedAt));
@@ -348,7 +349,7 @@ TEST(HttpClient, RefusesAnUntrustedCertificate) {
   SelfSigned identity;
   net_test::FaultServer server(identity.Server());
   HttpClient client;
-  auto request = client.Get(server.Url("/ok", "https"), HttpLimits::ConfigFile());
+  auto request = client.Get(server.Url("/ok", "https"), kConfig);
   RunUntilDone(client, *request);
   ASSERT_TRUE(request->IsDone());
   EXPECT_EQ(request->error, "TLS certificate not trusted");
@@ -364,7 +365,7 @@ TEST(HttpClient, AcceptsACertificateFromTheTrustedFolder) {
   net_test::FaultServer server(identity.Server());
   HttpClient client;
   client.caDirectory = trusted.path().string();
-  auto request = client.Get(server.Url("/ok", "https"), HttpLimits::ConfigFile());
+  auto request = client.Get(server.Url("/ok", "https"), kConfig);
   RunUntilDone(client, *request);
   EXPECT_EQ(request->error, "");
   EXPECT_EQ(request->status, 200);
@@ -416,7 +417,7 @@ TEST(HttpClient, TheBuildsOwnServerFailingIsOneShortInfoLineUnlessVerbose) {
     HttpClient client;
     client.quietServer = quiet;
     const auto lines = LinesLoggedBy([&] {
-      auto request = client.Get(row.url, HttpLimits::ConfigFile());
+      auto request = client.Get(row.url, kConfig);
       RunUntilDone(client, *request);
       EXPECT_FALSE(request->Succeeded());
     });

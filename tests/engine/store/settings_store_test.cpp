@@ -63,9 +63,10 @@ TEST(SettingsStore, UsesXdgDataHomeOrTheHomeFolder) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::string saved = oldXdg ? oldXdg : "";
   setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
-  EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/tmp/xdg-test/shapegate"));
+  EXPECT_EQ(SettingsStore::DefaultFolder("shapegate"), std::filesystem::path("/tmp/xdg-test/shapegate"));
   setenv("XDG_DATA_HOME", "", 1);
-  EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path(std::getenv("HOME")) / ".local/share/shapegate");
+  EXPECT_EQ(SettingsStore::DefaultFolder("shapegate"),
+            std::filesystem::path(std::getenv("HOME")) / ".local/share/shapegate");
   if (oldXdg)
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
