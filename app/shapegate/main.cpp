@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/common_options.hpp"
+#include "core/scene_values.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   options.placementFile = dataFolder / "window.json";
 
   engine::Random::SeedFromEntropy();
+  // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
+  options.multisampling = game::SceneValues::Int("MSAA", options.multisampling);
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
     engine::Log::Error(
