@@ -119,9 +119,9 @@ TEST(SoundBankTest, GetBuildsOnceAndKeepsTheClips) {
 }
 
 TEST(SoundBankTest, SynthesisIsDeterministic) {
-  const SoundBank fresh = SoundBank::Synthesize();
+  const std::unique_ptr<SoundBank> fresh = SoundBank::Synthesize();
   const std::vector<Clip> cached = AllClips(SoundBank::Get());
-  const std::vector<Clip> again = AllClips(fresh);
+  const std::vector<Clip> again = AllClips(*fresh);
   ASSERT_EQ(cached.size(), again.size());
   for (size_t i = 0; i < cached.size(); ++i) {
     EXPECT_NE(cached[i].get(), again[i].get());
