@@ -6,6 +6,7 @@
 
 #include "common/common_options.hpp"
 #include "core/scene_values.hpp"
+#include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -15,6 +16,7 @@
 #include "scenes/scene_catalog.hpp"
 
 int main(int argc, char** argv) {
+  engine::LaunchTimeline::Mark("main");
   engine::SdlPlatformOptions options;
   app::CommonOptions common;
   std::string screenshot;
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto store = std::make_unique<engine::SettingsStore>(dataFolder);
+  engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {
     game::AutoplayConfig::enabled = true;
@@ -79,12 +82,19 @@ int main(int argc, char** argv) {
   }
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);
+  bool menuBuilt = false;
+  engine.onSceneLoaded = [&menuBuilt](const std::string& name, int) {
+    engine::LaunchTimeline::Mark(name == game::kGameSceneName ? "menu scene built" : "loading scene built");
+    if (name != game::kGameSceneName) return;
+    menuBuilt = true;
+  };
   FrameMeter meter(2.0);
   int result = 0;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
     engine.RunFrame();
     if (stats) meter.End(platform, engine.time().unscaledTime);
+    if (menuBuilt && platform.lastFrameStats().drawn) engine::LaunchTimeline::Mark("first menu frame");
     if (!screenshot.empty() && engine.time().unscaledTime >= after) {
       const bool saved = platform.SaveScreenshot(screenshot);
       engine::Log::Info(saved ? "Saved a screenshot to " + screenshot : "Could not save a screenshot to " + screenshot);
@@ -96,6 +106,9 @@ int main(int argc, char** argv) {
   // Every way out of the loop is an orderly quit (window closed, SIGTERM, the game's own quit,
   // a screenshot taken): what was put but not saved yet is written now.
   engine.store().SavePending();
-  if (stats) meter.Print(stdout);
+  if (stats) {
+    std::printf("start-up: %s\n", engine::LaunchTimeline::Report().c_str());
+    meter.Print(stdout);
+  }
   return result;
 }

@@ -202,6 +202,35 @@ std::uint64_t TextKey(const std::string& text, int pixelSize, int wrapWidth, int
   return h;
 }
 
+// Level 0 from `rgba`, then each half-size level averaged from the one before (2x2 boxes; an
+// odd last row or column is counted with its neighbour).
+void UploadWithMipmaps(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& scratch) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  std::vector<std::uint8_t> level;
+  const std::uint8_t* from = rgba;
+  for (int i = 1, w = width, h = height; w > 1 || h > 1; ++i) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    scratch.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        auto texel = [](auto* pixels, int rowWidth, int px, int py) {
+          return pixels + (static_cast<std::size_t>(py) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(px)) * 4;
+        };
+        const std::uint8_t *a = texel(from, w, x0, y0), *b = texel(from, w, x1, y0);
+        const std::uint8_t *c = texel(from, w, x0, y1), *d = texel(from, w, x1, y1);
+        std::uint8_t* out = texel(scratch.data(), nw, x, y);
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    level.swap(scratch);
+    from = level.data();
+    w = nw;
+    h = nh;
+  }
+}
+
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Drops the least recently used entry that this frame does not draw, once the map is full.
@@ -333,6 +362,7 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   view.backgroundBottom = glm::mix(view.clear, Vec3(0.0f), view.gradient);
   BuildScene(world, view);
   BuildCanvases(world, Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+
   stats_.buildCpuMs = MsSince(buildStarted);
 
   // A still screen (a menu nobody touches) is not drawn again: the last frame shown is it.
@@ -663,10 +693,10 @@ const GlRenderer::Texture* GlRenderer::SpriteFor(const std::shared_ptr<const Pic
   glBindTexture(GL_TEXTURE_2D, tex.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               picture->rgba.data());
-  // Banners are shown much smaller than they are drawn: mipmaps keep them smooth.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Banners are shown much smaller than they are drawn: mipmaps keep them smooth. Made here
+  // rather than by glGenerateMipmap, which on a software rasteriser compiles shaders for it
+  // and costs tens of milliseconds on the very first frame.
+  UploadWithMipmaps(picture->rgba.data(), picture->width, picture->height, scratch_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

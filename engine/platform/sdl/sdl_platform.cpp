@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
@@ -29,13 +30,16 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     if (CreateWindowAndContext()) {
+      LaunchTimeline::Mark("window and context");
       FindFonts(options_.renderer);
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
+      LaunchTimeline::Mark("renderer");
     }
   }
   // Sound never stops the game: without a device it runs silent.
   audio_ = std::make_unique<SdlAudioDevice>();
+  LaunchTimeline::Mark("sound device");
 }
 
 void SdlPlatform::FindFonts(GlRendererOptions& renderer) {
@@ -302,6 +306,7 @@ void SdlPlatform::Render(World& world) {
   SDL_GL_SwapWindow(window_);
   stats_.swapMs = static_cast<double>(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
+  LaunchTimeline::Mark("first frame");
 }
 
 AudioDevice& SdlPlatform::Audio() { return *audio_; }
