@@ -1,5 +1,7 @@
 // Shapegate: the game in a desktop window.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +19,11 @@
 
 int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("main");
+#if defined(__GLIBC__)
+  // Big buffers (sound synthesis scratch) come from the system and go back to it when freed;
+  // by default glibc raises this threshold after the first such free and keeps later ones.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   engine::SdlPlatformOptions options;
   app::CommonOptions common;
   std::string screenshot;
