@@ -77,6 +77,10 @@ class SdlPlatform : public Platform {
   // Draws the last rendered world once more and writes the back buffer as a PNG. Call it
   // while that world is alive (between frames).
   bool SaveScreenshot(const std::string& pngPath);
+  // The next Render draws even if nothing on screen changed (for measuring drawing).
+  void RedrawNextFrame() {
+    if (renderer_) renderer_->Invalidate();
+  }
   // Draw calls and main-thread time of the last Render.
   const FrameStats& lastFrameStats() const { return stats_; }
   // Milliseconds the last BeginFrame slept to hold the target frame rate.
