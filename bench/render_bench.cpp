@@ -60,7 +60,12 @@ void BuildRunScene(World& world) {
   const glm::quat q = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-35.264f), Vec3(1, 0, 0));
   cam.SetLocalRotation(q);
   cam.SetLocalPosition(Vec3(-1, -1, -3) - (q * Vec3(0, 0, -1)) * 30.0f);
-  cam.AddComponent<Camera>().orthographicSize = 6.0f;
+  auto& camera = cam.AddComponent<Camera>();
+  camera.orthographicSize = 6.0f;
+  // The game's look: a soft gradient behind, the blocks' pillars melting into it.
+  camera.backgroundGradient = 0.08f;
+  camera.fadeStartY = -1.4f;
+  camera.fadeEndY = -5.5f;
 
   GameObject& canvas = world.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();

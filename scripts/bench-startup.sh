@@ -8,6 +8,7 @@
 #   BENCH_INSTALL_PEERS=1 ...             installs the two peers with apt first (needs root or sudo)
 #   BENCH_MENU_AT=4 BENCH_WINDOW=3 ...    seconds after launch the menu is measured, and for how long
 #
+# The game is measured twice a round: at its menu, and in a run the autoplay bot plays.
 # For every launch: exec -> first presented frame; exec -> first menu frame (the game reports
 # its own; for the peers, the first frame of the first steady run of frames, none more than
 # 100 ms apart, after their loading); RssAnon and VmHWM at the menu; CPU of the whole process
@@ -107,6 +108,8 @@ peers=()
 for round in $(seq "$runs"); do
   echo "round $round of $runs" >&2
   measure shapegate "$build/app/shapegate" --size 1280x720 --data-dir "$work/data" --set duration=0 --stats
+  # The same in a run: the bot starts one as soon as the menu shows.
+  measure shapegate-run "$build/app/shapegate" --size 1280x720 --data-dir "$work/data" --set duration=0 --stats --autoplay
   for peer in "${peers[@]}"; do measure "$peer" "/usr/games/$peer"; done
 done
 
@@ -120,13 +123,13 @@ awk -v peers="${peers[*]}" '
   { for (f = 2; f <= 9; f++) v[$1, f] = v[$1, f] " " $f; seen[$1] = 1 }
   END {
     split("first_frame_ms menu_ms RssAnon_MiB VmHWM_MiB cpu_%_of_core cpu_ms_per_frame interval_p50_ms interval_p99_ms", label, " ")
-    n = split("shapegate " peers, names, " ")
+    n = split("shapegate shapegate-run " peers, names, " ")
     printf "%-18s", "median of runs"
-    for (g = 1; g <= n; g++) printf "%12s", names[g]
+    for (g = 1; g <= n; g++) printf "%14s", names[g]
     print ""
     for (f = 2; f <= 9; f++) {
       printf "%-18s", label[f - 1]
-      for (g = 1; g <= n; g++) { med[names[g], f] = median(v[names[g], f]); printf "%12.2f", med[names[g], f] }
+      for (g = 1; g <= n; g++) { med[names[g], f] = median(v[names[g], f]); printf "%14.2f", med[names[g], f] }
       print ""
     }
     if ("etr" in seen) {
