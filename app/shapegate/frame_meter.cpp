@@ -63,9 +63,8 @@ void FrameMeter::Print(std::FILE* out) const {
                "swap %.3f ms; main-thread CPU with the GL driver's work %.3f ms; %.1f draw calls and %.0f triangles "
                "per frame\n",
                static_cast<unsigned long long>(frames_), busyMs_ / n,
-               Percentile(busyHistogram_.data(), kBins, kBinMs, frames_, 0.95), renderMs_ / n,
-               ownMs_ / n, swapMs_ / n, cpuMs_ / n, static_cast<double>(drawCalls_) / n,
-               static_cast<double>(triangles_) / n);
+               Percentile(busyHistogram_.data(), kBins, kBinMs, frames_, 0.95), renderMs_ / n, ownMs_ / n, swapMs_ / n,
+               cpuMs_ / n, static_cast<double>(drawCalls_) / n, static_cast<double>(triangles_) / n);
   if (frames_ < 2) return;
   const double seconds = (lastCounted_ - firstCounted_) / 1000.0;
   std::fprintf(out, "frame pacing: %.2f frames per second; interval median %.2f ms, 99th percentile %.2f ms\n",

@@ -10,9 +10,8 @@ class SdlPlatform;
 // Measures the main thread's cost of each frame in the real window: the time the frame keeps
 // the thread busy, leaving out the sleep that holds the frame rate and the buffer swap (where
 // the GL driver finishes drawing and waits for the display); the thread's CPU time with the
-// driver's own work on it; the draw calls; and the interval between frame starts. Frames are counted from `skipSeconds` of play
-// on, past the start-up uploads. Sums and a fixed histogram only, so a long session costs
-// nothing more.
+// driver's own work on it; the draw calls; and the interval between frame starts. Frames are counted from `skipSeconds`
+// of play on, past the start-up uploads. Sums and a fixed histogram only, so a long session costs nothing more.
 class FrameMeter {
  public:
   explicit FrameMeter(double skipSeconds) : skip_(skipSeconds) {}

@@ -20,7 +20,8 @@ void SoftLimiter::Process(std::int16_t* samples, std::size_t frames, int channel
     if (level_ <= knee_) continue;  // the usual case: untouched, bit for bit
     // tanh bends the part above the knee towards the ceiling without ever getting there.
     const float gain = (knee_ + range * std::tanh((level_ - knee_) / range)) / level_;
-    for (int c = 0; c < channels; ++c) frame[c] = static_cast<std::int16_t>(std::lround(static_cast<float>(frame[c]) * gain));
+    for (int c = 0; c < channels; ++c)
+      frame[c] = static_cast<std::int16_t>(std::lround(static_cast<float>(frame[c]) * gain));
   }
 }
 

@@ -101,8 +101,12 @@ engine::AudioClip Easy() {
            [&](Canvas& c, double t, float v) { NoiseHit(c, t, v, shaker); });
 
   Canvas bass = mix.Bus(1);
-  const Patch bassPatch{.wave = Wave::Triangle, .subLevel = 0.5f, .amp = {0.008f, 0.4f, 0.6f, 0.08f},
-                        .cutoffHz = 900.0f, .q = 0.6f, .gain = 0.55f};
+  const Patch bassPatch{.wave = Wave::Triangle,
+                        .subLevel = 0.5f,
+                        .amp = {0.008f, 0.4f, 0.6f, 0.08f},
+                        .cutoffHz = 900.0f,
+                        .q = 0.6f,
+                        .gain = 0.55f};
   PlayPart(bass, song, ParseNotes("0 - - . . . 0 . 2 - . . 3 . 2 ."), Part{.patch = &bassPatch, .octave = 2});
   mix.Commit(std::move(bass), 0.9f, 0.125f, 0.4);
 
@@ -112,8 +116,14 @@ engine::AudioClip Easy() {
   PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.92f});
   // A glockenspiel answering in the gaps of the tune's first half.
-  const Patch bells{.wave = Wave::Sine, .fmRatio = 3.5f, .fmIndex = 1.2f, .fmDecay = 0.15f,
-                    .amp = {0.002f, 0.8f, 0.0f, 0.5f}, .cutoffHz = 5000.0f, .q = 0.6f, .gain = 0.1f};
+  const Patch bells{.wave = Wave::Sine,
+                    .fmRatio = 3.5f,
+                    .fmIndex = 1.2f,
+                    .fmDecay = 0.15f,
+                    .amp = {0.002f, 0.8f, 0.0f, 0.5f},
+                    .cutoffHz = 5000.0f,
+                    .q = 0.6f,
+                    .gain = 0.1f};
   PlayPart(keys, song,
            ParseNotes(". . . . 4 . . . . . . . 3 . 2 . | . . . . 4 . . . . . . . 3 . 2 . | "
                       ". . . . 4 . . . . . . . 3 . 2 . | . . . . 4 . . . . . . . 3 . 2 . | " +
@@ -134,8 +144,9 @@ engine::AudioClip Easy() {
                       "A5 . C6 . . . E6 . D6 . C6 . . . A5 . | "
                       "Bb5 . A5 . F5 . . . D5 . C5 . . . . ."),
            Part{.patch = &marimba, .pan = -0.1f, .gateFraction = 1.0f});
-  mix.CommitWithEcho(std::move(lead), 1.6f, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f,
-                                .toneHz = 3000.0f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.6f,
+      EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f, .toneHz = 3000.0f});
 
   return mix.Finish("Music_Easy", 1.2f);
 }
@@ -171,13 +182,25 @@ engine::AudioClip Extreme() {
   // Riser over the last bar.
   const double bar = song.StepSeconds() * 16;
   NoiseHit(mix.master, song.Seconds() - bar, 1.0f,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 500.0f, .endCutoffHz = 9000.0f, .q = 1.6f,
-                      .attack = static_cast<float>(bar * 0.95), .decay = 0.05f, .length = static_cast<float>(bar),
-                      .stereo = true, .gain = 0.22f});
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 500.0f,
+                      .endCutoffHz = 9000.0f,
+                      .q = 1.6f,
+                      .attack = static_cast<float>(bar * 0.95),
+                      .decay = 0.05f,
+                      .length = static_cast<float>(bar),
+                      .stereo = true,
+                      .gain = 0.22f});
 
   Canvas bass = mix.Bus(1);
-  const Patch bassPatch{.wave = Wave::Saw, .subLevel = 0.5f, .amp = {0.002f, 0.12f, 0.5f, 0.04f}, .cutoffHz = 320.0f,
-                        .envAmountHz = 2200.0f, .filterEnv = {0.001f, 0.09f, 0.0f, 0.04f}, .q = 2.0f, .drive = 1.4f,
+  const Patch bassPatch{.wave = Wave::Saw,
+                        .subLevel = 0.5f,
+                        .amp = {0.002f, 0.12f, 0.5f, 0.04f},
+                        .cutoffHz = 320.0f,
+                        .envAmountHz = 2200.0f,
+                        .filterEnv = {0.001f, 0.09f, 0.0f, 0.04f},
+                        .q = 2.0f,
+                        .drive = 1.4f,
                         .gain = 0.36f};
   PlayPart(bass, song, ParseNotes("0 . 3 . 0 . 3 . 0 . 3 . 0 . 3 ."), Part{.patch = &bassPatch, .octave = 2});
   mix.Commit(std::move(bass), 1.0f, 0.2f, 0.4);
@@ -195,9 +218,17 @@ engine::AudioClip Extreme() {
   mix.Commit(std::move(keys), 1.4f, 0.4f, 0.6);
 
   Canvas lead = mix.Bus(3);
-  const Patch leadPatch{.wave = Wave::Pulse, .pulseWidth = 0.35f, .unison = 2, .detuneCents = 10.0f, .width = 0.4f,
-                        .amp = {0.003f, 0.2f, 0.65f, 0.1f}, .cutoffHz = 2600.0f, .envAmountHz = 3000.0f,
-                        .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f}, .vibratoCents = 22.0f, .vibratoDelay = 0.12f,
+  const Patch leadPatch{.wave = Wave::Pulse,
+                        .pulseWidth = 0.35f,
+                        .unison = 2,
+                        .detuneCents = 10.0f,
+                        .width = 0.4f,
+                        .amp = {0.003f, 0.2f, 0.65f, 0.1f},
+                        .cutoffHz = 2600.0f,
+                        .envAmountHz = 3000.0f,
+                        .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f},
+                        .vibratoCents = 22.0f,
+                        .vibratoDelay = 0.12f,
                         .gain = 0.24f};
   PlayPart(lead, song,
            ParseNotes("F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
@@ -217,8 +248,9 @@ engine::AudioClip Extreme() {
                       "F#5 - . A5 . D6 . F#6 - . E6 . D6 - C#6 - | "
                       "E6 - - - C#6 - A5 - E5 - . . C#5 . E5 ."),
            Part{.patch = &leadPatch, .pan = 0.05f});
-  mix.CommitWithEcho(std::move(lead), 1.2f, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f,
-                                .toneHz = 4000.0f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.2f,
+      EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f, .toneHz = 4000.0f});
 
   return mix.Finish("Music_Extreme", 1.5f);
 }
@@ -244,8 +276,14 @@ engine::AudioClip Normal() {
            [](Canvas& c, double t, float) { Crash(c, t, 0.13f); });
 
   Canvas bass = mix.Bus(1);
-  const Patch bassPatch{.wave = Wave::Saw, .subLevel = 0.6f, .amp = {0.003f, 0.25f, 0.55f, 0.05f}, .cutoffHz = 380.0f,
-                        .envAmountHz = 1400.0f, .filterEnv = {0.002f, 0.16f, 0.0f, 0.05f}, .q = 1.1f, .gain = 0.42f};
+  const Patch bassPatch{.wave = Wave::Saw,
+                        .subLevel = 0.6f,
+                        .amp = {0.003f, 0.25f, 0.55f, 0.05f},
+                        .cutoffHz = 380.0f,
+                        .envAmountHz = 1400.0f,
+                        .filterEnv = {0.002f, 0.16f, 0.0f, 0.05f},
+                        .q = 1.1f,
+                        .gain = 0.42f};
   PlayPart(bass, song, ParseNotes("0 - . 0 . . 0 - . . 0 . 3 . 2 ."), Part{.patch = &bassPatch, .octave = 2});
   mix.Commit(std::move(bass), 1.0f, 0.175f, 0.4);
 
@@ -261,16 +299,25 @@ engine::AudioClip Normal() {
   // Bells join for the second half of each eight bars, above the hook.
   const Patch bells{.wave = Wave::Sine, .fmRatio = 3.0f, .fmIndex = 1.2f, .fmDecay = 0.12f,
                     .amp = {0.002f, 0.35f, 0.0f, 0.2f}, .cutoffHz = 8000.0f, .q = 0.6f, .gain = 0.1f};
-  PlayPart(keys, song, ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
-                                                  "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),
+  PlayPart(keys, song,
+           ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
+                                     "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),
            Part{.patch = &bells, .octave = 4, .alternatePan = 0.45f, .gateFraction = 1.0f});
   mix.Commit(std::move(keys), 1.5f, 0.35f, 0.6);
 
   Canvas lead = mix.Bus(3);
-  const Patch leadPatch{.wave = Wave::Square, .unison = 2, .detuneCents = 8.0f, .width = 0.3f,
-                        .amp = {0.004f, 0.25f, 0.55f, 0.12f}, .cutoffHz = 2200.0f, .envAmountHz = 3500.0f,
-                        .filterEnv = {0.002f, 0.2f, 0.2f, 0.1f}, .q = 0.8f, .vibratoCents = 18.0f,
-                        .vibratoDelay = 0.18f, .gain = 0.25f};
+  const Patch leadPatch{.wave = Wave::Square,
+                        .unison = 2,
+                        .detuneCents = 8.0f,
+                        .width = 0.3f,
+                        .amp = {0.004f, 0.25f, 0.55f, 0.12f},
+                        .cutoffHz = 2200.0f,
+                        .envAmountHz = 3500.0f,
+                        .filterEnv = {0.002f, 0.2f, 0.2f, 0.1f},
+                        .q = 0.8f,
+                        .vibratoCents = 18.0f,
+                        .vibratoDelay = 0.18f,
+                        .gain = 0.25f};
   PlayPart(lead, song,
            ParseNotes("G5 - . E5 . G5 . A5 - . G5 . E5 - . . | "
                       "D5 - . . B4 . D5 . G5 - - . D5 . . . | "
@@ -289,8 +336,9 @@ engine::AudioClip Normal() {
                       "C6 - . A5 . F5 . A5 - . C6 . F6 - . . | "
                       "D6 - . B5 . G5 . D5 - . . . G5 . . ."),
            Part{.patch = &leadPatch, .pan = -0.05f});
-  mix.CommitWithEcho(std::move(lead), 1.2f, EchoSettings{.delay = song.BeatSeconds() * 0.75, .feedback = 0.4f, .taps = 4, .mix = 0.3f,
-                                .toneHz = 3500.0f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.2f,
+      EchoSettings{.delay = song.BeatSeconds() * 0.75, .feedback = 0.4f, .taps = 4, .mix = 0.3f, .toneHz = 3500.0f});
 
   return mix.Finish("Music_Normal", 1.3f);
 }

@@ -121,11 +121,7 @@ void CubeElement::DOAnimOut(float waitTime) {
   engine::Engine::Current()
       .tweens()
       .DelayedCall(
-          waitTime,
-          [this] {
-            DOAnimOut([this] { Leave(); });
-          },
-          true)
+          waitTime, [this] { DOAnimOut([this] { Leave(); }); }, true)
       .SetLink(gameObject());
 }
 

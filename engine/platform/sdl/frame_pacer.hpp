@@ -17,8 +17,8 @@ class FramePacer {
   double lastSleepMs() const { return sleepMs_; }
 
  private:
-  std::int64_t due_ = 0;    // nanoseconds, monotonic clock
-  std::int64_t last_ = 0;   // when the previous frame began
+  std::int64_t due_ = 0;   // nanoseconds, monotonic clock
+  std::int64_t last_ = 0;  // when the previous frame began
   double sleepMs_ = 0.0;
 };
 

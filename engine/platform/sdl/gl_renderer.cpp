@@ -216,7 +216,8 @@ void UploadWithMipmaps(const std::uint8_t* rgba, int width, int height, std::vec
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         auto texel = [](auto* pixels, int rowWidth, int px, int py) {
-          return pixels + (static_cast<std::size_t>(py) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(px)) * 4;
+          return pixels +
+                 (static_cast<std::size_t>(py) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(px)) * 4;
         };
         const std::uint8_t *a = texel(from, w, x0, y0), *b = texel(from, w, x1, y0);
         const std::uint8_t *c = texel(from, w, x0, y1), *d = texel(from, w, x1, y1);

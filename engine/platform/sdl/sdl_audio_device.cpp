@@ -76,7 +76,8 @@ bool SdlAudioDevice::TryOpen() {
 
 void SdlAudioDevice::LimitOutput(void* self, std::uint8_t* stream, int bytes) {
   auto& device = *static_cast<SdlAudioDevice*>(self);
-  const auto frames = static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(device.channels_));
+  const auto frames =
+      static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(device.channels_));
   device.limiter_.Process(reinterpret_cast<std::int16_t*>(stream), frames, device.channels_);
 }
 

@@ -133,8 +133,8 @@ bool SdlPlatform::CreateWindowAndContext() {
   RememberWindowedPlacement();
   if (at.fullscreen) SetFullscreen(true);
   UpdateSizes();
-  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName +
-            ", " + std::to_string(samples) + "x MSAA, " + std::to_string(static_cast<int>(drawable_.x)) + "x" +
+  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName + ", " +
+            std::to_string(samples) + "x MSAA, " + std::to_string(static_cast<int>(drawable_.x)) + "x" +
             std::to_string(static_cast<int>(drawable_.y)) + " pixels");
   return true;
 }

@@ -20,7 +20,7 @@ class AudioManager : public engine::Component {
   static AudioManager* Instance() { return _instance; }
 
   int NumMusicSources = 2;
-  const SoundBank* Music = nullptr;  // a track per difficulty value, each made when first needed
+  const SoundBank* Music = nullptr;                // a track per difficulty value, each made when first needed
   std::vector<engine::AudioSource*> MusicSources;  // only the first is ever given a track
   engine::AudioSource* audioSource = nullptr;      // plays the click
   std::shared_ptr<const engine::AudioClip> FX_Click;

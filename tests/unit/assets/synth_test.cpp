@@ -163,7 +163,8 @@ TEST(SynthTest, MixWithEchoMatchesEchoThenMix) {
   for (const bool loop : {true, false})
     for (const bool pingPong : {true, false}) {
       SCOPED_TRACE(testing::Message() << "loop " << loop << " ping-pong " << pingPong);
-      const EchoSettings echo{.delay = 0.21, .feedback = 0.5f, .taps = 3, .mix = 0.4f, .toneHz = 3000.0f, .pingPong = pingPong};
+      const EchoSettings echo{
+          .delay = 0.21, .feedback = 0.5f, .taps = 3, .mix = 0.4f, .toneHz = 3000.0f, .pingPong = pingPong};
       Canvas bus(1.0, loop);
       Kick(bus, 0.7, 1.0f);
       Snare(bus, 0.1, 0.8f);

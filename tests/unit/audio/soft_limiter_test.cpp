@@ -55,7 +55,7 @@ TEST(SoftLimiter, LoudSoundStaysUnderTheCeilingAndKeepsItsOrder) {
 TEST(SoftLimiter, OneLoudChannelHoldsBothAndLetsGoAfterwards) {
   SoftLimiter limiter(kRate);
   std::vector<std::int16_t> pcm;
-  for (int i = 0; i < 2000; ++i) pcm.insert(pcm.end(), {32767, 10000});  // left loud, right quiet
+  for (int i = 0; i < 2000; ++i) pcm.insert(pcm.end(), {32767, 10000});   // left loud, right quiet
   for (int i = 0; i < kRate; ++i) pcm.insert(pcm.end(), {10000, 10000});  // a second of quiet
   limiter.Process(pcm.data(), pcm.size() / 2, 2);
   EXPECT_LT(pcm[0], kCeiling);
