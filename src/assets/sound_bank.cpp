@@ -117,12 +117,13 @@ void SoundBank::PrepareEffects() const {
   for (const auto& slot : effects_) slot->Prepare();
 }
 
-void SoundBank::PrepareMusicInTurn() const {
+void SoundBank::PrepareMusicInTurn(std::initializer_list<int> order) const {
   std::lock_guard lock(inTurn_->mutex);
   if (inTurn_->worker.valid()) return;
   std::vector<Slot*> waiting;
-  for (const auto& slot : music_)
-    if (!slot->Started()) waiting.push_back(slot.get());
+  for (const int index : order)
+    if (index >= 0 && index < MusicCount() && !music_[static_cast<std::size_t>(index)]->Started())
+      waiting.push_back(music_[static_cast<std::size_t>(index)].get());
   inTurn_->worker = std::async(std::launch::async, [waiting] {
     for (Slot* slot : waiting) slot->Get();
   });

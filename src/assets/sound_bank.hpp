@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,9 @@ class SoundBank {
   // Starts making a track (or every effect) on a worker, if it is not made or under way.
   void PrepareMusic(int index) const;
   void PrepareEffects() const;
-  // Makes every track not yet made or under way, one after another on one worker, so their
-  // scratch buffers are never held side by side. Once only.
-  void PrepareMusicInTurn() const;
+  // Makes the tracks of `order` not yet made or under way, one after another on one worker, so
+  // their scratch buffers are never held side by side. Once only.
+  void PrepareMusicInTurn(std::initializer_list<int> order) const;
   // The track is made (asking for it will not wait).
   bool MusicReady(int index) const;
 

@@ -81,8 +81,9 @@ void BuildGameScene(engine::World& world) {
   gm.FX_Reward = sounds.Effect("FX_Reward");
   gm.FX_NewCharacter = sounds.Effect("FX_NewCharacter");
   // Every difficulty's track is made, one at a time, while the menu shows, so a run of any
-  // difficulty starts without waiting for its music.
-  sounds.PrepareMusicInTurn();
+  // difficulty starts without waiting for its music: first the one the big button plays.
+  sounds.PrepareMusicInTurn({static_cast<int>(Difficulties::Normal), static_cast<int>(Difficulties::Easy),
+                             static_cast<int>(Difficulties::Extreme)});
   BuildFigure(world);  // at the origin, above the first block
 
   // Camera: looking down the road at the figure's start, sized so the gates ahead fit the
