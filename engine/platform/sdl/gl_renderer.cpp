@@ -487,9 +487,11 @@ void GlRenderer::BuildScene(World& world, FrameView& view) {
       (item.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
     }
   }
-  // Opaque: grouped by mesh to save binds. Transparent: far to near.
+  // Opaque: grouped by mesh to save binds, near to far within a mesh, so the pixels a nearer
+  // block hides fail the depth test before they are shaded. Transparent: far to near.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.order < b.order;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.viewDepth != b.viewDepth ? a.viewDepth > b.viewDepth : a.order < b.order;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.order < b.order;
