@@ -7,6 +7,7 @@
 #   scripts/bench-startup.sh [RUNS]       RUNS launches of each game (default 5)
 #   BENCH_INSTALL_PEERS=1 ...             installs the two peers with apt first (needs root or sudo)
 #   BENCH_MENU_AT=4 BENCH_WINDOW=3 ...    seconds after launch the menu is measured, and for how long
+#   BENCH_RUN_AT=12 ...                   seconds after launch the game's run is measured
 #
 # The game is measured twice a round: at its menu, and in a run the autoplay bot plays.
 # For every launch: exec -> first presented frame; exec -> first menu frame (the game reports
@@ -14,13 +15,15 @@
 # 100 ms apart, after their loading); RssAnon and VmHWM at the menu; CPU of the whole process
 # (every thread: the rasteriser draws on its own) over the measuring window, as a share of a
 # core and per frame the game ran; and the frame-interval median and 99th percentile. Frames
-# are timed by a preloaded probe at each buffer swap. Not part of CI.
+# are timed by a preloaded probe at each buffer swap; the game, which does not present a still
+# screen again, reports the intervals of its own frame loop (--stats). Not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 runs=${1:-5}
 menuAt=${BENCH_MENU_AT:-4}
 window=${BENCH_WINDOW:-3}
+runAt=${BENCH_RUN_AT:-12}
 
 if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
   if [ "${BENCH_INSTALL_PEERS:-0}" = 1 ]; then
@@ -42,17 +45,18 @@ ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 status_kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
-# measure NAME COMMAND...: one launch; appends "name first menu rss hwm cpu% cpuPerFrame p50 p99" to results.
+# measure NAME AT COMMAND...: one launch, measured from AT seconds on; appends
+# "name first menu rss hwm cpu% cpuPerFrame p50 p99" to the results.
 measure() {
-  local name=$1
-  shift
+  local name=$1 at=$2
+  shift 2
   local dir=$work/$name-$RANDOM
   mkdir -p "$dir/home"
   : >"$dir/frames"
   HOME=$dir/home FRAME_PROBE_OUT=$dir/frames LD_PRELOAD=$build/bench/libframe_probe.so \
     "$build/bench/exec_timer" "$@" >"$dir/out" 2>&1 &
   local pid=$!
-  sleep "$menuAt"
+  sleep "$at"
   local c1 n1 c2 n2 rss hwm
   c1=$(cpu_ticks $pid)
   n1=$(wc -l <"$dir/frames")
@@ -67,11 +71,14 @@ measure() {
   wait $pid 2>/dev/null || true
 
   # The game's own report: its first menu frame and how many frames its loop ran.
-  local ownMenu ownFps
+  local ownMenu ownFps ownP50 ownP99
   ownMenu=$(grep -o 'first menu frame [0-9.]*' "$dir/out" | awk '{ print $4 }' || true)
   ownFps=$(grep -o 'pacing: [0-9.]* frames per second' "$dir/out" | awk '{ print $2 }' || true)
+  ownP50=$(grep -o 'interval median [0-9.]*' "$dir/out" | awk '{ print $3 }' || true)
+  ownP99=$(grep -o '99th percentile [0-9.]* ms$' "$dir/out" | awk '{ print $3 }' || true)
   awk -v name="$name" -v n1="$n1" -v n2="$n2" -v cpu=$((c2 - c1)) -v hz="$ticks" -v window="$window" \
-      -v rss="$rss" -v hwm="$hwm" -v ownMenu="${ownMenu:-}" -v ownFps="${ownFps:-}" '
+      -v rss="$rss" -v hwm="$hwm" -v ownMenu="${ownMenu:-}" -v ownFps="${ownFps:-}" \
+      -v ownP50="${ownP50:-}" -v ownP99="${ownP99:-}" '
     function sort(a, n,   i, j, x) {  # insertion sort, 1..n (plain awk has no asort)
       for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
     }
@@ -92,6 +99,8 @@ measure() {
       p50 = m ? d[int(m * 0.5) + 1] : 0
       k = int(m * 0.99)
       p99 = m ? d[k > 0 ? k : 1] : 0
+      # The game does not present a still screen again: its loop reports its own intervals.
+      if (ownP50 != "") { p50 = ownP50; p99 = ownP99 }
       # Frames the loop ran: the game counts its own (a still menu is not presented again).
       frames = ownFps != "" ? ownFps * window : n2 - n1
       cpuMs = cpu * 1000 / hz
@@ -107,10 +116,11 @@ peers=()
 
 for round in $(seq "$runs"); do
   echo "round $round of $runs" >&2
-  measure shapegate "$build/app/shapegate" --size 1280x720 --data-dir "$work/data" --set duration=0 --stats
-  # The same in a run: the bot starts one as soon as the menu shows.
-  measure shapegate-run "$build/app/shapegate" --size 1280x720 --data-dir "$work/data" --set duration=0 --stats --autoplay
-  for peer in "${peers[@]}"; do measure "$peer" "/usr/games/$peer"; done
+  measure shapegate "$menuAt" "$build/app/shapegate" --size 1280x720 --data-dir "$work/data" --set duration=0 --stats
+  # The same in a run: the bot starts one from the menu and is well into it by then.
+  measure shapegate-run "$runAt" "$build/app/shapegate" --size 1280x720 --data-dir "$work/data-run" --set duration=0 \
+    --stats --autoplay
+  for peer in "${peers[@]}"; do measure "$peer" "$menuAt" "/usr/games/$peer"; done
 done
 
 # Medians per game, then the ratios.
