@@ -1,6 +1,6 @@
 // Shapegate: the game in a desktop window.
-#include <CLI/CLI.hpp>
 #include <malloc.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <memory>
