@@ -125,6 +125,8 @@ done
 
 # Medians per game, then the ratios.
 awk -v peers="${peers[*]}" '
+  # A peer that drew no frames in the window has nothing to compare with.
+  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
   function median(list,   a, i, j, k, x) {
     k = split(list, a, " ")
     for (i = 2; i <= k; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] + 0 > x + 0; j--) a[j + 1] = a[j]; a[j + 1] = x }
@@ -143,12 +145,12 @@ awk -v peers="${peers[*]}" '
       print ""
     }
     if ("etr" in seen) {
-      printf "first frame / etr:            %.2f (goal <= 1)\n", med["shapegate", 2] / med["etr", 2]
-      printf "menu / etr:                   %.2f (goal <= 0.5)\n", med["shapegate", 3] / med["etr", 3]
-      printf "cpu per frame / etr:          %.2f (goal <= 1)\n", med["shapegate", 7] / med["etr", 7]
+      printf "first frame / etr:            %s (goal <= 1)\n", ratio(med["shapegate", 2], med["etr", 2])
+      printf "menu / etr:                   %s (goal <= 0.5)\n", ratio(med["shapegate", 3], med["etr", 3])
+      printf "cpu per frame / etr:          %s (goal <= 1)\n", ratio(med["shapegate", 7], med["etr", 7])
     }
     if ("neverball" in seen) {
-      printf "RssAnon / neverball:        %.2f (goal <= 0.5)\n", med["shapegate", 4] / med["neverball", 4]
-      printf "VmHWM / neverball:          %.2f (goal <= 1)\n", med["shapegate", 5] / med["neverball", 5]
+      printf "RssAnon / neverball:          %s (goal <= 0.5)\n", ratio(med["shapegate", 4], med["neverball", 4])
+      printf "VmHWM / neverball:            %s (goal <= 1)\n", ratio(med["shapegate", 5], med["neverball", 5])
     }
   }' "$work/results"
