@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -58,7 +60,12 @@ void BuildRunScene(World& world) {
   const glm::quat q = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-35.264f), Vec3(1, 0, 0));
   cam.SetLocalRotation(q);
   cam.SetLocalPosition(Vec3(-1, -1, -3) - (q * Vec3(0, 0, -1)) * 30.0f);
-  cam.AddComponent<Camera>().orthographicSize = 6.0f;
+  auto& camera = cam.AddComponent<Camera>();
+  camera.orthographicSize = 6.0f;
+  // The game's look: a soft gradient behind, the blocks' pillars melting into it.
+  camera.backgroundGradient = 0.08f;
+  camera.fadeStartY = -1.4f;
+  camera.fadeEndY = -5.5f;
 
   GameObject& canvas = world.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
@@ -85,14 +92,25 @@ void BuildRunScene(World& world) {
   pause.shape = ImageShape::Circle;
 }
 
-// Drawing one frame at 1280x720 on the offscreen GL driver (Mesa's software rasteriser here,
-// so most of the time is the driver's own vertex work). Counters: the renderer's own share
-// of the main thread, draw calls and heap allocations per frame.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Frames of the run scene at 1280x720 on the GL driver (offscreen without a display; Mesa's
+// software rasteriser here). Argument 0: samples per pixel (0 none, 4 as on a graphics card);
+// argument 1: 1 draws every frame anew, 0 leaves the scene still, so frames after the first
+// are not drawn again. Counters: the whole process's CPU per frame (the rasteriser's threads
+// too), the renderer's own share of the main thread, draw calls and heap allocations.
 void BM_RenderRunFrame1280x720(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlPlatformOptions options = SdlPlatformOptions::Landscape();
   options.vsync = false;
   options.fitToDisplay = false;
+  options.multisampling = static_cast<int>(state.range(0));
+  const bool redraw = state.range(1) != 0;
   SdlPlatform platform(options);
   if (!platform.ok()) {
     state.SkipWithError("no GL 3.3 context on this machine");
@@ -100,22 +118,31 @@ void BM_RenderRunFrame1280x720(benchmark::State& state) {
   }
   Engine engine(platform, nullptr);
   BuildRunScene(engine.world());
-  for (int i = 0; i < 10; ++i) platform.Render(engine.world());  // uploads and labels
+  for (int i = 0; i < 10; ++i) platform.Render(engine.world());  // uploads, labels, warm-up
   double cpu = 0, own = 0;
   int draws = 0;
   const std::size_t before = bench::Allocations();
+  const double processBefore = ProcessCpuMs();
   for (auto _ : state) {
+    if (redraw) platform.RedrawNextFrame();
     platform.Render(engine.world());
     cpu += platform.lastFrameStats().renderCpuMs;
     own += platform.lastFrameStats().buildCpuMs;
     draws = platform.lastFrameStats().drawCalls;
   }
   const auto n = static_cast<double>(state.iterations());
+  state.counters["samples"] = platform.msaaSamples();
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - processBefore) / n;
   state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / n;
   state.counters["render_cpu_ms"] = cpu / n;
   state.counters["own_cpu_ms"] = own / n;
   state.counters["draw_calls"] = draws;
 }
-BENCHMARK(BM_RenderRunFrame1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRunFrame1280x720)
+    ->ArgNames({"msaa", "redraw"})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

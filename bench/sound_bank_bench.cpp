@@ -4,11 +4,11 @@
 #include "assets/sound_bank.hpp"
 #include "assets/sound_effects.hpp"
 
-// The whole bank from scratch, as the game builds it (clips side by side).
+// The whole bank from scratch, every clip side by side (the game makes each when first needed).
 static void BM_SoundBankSynthesize(benchmark::State& state) {
   for (auto _ : state) {
-    game::SoundBank bank = game::SoundBank::Synthesize();
-    benchmark::DoNotOptimize(bank.MusicCount());
+    const auto bank = game::SoundBank::Synthesize();
+    benchmark::DoNotOptimize(bank->MusicCount());
   }
 }
 BENCHMARK(BM_SoundBankSynthesize)->Unit(benchmark::kMillisecond)->UseRealTime();

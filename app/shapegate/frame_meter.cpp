@@ -13,6 +13,17 @@ double Ms(clockid_t clock) {
 }
 }  // namespace
 
+namespace {
+// The smallest bin whose running count reaches `share` of the total.
+double Percentile(const std::uint32_t* histogram, std::size_t bins, double binMs, std::uint64_t total, double share) {
+  std::uint64_t seen = 0;
+  std::size_t bin = 0;
+  while (bin + 1 < bins && static_cast<double>(seen + histogram[bin]) < share * static_cast<double>(total))
+    seen += histogram[bin++];
+  return static_cast<double>(bin + 1) * binMs;
+}
+}  // namespace
+
 void FrameMeter::Begin() {
   wallStart_ = Ms(CLOCK_MONOTONIC);
   cpuStart_ = Ms(CLOCK_THREAD_CPUTIME_ID);
@@ -21,7 +32,12 @@ void FrameMeter::Begin() {
 void FrameMeter::End(const engine::SdlPlatform& platform, double unscaledTime) {
   const double wall = Ms(CLOCK_MONOTONIC) - wallStart_;
   const double cpu = Ms(CLOCK_THREAD_CPUTIME_ID) - cpuStart_;
+  const double interval = lastBegin_ > 0 ? wallStart_ - lastBegin_ : 0.0;
+  lastBegin_ = wallStart_;
   if (unscaledTime < skip_) return;
+  if (frames_ == 0) firstCounted_ = wallStart_;
+  lastCounted_ = wallStart_;
+  if (frames_ > 0) ++intervalHistogram_[std::min(kBins - 1, static_cast<std::size_t>(interval / kBinMs))];
   const engine::FrameStats& s = platform.lastFrameStats();
   const double busy = std::max(0.0, wall - platform.lastSleepMs() - s.swapMs);
   ++frames_;
@@ -41,16 +57,18 @@ void FrameMeter::Print(std::FILE* out) const {
     return;
   }
   const auto n = static_cast<double>(frames_);
-  // The 95th percentile, to the histogram's bin.
-  std::uint64_t seen = 0;
-  std::size_t bin = 0;
-  while (bin + 1 < kBins && static_cast<double>(seen + busyHistogram_[bin]) < 0.95 * n) seen += busyHistogram_[bin++];
   std::fprintf(out,
                "frame stats over %llu frames: main thread busy %.3f ms/frame (95th percentile %.2f) without the "
                "frame-rate sleep and the swap, of which drawing %.3f ms (our own scene walk and batching %.3f ms); "
                "swap %.3f ms; main-thread CPU with the GL driver's work %.3f ms; %.1f draw calls and %.0f triangles "
                "per frame\n",
-               static_cast<unsigned long long>(frames_), busyMs_ / n, static_cast<double>(bin + 1) * kBinMs, renderMs_ / n,
-               ownMs_ / n, swapMs_ / n, cpuMs_ / n, static_cast<double>(drawCalls_) / n,
-               static_cast<double>(triangles_) / n);
+               static_cast<unsigned long long>(frames_), busyMs_ / n,
+               Percentile(busyHistogram_.data(), kBins, kBinMs, frames_, 0.95), renderMs_ / n, ownMs_ / n, swapMs_ / n,
+               cpuMs_ / n, static_cast<double>(drawCalls_) / n, static_cast<double>(triangles_) / n);
+  if (frames_ < 2) return;
+  const double seconds = (lastCounted_ - firstCounted_) / 1000.0;
+  std::fprintf(out, "frame pacing: %.2f frames per second; interval median %.2f ms, 99th percentile %.2f ms\n",
+               static_cast<double>(frames_ - 1) / seconds,
+               Percentile(intervalHistogram_.data(), kBins, kBinMs, frames_ - 1, 0.5),
+               Percentile(intervalHistogram_.data(), kBins, kBinMs, frames_ - 1, 0.99));
 }

@@ -1,10 +1,14 @@
 // Shapegate: the game in a desktop window.
+#include <malloc.h>
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "common/common_options.hpp"
+#include "core/scene_values.hpp"
+#include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -14,6 +18,12 @@
 #include "scenes/scene_catalog.hpp"
 
 int main(int argc, char** argv) {
+  engine::LaunchTimeline::Mark("main");
+#if defined(__GLIBC__)
+  // Big buffers (sound synthesis scratch) come from the system and go back to it when freed;
+  // by default glibc raises this threshold after the first such free and keeps later ones.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   engine::SdlPlatformOptions options;
   app::CommonOptions common;
   std::string screenshot;
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
   options.placementFile = dataFolder / "window.json";
 
   engine::Random::SeedFromEntropy();
+  // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
+  options.multisampling = game::SceneValues::Int("MSAA", options.multisampling);
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
     engine::Log::Error(
@@ -67,6 +79,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto store = std::make_unique<engine::SettingsStore>(dataFolder);
+  engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {
     game::AutoplayConfig::enabled = true;
@@ -76,12 +89,19 @@ int main(int argc, char** argv) {
   }
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);
+  bool menuBuilt = false;
+  engine.onSceneLoaded = [&menuBuilt](const std::string& name, int) {
+    engine::LaunchTimeline::Mark(name == game::kGameSceneName ? "menu scene built" : "loading scene built");
+    if (name != game::kGameSceneName) return;
+    menuBuilt = true;
+  };
   FrameMeter meter(2.0);
   int result = 0;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
     engine.RunFrame();
     if (stats) meter.End(platform, engine.time().unscaledTime);
+    if (menuBuilt && platform.lastFrameStats().drawn) engine::LaunchTimeline::Mark("first menu frame");
     if (!screenshot.empty() && engine.time().unscaledTime >= after) {
       const bool saved = platform.SaveScreenshot(screenshot);
       engine::Log::Info(saved ? "Saved a screenshot to " + screenshot : "Could not save a screenshot to " + screenshot);
@@ -93,6 +113,9 @@ int main(int argc, char** argv) {
   // Every way out of the loop is an orderly quit (window closed, SIGTERM, the game's own quit,
   // a screenshot taken): what was put but not saved yet is written now.
   engine.store().SavePending();
-  if (stats) meter.Print(stdout);
+  if (stats) {
+    std::printf("start-up: %s\n", engine::LaunchTimeline::Report().c_str());
+    meter.Print(stdout);
+  }
   return result;
 }

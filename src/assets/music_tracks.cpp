@@ -18,32 +18,50 @@ std::string RestNotes(int bars) {
   return s;
 }
 
-// The buses of a track, all one loop long; the keys bus pumps with the kick.
-struct Mix {
-  explicit Mix(const Song& song, std::uint32_t seed)
-      : drums(song.Seconds(), true, seed),
-        bass(song.Seconds(), true, seed + 1),
-        keys(song.Seconds(), true, seed + 2),
-        lead(song.Seconds(), true, seed + 3) {}
+// A track's mixdown. The drum bus doubles as the master; every other bus is made when its part
+// is played, mixed in at its level and freed at once, so synthesis holds the master, one bus and
+// that bus's echo at most, not every bus of the track side by side.
+class Mix {
+ public:
+  Mix(const Song& song, std::uint32_t seed) : song_(song), seed_(seed), master(song.Seconds(), true, seed) {}
 
-  // Bus levels at mixdown; the drum bus is the reference.
-  struct Levels {
-    float drums, bass, keys, lead;
-  };
+  // Bus n (1 bass, 2 keys, 3 lead) of one loop's length, with its own noise.
+  Canvas Bus(std::uint32_t n) const { return Canvas(song_.Seconds(), true, seed_ + n); }
+  // Mixes a bus into the master at `level`, pumping with the kick first when `pumpDepth` > 0,
+  // and frees it.
+  void Commit(Canvas&& bus, float level, float pumpDepth = 0.0f, double recoverBeats = 0.0) {
+    if (pumpDepth > 0.0f) Pump(bus, song_.BeatSeconds(), pumpDepth, song_.BeatSeconds() * recoverBeats);
+    ScaleDrums();
+    master.Mix(bus, level);
+    Canvas freed = std::move(bus);
+  }
+  // The same for a bus heard with its echoes, made without a copy of the bus.
+  void CommitWithEcho(Canvas&& bus, float level, const EchoSettings& echo) {
+    ScaleDrums();
+    MixWithEcho(master, bus, level, echo);
+    Canvas freed = std::move(bus);
+  }
+  void SetDrumLevel(float level) { drumLevel_ = level; }
 
-  engine::AudioClip Finish(const char* name, const Song& song, const Levels& levels, float pumpDepth, float drive) {
-    Pump(keys, song.BeatSeconds(), pumpDepth, song.BeatSeconds() * 0.6);
-    Pump(bass, song.BeatSeconds(), pumpDepth * 0.5f, song.BeatSeconds() * 0.4);
-    Canvas& master = drums;  // the drum bus doubles as the master
-    master.Scale(levels.drums);
-    master.Mix(bass, levels.bass);
-    master.Mix(keys, levels.keys);
-    master.Mix(lead, levels.lead);
+  engine::AudioClip Finish(const char* name, float drive) {
+    ScaleDrums();
     RemoveDc(master);
     return ToClip(name, master, -1.0f, drive);
   }
 
-  Canvas drums, bass, keys, lead;
+ private:
+  void ScaleDrums() {
+    if (!scaled_) master.Scale(drumLevel_);
+    scaled_ = true;
+  }
+
+  const Song& song_;
+  std::uint32_t seed_;
+  float drumLevel_ = 1.0f;
+  bool scaled_ = false;
+
+ public:
+  Canvas master;  // the drums are played straight onto it
 };
 
 void Hats(Canvas& c, const Song& song, std::string_view pattern, float decay, float pan, float gain) {
@@ -60,103 +78,159 @@ void Crash(Canvas& c, double start, float gain) {
 
 }  // namespace
 
-// --- Easy: a sunny walk. Marimba tune over a soft pad, shaker and a lazy kick, gently swung. ---
+// --- Easy: a sunny walk. Marimba tune over a soft pad, shaker and a lazy kick, gently swung.
+// Eight bars: the tune, then an answer over other chords with the bells resting. ---
 engine::AudioClip Easy() {
   Song song;
   song.bpm = 104.0;
-  song.bars = 4;
+  song.bars = 8;
   song.swing = 0.12;
-  song.chords = ParseChords("F C Dm Bb");
+  song.chords = ParseChords("F C Dm Bb Gm C Am Bb");
   Mix mix(song, 0xEA5E0001u);
+  mix.SetDrumLevel(0.55f);
 
   const KickSound kick{.startHz = 125.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.12f, .click = 0.12f,
                        .drive = 1.0f, .gain = 0.75f};
-  PlayHits(mix.drums, song, ParseHits("X....... x..x...."), Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
-  PlayHits(mix.drums, song, ParseHits("....x... ....x..o"), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.3f); }));
+  PlayHits(mix.master, song, ParseHits("X....... x..x...."), Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  const Sample clap(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.3f); });
+  PlayHits(mix.master, song, ParseHits("....x... ....x..o"), clap);
+  PlayHits(mix.master, song, ParseHits(RestHits(7) + "..........x..xx."), clap);  // a fill into the top
   const NoiseSound shaker{.mode = FilterMode::BandPass, .cutoffHz = 6500.0f, .q = 0.9f, .attack = 0.007f,
                           .decay = 0.025f, .length = 0.09f, .pan = 0.35f, .gain = 0.2f};
-  PlayHits(mix.drums, song, ParseHits("oxox oxox oxox oxoX"),
+  PlayHits(mix.master, song, ParseHits("oxox oxox oxox oxoX"),
            [&](Canvas& c, double t, float v) { NoiseHit(c, t, v, shaker); });
 
-  const Patch bass{.wave = Wave::Triangle, .subLevel = 0.5f, .amp = {0.008f, 0.4f, 0.6f, 0.08f}, .cutoffHz = 900.0f,
-                   .q = 0.6f, .gain = 0.55f};
-  PlayPart(mix.bass, song, ParseNotes("0 - - . . . 0 . 2 - . . 3 . 2 ."), Part{.patch = &bass, .octave = 2});
+  Canvas bass = mix.Bus(1);
+  const Patch bassPatch{.wave = Wave::Triangle,
+                        .subLevel = 0.5f,
+                        .amp = {0.008f, 0.4f, 0.6f, 0.08f},
+                        .cutoffHz = 900.0f,
+                        .q = 0.6f,
+                        .gain = 0.55f};
+  PlayPart(bass, song, ParseNotes("0 - - . . . 0 . 2 - . . 3 . 2 ."), Part{.patch = &bassPatch, .octave = 2});
+  mix.Commit(std::move(bass), 0.9f, 0.125f, 0.4);
 
+  Canvas keys = mix.Bus(2);
   const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 14.0f, .width = 0.9f,
                   .amp = {0.35f, 1.0f, 0.85f, 0.5f}, .cutoffHz = 850.0f, .q = 0.5f, .gain = 0.09f};
-  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+  PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.92f});
+  // A glockenspiel answering in the gaps of the tune's first half.
+  const Patch bells{.wave = Wave::Sine,
+                    .fmRatio = 3.5f,
+                    .fmIndex = 1.2f,
+                    .fmDecay = 0.15f,
+                    .amp = {0.002f, 0.8f, 0.0f, 0.5f},
+                    .cutoffHz = 5000.0f,
+                    .q = 0.6f,
+                    .gain = 0.1f};
+  PlayPart(keys, song,
+           ParseNotes(". . . . 4 . . . . . . . 3 . 2 . | . . . . 4 . . . . . . . 3 . 2 . | "
+                      ". . . . 4 . . . . . . . 3 . 2 . | . . . . 4 . . . . . . . 3 . 2 . | " +
+                      RestNotes(4)),
+           Part{.patch = &bells, .octave = 5, .pan = 0.4f, .alternatePan = 0.2f, .gateFraction = 1.0f});
+  mix.Commit(std::move(keys), 1.5f, 0.25f, 0.6);
 
+  Canvas lead = mix.Bus(3);
   const Patch marimba{.wave = Wave::Sine, .fmRatio = 4.0f, .fmIndex = 1.0f, .fmDecay = 0.035f,
                       .amp = {0.001f, 0.45f, 0.0f, 0.3f}, .cutoffHz = 4500.0f, .q = 0.6f, .gain = 0.34f};
-  PlayPart(mix.lead, song,
+  PlayPart(lead, song,
            ParseNotes("A5 . C6 . . . A5 . G5 . F5 . . . C5 . | "
                       "E5 . G5 . . . E5 . D5 . C5 . . . . . | "
                       "F5 . A5 . . . F5 . E5 . D5 . . . A5 . | "
-                      "D6 . C6 . . . Bb5 . A5 . G5 . . . C5 ."),
+                      "D6 . C6 . . . Bb5 . A5 . G5 . . . C5 . | "
+                      "G5 . Bb5 . . . A5 . G5 . D5 . . . F5 . | "
+                      "E5 . G5 . . . C6 . Bb5 . G5 . . . . . | "
+                      "A5 . C6 . . . E6 . D6 . C6 . . . A5 . | "
+                      "Bb5 . A5 . F5 . . . D5 . C5 . . . . ."),
            Part{.patch = &marimba, .pan = -0.1f, .gateFraction = 1.0f});
-  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f,
-                                        .toneHz = 3000.0f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.6f,
+      EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f, .toneHz = 3000.0f});
 
-  // A glockenspiel answering in the gaps.
-  const Patch bells{.wave = Wave::Sine, .fmRatio = 3.5f, .fmIndex = 1.2f, .fmDecay = 0.15f,
-                    .amp = {0.002f, 0.8f, 0.0f, 0.5f}, .cutoffHz = 5000.0f, .q = 0.6f, .gain = 0.1f};
-  PlayPart(mix.keys, song, ParseNotes(". . . . 4 . . . . . . . 3 . 2 ."),
-           Part{.patch = &bells, .octave = 5, .pan = 0.4f, .alternatePan = 0.2f, .gateFraction = 1.0f});
-
-  return mix.Finish("Music_Easy", song, {.drums = 0.55f, .bass = 0.9f, .keys = 1.5f, .lead = 1.6f}, 0.25f, 1.2f);
+  return mix.Finish("Music_Easy", 1.2f);
 }
 
-// --- Extreme: full tilt. Rolling octave bass, sixteenth supersaw arpeggio, hats on every step. ---
+// --- Extreme: full tilt. Rolling octave bass, sixteenth supersaw arpeggio, hats on every step.
+// Sixteen bars: the riff, then a second verse that climbs higher. ---
 engine::AudioClip Extreme() {
   Song song;
   song.bpm = 156.0;
-  song.bars = 8;
+  song.bars = 16;
   song.chords = ParseChords("Bm G D A Bm G D A");
   Mix mix(song, 0xE7E00001u);
+  mix.SetDrumLevel(0.6f);
 
   const KickSound kick{.startHz = 180.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.11f, .click = 0.35f,
                        .drive = 1.8f, .gain = 0.9f};
-  PlayHits(mix.drums, song, ParseHits("X...x...x...x... X...x...x...x.x."),
+  PlayHits(mix.master, song, ParseHits("X...x...x...x... X...x...x...x.x."),
            Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
-  PlayHits(mix.drums, song, ParseHits("....X.......X..."), Sample(0.35, [](Canvas& c) {
+  PlayHits(mix.master, song, ParseHits("....X.......X..."), Sample(0.35, [](Canvas& c) {
              Snare(c, 0.0, 1.0f, 0.45f);
              Clap(c, 0.0, 1.0f, 0.25f);
            }));
-  // A snare run into the top of the loop.
+  // A snare run into every eighth bar.
   const Sample snare(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.4f); });
-  PlayHits(mix.drums, song, ParseHits(RestHits(7) + "........ o.o.xxXX"), snare);
-  Hats(mix.drums, song, "xoXo xoXo xoXo xoXo", 0.012f, 0.25f, 0.2f);
-  PlayHits(mix.drums, song, ParseHits("X" + std::string(63, '.')),
+  PlayHits(mix.master, song, ParseHits(RestHits(7) + "........ o.o.xxXX"), snare);
+  Hats(mix.master, song, "xoXo xoXo xoXo xoXo", 0.012f, 0.25f, 0.2f);
+  // Open hats lift the second verse.
+  std::string openHats = RestHits(8);
+  for (int i = 0; i < 8; ++i) openHats += "..x. ..x. ..x. ..x.";
+  Hats(mix.master, song, openHats, 0.05f, -0.3f, 0.12f);
+  PlayHits(mix.master, song, ParseHits("X" + std::string(63, '.')),
            [](Canvas& c, double t, float) { Crash(c, t, 0.16f); });
   // Riser over the last bar.
   const double bar = song.StepSeconds() * 16;
-  NoiseHit(mix.drums, song.Seconds() - bar, 1.0f,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 500.0f, .endCutoffHz = 9000.0f, .q = 1.6f,
-                      .attack = static_cast<float>(bar * 0.95), .decay = 0.05f, .length = static_cast<float>(bar),
-                      .stereo = true, .gain = 0.22f});
+  NoiseHit(mix.master, song.Seconds() - bar, 1.0f,
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 500.0f,
+                      .endCutoffHz = 9000.0f,
+                      .q = 1.6f,
+                      .attack = static_cast<float>(bar * 0.95),
+                      .decay = 0.05f,
+                      .length = static_cast<float>(bar),
+                      .stereo = true,
+                      .gain = 0.22f});
 
-  const Patch bass{.wave = Wave::Saw, .subLevel = 0.5f, .amp = {0.002f, 0.12f, 0.5f, 0.04f}, .cutoffHz = 320.0f,
-                   .envAmountHz = 2200.0f, .filterEnv = {0.001f, 0.09f, 0.0f, 0.04f}, .q = 2.0f, .drive = 1.4f,
-                   .gain = 0.36f};
-  PlayPart(mix.bass, song, ParseNotes("0 . 3 . 0 . 3 . 0 . 3 . 0 . 3 ."), Part{.patch = &bass, .octave = 2});
+  Canvas bass = mix.Bus(1);
+  const Patch bassPatch{.wave = Wave::Saw,
+                        .subLevel = 0.5f,
+                        .amp = {0.002f, 0.12f, 0.5f, 0.04f},
+                        .cutoffHz = 320.0f,
+                        .envAmountHz = 2200.0f,
+                        .filterEnv = {0.001f, 0.09f, 0.0f, 0.04f},
+                        .q = 2.0f,
+                        .drive = 1.4f,
+                        .gain = 0.36f};
+  PlayPart(bass, song, ParseNotes("0 . 3 . 0 . 3 . 0 . 3 . 0 . 3 ."), Part{.patch = &bassPatch, .octave = 2});
+  mix.Commit(std::move(bass), 1.0f, 0.2f, 0.4);
 
+  Canvas keys = mix.Bus(2);
   const Patch arp{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.8f,
                   .amp = {0.001f, 0.12f, 0.0f, 0.05f}, .cutoffHz = 1200.0f, .envAmountHz = 4000.0f,
                   .filterEnv = {0.001f, 0.08f, 0.0f, 0.05f}, .q = 1.2f, .gain = 0.15f};
-  PlayPart(mix.keys, song, ParseNotes("0 1 2 1 3 2 1 2 0 1 2 1 3 2 4 3"),
+  PlayPart(keys, song, ParseNotes("0 1 2 1 3 2 1 2 0 1 2 1 3 2 4 3"),
            Part{.patch = &arp, .octave = 4, .alternatePan = 0.3f});
-
   const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 18.0f, .width = 1.0f,
                   .amp = {0.15f, 0.6f, 0.8f, 0.3f}, .cutoffHz = 1600.0f, .q = 0.6f, .gain = 0.08f};
-  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+  PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
+  mix.Commit(std::move(keys), 1.4f, 0.4f, 0.6);
 
-  const Patch lead{.wave = Wave::Pulse, .pulseWidth = 0.35f, .unison = 2, .detuneCents = 10.0f, .width = 0.4f,
-                   .amp = {0.003f, 0.2f, 0.65f, 0.1f}, .cutoffHz = 2600.0f, .envAmountHz = 3000.0f,
-                   .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f}, .vibratoCents = 22.0f, .vibratoDelay = 0.12f,
-                   .gain = 0.24f};
-  PlayPart(mix.lead, song,
+  Canvas lead = mix.Bus(3);
+  const Patch leadPatch{.wave = Wave::Pulse,
+                        .pulseWidth = 0.35f,
+                        .unison = 2,
+                        .detuneCents = 10.0f,
+                        .width = 0.4f,
+                        .amp = {0.003f, 0.2f, 0.65f, 0.1f},
+                        .cutoffHz = 2600.0f,
+                        .envAmountHz = 3000.0f,
+                        .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f},
+                        .vibratoCents = 22.0f,
+                        .vibratoDelay = 0.12f,
+                        .gain = 0.24f};
+  PlayPart(lead, song,
            ParseNotes("F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
                       "B5 - . A5 . F#5 . D5 - . . . B4 . D5 . | "
                       "A5 - . A5 . F#5 . A5 - . B5 . A5 - F#5 - | "
@@ -164,58 +238,87 @@ engine::AudioClip Extreme() {
                       "F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
                       "B5 - . A5 . F#5 . D5 - . D6 . B5 . A5 . | "
                       "A5 - . F#5 . A5 . D6 - . C#6 . B5 - A5 - | "
-                      "C#6 - - - B5 - A5 - E5 - . . C#5 . E5 ."),
-           Part{.patch = &lead, .pan = 0.05f});
-  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f,
-                                        .toneHz = 4000.0f});
+                      "C#6 - - - B5 - A5 - E5 - . . C#5 . E5 . | "
+                      "B5 - - - A5 - F#5 - D5 - . . F#5 - . . | "
+                      "G5 - - - F#5 - D5 - B4 - . . D5 - . . | "
+                      "A5 - - - F#5 - A5 - D6 - . . C#6 - B5 - | "
+                      "C#6 - - - . . A5 - E5 - . . A5 - . . | "
+                      "D6 - . D6 . C#6 . B5 - . A5 . B5 - F#5 - | "
+                      "G5 - . A5 . B5 . D6 - . B5 . G5 - . . | "
+                      "F#5 - . A5 . D6 . F#6 - . E6 . D6 - C#6 - | "
+                      "E6 - - - C#6 - A5 - E5 - . . C#5 . E5 ."),
+           Part{.patch = &leadPatch, .pan = 0.05f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.2f,
+      EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f, .toneHz = 4000.0f});
 
-  return mix.Finish("Music_Extreme", song, {.drums = 0.6f, .bass = 1.0f, .keys = 1.4f, .lead = 1.2f}, 0.4f, 1.5f);
+  return mix.Finish("Music_Extreme", 1.5f);
 }
 
-// --- Normal: bouncy pop. Offbeat chord stabs, clap on two and four, a hook that answers itself. ---
+// --- Normal: bouncy pop. Offbeat chord stabs, clap on two and four, a hook that answers itself.
+// Sixteen bars: the hook twice over, the second time with a new answer above it. ---
 engine::AudioClip Normal() {
   Song song;
   song.bpm = 128.0;
-  song.bars = 8;
+  song.bars = 16;
   song.chords = ParseChords("C G Am F C G F G");
   Mix mix(song, 0x0A0A0001u);
+  mix.SetDrumLevel(0.6f);
 
   const KickSound kick{.gain = 0.85f};
-  PlayHits(mix.drums, song, ParseHits("X...x...x...x..."), Sample(0.75, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
-  PlayHits(mix.drums, song, ParseHits("....x.......x..."), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.4f); }));
-  PlayHits(mix.drums, song, ParseHits(RestHits(3) + "............x.xx" + RestHits(3) + "........o.x.xxXX"),
+  PlayHits(mix.master, song, ParseHits("X...x...x...x..."), Sample(0.75, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  PlayHits(mix.master, song, ParseHits("....x.......x..."), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.4f); }));
+  PlayHits(mix.master, song, ParseHits(RestHits(3) + "............x.xx" + RestHits(3) + "........o.x.xxXX"),
            Sample(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.35f); }));
-  Hats(mix.drums, song, "xo.o xo.o xo.o xo.o", 0.012f, 0.3f, 0.16f);
-  Hats(mix.drums, song, "..x. ..x. ..x. ..x.", 0.06f, -0.25f, 0.14f);
-  PlayHits(mix.drums, song, ParseHits("X" + std::string(127, '.')),
+  Hats(mix.master, song, "xo.o xo.o xo.o xo.o", 0.012f, 0.3f, 0.16f);
+  Hats(mix.master, song, "..x. ..x. ..x. ..x.", 0.06f, -0.25f, 0.14f);
+  PlayHits(mix.master, song, ParseHits("X" + std::string(127, '.')),
            [](Canvas& c, double t, float) { Crash(c, t, 0.13f); });
 
-  const Patch bass{.wave = Wave::Saw, .subLevel = 0.6f, .amp = {0.003f, 0.25f, 0.55f, 0.05f}, .cutoffHz = 380.0f,
-                   .envAmountHz = 1400.0f, .filterEnv = {0.002f, 0.16f, 0.0f, 0.05f}, .q = 1.1f, .gain = 0.42f};
-  PlayPart(mix.bass, song, ParseNotes("0 - . 0 . . 0 - . . 0 . 3 . 2 ."), Part{.patch = &bass, .octave = 2});
+  Canvas bass = mix.Bus(1);
+  const Patch bassPatch{.wave = Wave::Saw,
+                        .subLevel = 0.6f,
+                        .amp = {0.003f, 0.25f, 0.55f, 0.05f},
+                        .cutoffHz = 380.0f,
+                        .envAmountHz = 1400.0f,
+                        .filterEnv = {0.002f, 0.16f, 0.0f, 0.05f},
+                        .q = 1.1f,
+                        .gain = 0.42f};
+  PlayPart(bass, song, ParseNotes("0 - . 0 . . 0 - . . 0 . 3 . 2 ."), Part{.patch = &bassPatch, .octave = 2});
+  mix.Commit(std::move(bass), 1.0f, 0.175f, 0.4);
 
+  Canvas keys = mix.Bus(2);
   const Patch stab{.wave = Wave::Saw, .unison = 3, .detuneCents = 16.0f, .width = 0.7f,
                    .amp = {0.004f, 0.22f, 0.0f, 0.08f}, .cutoffHz = 900.0f, .envAmountHz = 3200.0f,
                    .filterEnv = {0.003f, 0.14f, 0.0f, 0.08f}, .q = 0.9f, .gain = 0.17f};
-  PlayPart(mix.keys, song, ParseNotes(". . * . . . * . . . * . . . * ."), Part{.patch = &stab, .octave = 4});
-
+  PlayPart(keys, song, ParseNotes(". . * . . . * . . . * . . . * ."), Part{.patch = &stab, .octave = 4});
   const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.9f,
                   .amp = {0.25f, 0.5f, 0.8f, 0.35f}, .cutoffHz = 1100.0f, .q = 0.6f, .gain = 0.08f};
-  PlayPart(mix.keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
+  PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
-
-  // Bells join for the second half, above the hook.
+  // Bells join for the second half of each eight bars, above the hook.
   const Patch bells{.wave = Wave::Sine, .fmRatio = 3.0f, .fmIndex = 1.2f, .fmDecay = 0.12f,
                     .amp = {0.002f, 0.35f, 0.0f, 0.2f}, .cutoffHz = 8000.0f, .q = 0.6f, .gain = 0.1f};
-  PlayPart(mix.keys, song, ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
-                                                     "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),
+  PlayPart(keys, song,
+           ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
+                                     "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),
            Part{.patch = &bells, .octave = 4, .alternatePan = 0.45f, .gateFraction = 1.0f});
+  mix.Commit(std::move(keys), 1.5f, 0.35f, 0.6);
 
-  const Patch lead{.wave = Wave::Square, .unison = 2, .detuneCents = 8.0f, .width = 0.3f,
-                   .amp = {0.004f, 0.25f, 0.55f, 0.12f}, .cutoffHz = 2200.0f, .envAmountHz = 3500.0f,
-                   .filterEnv = {0.002f, 0.2f, 0.2f, 0.1f}, .q = 0.8f, .vibratoCents = 18.0f, .vibratoDelay = 0.18f,
-                   .gain = 0.25f};
-  PlayPart(mix.lead, song,
+  Canvas lead = mix.Bus(3);
+  const Patch leadPatch{.wave = Wave::Square,
+                        .unison = 2,
+                        .detuneCents = 8.0f,
+                        .width = 0.3f,
+                        .amp = {0.004f, 0.25f, 0.55f, 0.12f},
+                        .cutoffHz = 2200.0f,
+                        .envAmountHz = 3500.0f,
+                        .filterEnv = {0.002f, 0.2f, 0.2f, 0.1f},
+                        .q = 0.8f,
+                        .vibratoCents = 18.0f,
+                        .vibratoDelay = 0.18f,
+                        .gain = 0.25f};
+  PlayPart(lead, song,
            ParseNotes("G5 - . E5 . G5 . A5 - . G5 . E5 - . . | "
                       "D5 - . . B4 . D5 . G5 - - . D5 . . . | "
                       "C5 - . E5 . A5 . C6 - . B5 . A5 - . . | "
@@ -223,12 +326,21 @@ engine::AudioClip Normal() {
                       "G5 - . E5 . G5 . A5 - . G5 . E5 - . . | "
                       "D5 - . . B4 . D5 . G5 - - . A5 . B5 . | "
                       "C6 - . A5 . F5 . A5 - . C6 . D6 - . . | "
-                      "B5 - . G5 . D5 . B5 - . A5 . G5 - . ."),
-           Part{.patch = &lead, .pan = -0.05f});
-  Echo(mix.lead, mix.lead, EchoSettings{.delay = song.BeatSeconds() * 0.75, .feedback = 0.4f, .taps = 4, .mix = 0.3f,
-                                        .toneHz = 3500.0f});
+                      "B5 - . G5 . D5 . B5 - . A5 . G5 - . . | "
+                      "E5 - . G5 . C6 . E6 - . D6 . C6 - . . | "
+                      "B5 - . . G5 . D5 . G5 - - . A5 . B5 . | "
+                      "C6 - . B5 . A5 . E5 - . A5 . C6 - . . | "
+                      "A5 - . . F5 . A5 . C6 - - - . . . . | "
+                      "G5 - . E5 . G5 . C6 - . B5 . G5 - . . | "
+                      "D6 - . B5 . G5 . D6 - . C6 . B5 - . . | "
+                      "C6 - . A5 . F5 . A5 - . C6 . F6 - . . | "
+                      "D6 - . B5 . G5 . D5 - . . . G5 . . ."),
+           Part{.patch = &leadPatch, .pan = -0.05f});
+  mix.CommitWithEcho(
+      std::move(lead), 1.2f,
+      EchoSettings{.delay = song.BeatSeconds() * 0.75, .feedback = 0.4f, .taps = 4, .mix = 0.3f, .toneHz = 3500.0f});
 
-  return mix.Finish("Music_Normal", song, {.drums = 0.6f, .bass = 1.0f, .keys = 1.5f, .lead = 1.2f}, 0.35f, 1.3f);
+  return mix.Finish("Music_Normal", 1.3f);
 }
 
 }  // namespace game::music

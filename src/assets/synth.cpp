@@ -434,23 +434,32 @@ void Clap(Canvas& canvas, double start, float velocity, float gain) {
                       .decay = 0.06f, .length = 0.3f, .stereo = true, .gain = 1.0f * gain});
 }
 
-void Echo(Canvas& dst, const Canvas& src, const EchoSettings& e) {
-  const long n = std::min(src.Frames(), dst.Frames());  // never write past either
-  const bool loop = dst.Loop();
-  // Darken the repeats; a loop runs the filter twice round so its state is settled at the seam.
-  std::vector<float> wetL(n), wetR(n);
-  const float a = 1.0f - std::exp(-2.0f * static_cast<float>(kPi) * e.toneHz / kSr);
+namespace {
+
+// The low-passed copy the repeats are made of; `out` may be `in`. A loop runs the filter once
+// round first, so its state is settled at the seam.
+void Darken(const float* inL, const float* inR, float* outL, float* outR, long n, bool loop, float toneHz) {
+  const float a = 1.0f - std::exp(-2.0f * static_cast<float>(kPi) * toneHz / kSr);
   float yl = 0.0f, yr = 0.0f;
-  for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+  if (loop)
     for (long i = 0; i < n; ++i) {
-      yl += a * (src.Left()[i] - yl);
-      yr += a * (src.Right()[i] - yr);
-      wetL[i] = yl;
-      wetR[i] = yr;
+      yl += a * (inL[i] - yl);
+      yr += a * (inR[i] - yr);
     }
+  for (long i = 0; i < n; ++i) {
+    yl += a * (inL[i] - yl);
+    yr += a * (inR[i] - yr);
+    outL[i] = yl;
+    outR[i] = yr;
   }
+}
+
+// Taps of the darkened sound at multiples of the delay, the first at `gain`, each after it
+// `feedback` times the last.
+void AddTaps(Canvas& dst, const float* wetL, const float* wetR, long n, const EchoSettings& e, float gain) {
+  const bool loop = dst.Loop();
   const long delay = std::max(1L, std::lround(e.delay * kSampleRate));
-  float g = e.mix;
+  float g = gain;
   for (int tap = 1; tap <= e.taps; ++tap, g *= e.feedback) {
     const long offset = delay * tap;
     // Ping-pong: the repeats of the mono sum bounce left, right, left...
@@ -486,6 +495,22 @@ void Echo(Canvas& dst, const Canvas& src, const EchoSettings& e) {
       i += run;
     }
   }
+}
+
+}  // namespace
+
+void Echo(Canvas& dst, const Canvas& src, const EchoSettings& e) {
+  const long n = std::min(src.Frames(), dst.Frames());  // never write past either
+  std::vector<float> wetL(static_cast<size_t>(n)), wetR(static_cast<size_t>(n));
+  Darken(src.Left().data(), src.Right().data(), wetL.data(), wetR.data(), n, dst.Loop(), e.toneHz);
+  AddTaps(dst, wetL.data(), wetR.data(), n, e, e.mix);
+}
+
+void MixWithEcho(Canvas& dst, Canvas& bus, float level, const EchoSettings& e) {
+  const long n = std::min(bus.Frames(), dst.Frames());
+  dst.Mix(bus, level);
+  Darken(bus.Left().data(), bus.Right().data(), bus.Left().data(), bus.Right().data(), n, dst.Loop(), e.toneHz);
+  AddTaps(dst, bus.Left().data(), bus.Right().data(), n, e, e.mix * level);
 }
 
 void Pump(Canvas& canvas, double beatSeconds, float depth, double recoverSeconds) {

@@ -271,6 +271,9 @@ struct EchoSettings {
   bool pingPong = true;
 };
 void Echo(Canvas& dst, const Canvas& src, const EchoSettings& echo);
+// dst += bus * level, with the bus's echoes. Uses the bus itself for the darkened repeats, so no
+// copy of it is made; the bus is left holding them.
+void MixWithEcho(Canvas& dst, Canvas& bus, float level, const EchoSettings& echo);
 
 // Sidechain-style pumping: the level dips at every beat and swells back.
 void Pump(Canvas& canvas, double beatSeconds, float depth, double recoverSeconds);

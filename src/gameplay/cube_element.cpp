@@ -28,16 +28,36 @@ engine::Material* CubeElement::currentMaterial() {
 bool CubeElement::IsOpenGate() const { return trigger_ && trigger_->enabled(); }
 
 void CubeElement::Awake() {
-  DODesactivateShapes();
   auto& world = gameObject().world();
   player = world.FindObjectOfType<Player>();
   gameManager = world.FindObjectOfType<GameManager>();
   trigger_ = gameObject().GetComponent<engine::BoxCollider>();
+  const std::array<engine::GameObject*, 3> shapes{SPHERE, RECTANGLE, TRIANGLE};
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    if (shapes[i]) builtAngles_[i] = shapes[i]->localEulerAngles();
+  ResetForReuse();
+}
+
+void CubeElement::ResetForReuse() {
+  DODesactivateShapes();
+  const std::array<engine::GameObject*, 3> shapes{SPHERE, RECTANGLE, TRIANGLE};
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    if (shapes[i]) shapes[i]->SetLocalEulerAngles(builtAngles_[i]);
   if (trigger_) trigger_->SetEnabled(false);
   for (auto* o : trace1)
     if (o) o->SetActive(false);
   for (auto* o : trace2)
     if (o) o->SetActive(false);
+  gameObject().SetLocalScale(engine::Vec3(1.0f));
+}
+
+void CubeElement::Leave() {
+  // Both exit tweens end here; the first one to finish takes the block off the road.
+  if (!gameObject().activeSelf() || gameObject().destroyed()) return;
+  if (gameManager)
+    gameManager->RecycleCube(*this);
+  else
+    gameObject().world().Destroy(gameObject());
 }
 
 void CubeElement::Start() { DOAnimIn(nullptr); }
@@ -101,11 +121,7 @@ void CubeElement::DOAnimOut(float waitTime) {
   engine::Engine::Current()
       .tweens()
       .DelayedCall(
-          waitTime,
-          [this] {
-            DOAnimOut([this] { gameObject().world().Destroy(gameObject()); });
-          },
-          true)
+          waitTime, [this] { DOAnimOut([this] { Leave(); }); }, true)
       .SetLink(gameObject());
 }
 

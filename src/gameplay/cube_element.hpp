@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <vector>
 
+#include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
 #include "gameplay/shape.hpp"
 
@@ -56,9 +58,16 @@ class CubeElement : public engine::Component {
   void DOAnimOut(float waitTime);
   // activateElement with its random draw already made: r in [0, 100).
   void ActivateWith(float r);
+  // Back to the state a newly built block starts in (no gate, volume off, no skid marks, gates
+  // turned as built), for a passed block the road builder lays again.
+  void ResetForReuse();
 
  private:
+  // At the end of the exit: back to the run's pool of blocks, or removed without a run.
+  void Leave();
+
   engine::BoxCollider* trigger_ = nullptr;
+  std::array<engine::Vec3, 3> builtAngles_{};  // SPHERE, RECTANGLE, TRIANGLE as built
 };
 
 }  // namespace game

@@ -32,6 +32,7 @@ engine::Tweens& Tweens() { return engine::Engine::Current().tweens(); }
 void GameManager::Awake() {
   nextTargets.clear();
   nextTargets.reserve(32);
+  cubePool_.reserve(32);
   player = gameObject().world().FindObjectOfType<Player>();
   if (player) player->DisableAll();
   Util::CleanMemory();
@@ -157,17 +158,38 @@ engine::Routine GameManager::CreateWorld(GameManager* self) {
 }
 
 CubeElement* GameManager::InstantiateCube(int cx, int cz) {
-  if (!cubePrefab) return nullptr;
-  engine::GameObject& o = cubePrefab(gameObject().world());
-  o.SetPosition(engine::Vec3(static_cast<float>(-cx), -1.0f, static_cast<float>(-cz)));
-  auto* cube = o.GetComponent<CubeElement>();
+  const engine::Vec3 at(static_cast<float>(-cx), -1.0f, static_cast<float>(-cz));
+  CubeElement* cube = nullptr;
+  if (!cubePool_.empty()) {
+    // The oldest passed block, long out of sight; it animates in as a new one would.
+    cube = cubePool_.front();
+    cubePool_.erase(cubePool_.begin());
+    cube->gameObject().SetActive(true);
+    cube->ResetForReuse();
+    cube->gameObject().SetPosition(at);
+    cube->DOAnimIn(nullptr);
+  } else {
+    if (!cubePrefab) return nullptr;
+    engine::GameObject& o = cubePrefab(gameObject().world());
+    o.SetPosition(at);
+    cube = o.GetComponent<CubeElement>();
+  }
   if (cube && cube->Cube0 && cube->Cube0->sharedMaterial && !RoadColors.empty() && colorIndex >= 0 &&
       colorIndex < static_cast<int>(RoadColors.size()))
     cube->Cube0->material().SetColor(RoadColors[static_cast<std::size_t>(colorIndex)]);
   return cube;
 }
 
-int GameManager::GetNumberOfCubeInTheScene() const { return gameObject().world().CountObjectsWith<CubeElement>(); }
+void GameManager::RecycleCube(CubeElement& cube) {
+  engine::Engine::Current().tweens().KillLinkedTo(cube.gameObject());
+  cube.gameObject().SetActive(false);
+  cubePool_.push_back(&cube);
+}
+
+// Pooled blocks are off the road: not counted.
+int GameManager::GetNumberOfCubeInTheScene() const {
+  return gameObject().world().CountObjectsWith<CubeElement>() - static_cast<int>(cubePool_.size());
+}
 
 engine::Color GameManager::GetRandomShapeColor() const {
   if (shapeColors.empty()) return engine::Color();

@@ -88,7 +88,11 @@ class GameManager : public engine::Component {
   void OnClickPause();
   void OnClickPauseClose();
   void ButtonSelect(engine::GameObject* button);
+  // A block at grid cell (x, z): a passed one from the pool when there is one, so laying a
+  // block allocates nothing once the run is under way; otherwise a new one from the template.
   CubeElement* InstantiateCube(int x, int z);
+  // A passed block, at the end of its exit, kept for a later InstantiateCube.
+  void RecycleCube(CubeElement& cube);
   int GetNumberOfCubeInTheScene() const;
   void SetRoadColor();
   void SetRoadRandColor();
@@ -124,6 +128,7 @@ class GameManager : public engine::Component {
   int touchSubscription_ = 0;  // on InputTouch::OnTouchedDown
   bool landed_ = false;
   bool running_ = false;
+  std::vector<CubeElement*> cubePool_;  // passed blocks, switched off, waiting to be laid again
   bool gameOver_ = false;
   bool waitingForTarget_ = false;
   std::array<std::string_view, 8> warnedTables_{};  // names are string literals

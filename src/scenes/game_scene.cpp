@@ -23,7 +23,9 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
+#include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/desactivate_if_mobile.hpp"
+#include "gameplay/presentation/mix_levels.hpp"
 #include "scenes/block_prefab.hpp"
 #include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
@@ -55,7 +57,7 @@ void BuildGameScene(engine::World& world) {
   world.CreateObject("InputTouch").AddComponent<InputTouch>();
 
   GameObject& managerObject = world.CreateObject("GameManager");
-  managerObject.AddComponent<engine::AudioSource>();
+  managerObject.AddComponent<engine::AudioSource>().volume = mix_levels::kEffects;
   auto& gm = managerObject.AddComponent<GameManager>();
 
   // Road, gates and figure, in the colours that stand out on the player's background.
@@ -78,6 +80,10 @@ void BuildGameScene(engine::World& world) {
   gm.FX_DoorOK = sounds.Effect("FX_DoorOK");
   gm.FX_Reward = sounds.Effect("FX_Reward");
   gm.FX_NewCharacter = sounds.Effect("FX_NewCharacter");
+  // Every difficulty's track is made, one at a time, while the menu shows, so a run of any
+  // difficulty starts without waiting for its music: first the one the big button plays.
+  sounds.PrepareMusicInTurn({static_cast<int>(Difficulties::Normal), static_cast<int>(Difficulties::Easy),
+                             static_cast<int>(Difficulties::Extreme)});
   BuildFigure(world);  // at the origin, above the first block
 
   // Camera: looking down the road at the figure's start, sized so the gates ahead fit the

@@ -1,10 +1,12 @@
 #include "scenes/launch_services.hpp"
 
 #include "assets/sound_bank.hpp"
+#include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_system.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/mix_levels.hpp"
 
 namespace game {
 
@@ -19,9 +21,15 @@ void CreateLaunchServices(engine::World& world) {
   auto& audioObject = world.CreateObject("AudioManager");
   auto& click = audioObject.AddComponent<engine::AudioSource>();
   auto& audio = audioObject.AddComponent<AudioManager>();
+  // The effects are made on workers while the loading picture shows, and the track the menu
+  // plays first; the others once the menu is up (game_scene.cpp).
   const SoundBank& sounds = SoundBank::Get();
-  for (int i = 0; i < sounds.MusicCount(); ++i) audio.Music.push_back(sounds.Music(i));
+  sounds.PrepareEffects();
+  const GlobalVars* g = GlobalVars::Instance();
+  sounds.PrepareMusic(static_cast<int>(g ? g->Difficulty : Difficulties::Easy));
+  audio.Music = &sounds;
   audio.audioSource = &click;
+  click.volume = mix_levels::kEffects;
   audio.FX_Click = sounds.Effect("FX_Click");
 }
 

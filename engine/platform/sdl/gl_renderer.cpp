@@ -37,57 +37,62 @@ double MsSince(Uint64 start) {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Flat faces and an orthographic view: the light, the background behind a vertex and its
+// height are worked out per vertex and interpolated, which gives the same picture as doing it
+// per pixel at a fraction of the cost on a software rasteriser.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 uniform vec4 uModelY;  // the model matrix's row giving world height
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLight;   // towards the light, world space
+uniform vec2 uLit;     // ambient, diffuse; (1, 0) for unlit surfaces
+uniform vec3 uBgTop, uBgBottom;  // the background at the top and bottom of the view
+out vec3 vColor;
+out vec3 vBackground;
 out float vWorldY;
 void main() {
-  vNormal = uNormal * aNormal;
-  vWorldY = dot(uModelY, vec4(aPosition, 1.0));
   gl_Position = uMvp * vec4(aPosition, 1.0);
+  float light = uLit.x + uLit.y * max(dot(normalize(uNormal * aNormal), uLight), 0.0);
+  vColor = min(uColor.rgb * light, vec3(1.0));
+  // Not clamped: a vertex below the view extrapolates, so the pixels in view get their exact shade.
+  vBackground = mix(uBgBottom, uBgTop, gl_Position.y * 0.5 + 0.5);
+  vWorldY = dot(uModelY, vec4(aPosition, 1.0));
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+in vec3 vColor;
+in vec3 vBackground;
 in float vWorldY;
-uniform vec4 uColor;
-uniform vec3 uLight;  // towards the light, world space
-uniform vec2 uLit;    // ambient, diffuse; (1, 0) for unlit surfaces
-uniform vec3 uBgTop, uBgBottom;  // the background behind this pixel, by its height on screen
-uniform vec3 uFade;              // world heights where the fade starts and ends; 1 when on
-uniform float uViewHeight;       // pixels
+uniform float uAlpha;
+uniform vec3 uFade;  // world heights where the fade starts and ends; 1 when on for this draw
 out vec4 fragColor;
 void main() {
-  float light = uLit.x + uLit.y * max(dot(normalize(vNormal), uLight), 0.0);
-  vec3 c = min(uColor.rgb * light, vec3(1.0));
-  if (uFade.z > 0.5 && uLit.y > 0.0) {
-    vec3 bg = mix(uBgBottom, uBgTop, clamp(gl_FragCoord.y / uViewHeight, 0.0, 1.0));
-    c = mix(c, bg, smoothstep(uFade.x, uFade.y, vWorldY));
-  }
-  fragColor = vec4(c, uColor.a);
+  vec3 c = vColor;
+  if (uFade.z > 0.5) c = mix(c, vBackground, smoothstep(uFade.x, uFade.y, vWorldY));
+  fragColor = vec4(c, uAlpha);
 }
 )";
 
-// The background: one triangle over the whole view, lighter at the top.
+// The background: one triangle over the whole view, lighter at the top, drawn at the far plane
+// after the opaque scene so only the pixels nothing covers are shaded.
 const char* kBackgroundVertex = R"(#version 330 core
-out float vHeight;
+uniform vec3 uBgTop, uBgBottom;
+out vec3 vColor;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vHeight = p.y;
+  vColor = mix(uBgBottom, uBgTop, p.y);
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* kBackgroundFragment = R"(#version 330 core
-in float vHeight;
-uniform vec3 uBgTop, uBgBottom;
+in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBgBottom, uBgTop, clamp(vHeight, 0.0, 1.0)), 1.0); }
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kUiVertex = R"(#version 330 core
@@ -197,6 +202,36 @@ std::uint64_t TextKey(const std::string& text, int pixelSize, int wrapWidth, int
   return h;
 }
 
+// Level 0 from `rgba`, then each half-size level averaged from the one before (2x2 boxes; an
+// odd last row or column is counted with its neighbour).
+void UploadWithMipmaps(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& scratch) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  std::vector<std::uint8_t> level;
+  const std::uint8_t* from = rgba;
+  for (int i = 1, w = width, h = height; w > 1 || h > 1; ++i) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    scratch.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        auto texel = [](auto* pixels, int rowWidth, int px, int py) {
+          return pixels +
+                 (static_cast<std::size_t>(py) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(px)) * 4;
+        };
+        const std::uint8_t *a = texel(from, w, x0, y0), *b = texel(from, w, x1, y0);
+        const std::uint8_t *c = texel(from, w, x0, y1), *d = texel(from, w, x1, y1);
+        std::uint8_t* out = texel(scratch.data(), nw, x, y);
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    level.swap(scratch);
+    from = level.data();
+    w = nw;
+    h = nh;
+  }
+}
+
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Drops the least recently used entry that this frame does not draw, once the map is full.
@@ -239,10 +274,10 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options))
   glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
   glBindVertexArray(0);
 
-  opaque_.reserve(256);
-  transparent_.reserve(64);
-  uiVertices_.reserve(6 * 512);
-  uiBatches_.reserve(128);
+  for (auto* items : {&opaque_, &lastOpaque_}) items->reserve(256);
+  for (auto* items : {&transparent_, &lastTransparent_}) items->reserve(64);
+  for (auto* vertices : {&uiVertices_, &uploadedUi_}) vertices->reserve(6 * 512);
+  for (auto* batches : {&uiBatches_, &lastUiBatches_}) batches->reserve(128);
   meshes_.reserve(64);
   texts_.reserve(kMaxTexts + 1);
   sprites_.reserve(kMaxSprites + 1);
@@ -296,7 +331,7 @@ bool GlRenderer::CompileShaders() {
   uBgTop_ = glGetUniformLocation(meshProgram_, "uBgTop");
   uBgBottom_ = glGetUniformLocation(meshProgram_, "uBgBottom");
   uFade_ = glGetUniformLocation(meshProgram_, "uFade");
-  uViewHeight_ = glGetUniformLocation(meshProgram_, "uViewHeight");
+  uAlpha_ = glGetUniformLocation(meshProgram_, "uAlpha");
   uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
   uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
@@ -308,31 +343,67 @@ bool GlRenderer::CompileShaders() {
   return true;
 }
 
-void GlRenderer::Render(World& world, Vec2 drawableSize) {
+bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   const Uint64 started = SDL_GetPerformanceCounter();
   ++frame_;
   stats_ = FrameStats{};
-  if (!ok_) return;
-  const int w = std::max(1, static_cast<int>(drawableSize.x));
-  const int h = std::max(1, static_cast<int>(drawableSize.y));
+  if (!ok_) return false;
+  if (frame_ == 2) WarmUp();  // after the first frame is on screen, before any run frame
 
-  glViewport(0, 0, w, h);
+  const Uint64 buildStarted = SDL_GetPerformanceCounter();
+  uploads_ = 0;
+  FrameView view;
+  view.width = std::max(1, static_cast<int>(drawableSize.x));
+  view.height = std::max(1, static_cast<int>(drawableSize.y));
   const Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
-  const float gradient = camera ? std::clamp(camera->backgroundGradient, 0.0f, 1.0f) : 0.0f;
-  backgroundTop_ = glm::mix(Vec3(bg.r, bg.g, bg.b), Vec3(1.0f), gradient);
-  backgroundBottom_ = glm::mix(Vec3(bg.r, bg.g, bg.b), Vec3(0.0f), gradient);
-  glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (gradient > 0.0f) DrawBackground();
+  view.clear = Vec3(bg.r, bg.g, bg.b);
+  view.gradient = camera ? std::clamp(camera->backgroundGradient, 0.0f, 1.0f) : 0.0f;
+  view.backgroundTop = glm::mix(view.clear, Vec3(1.0f), view.gradient);
+  view.backgroundBottom = glm::mix(view.clear, Vec3(0.0f), view.gradient);
+  BuildScene(world, view);
+  BuildCanvases(world, Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
 
-  DrawScene(world, static_cast<float>(w) / static_cast<float>(h), static_cast<float>(h));
-  DrawCanvases(world, Vec2(static_cast<float>(w), static_cast<float>(h)));
+  stats_.buildCpuMs = MsSince(buildStarted);
 
+  // A still screen (a menu nobody touches) is not drawn again: the last frame shown is it.
+  const bool same = !invalid_ && uploads_ == 0 && view == lastView_ && SameItems(opaque_, lastOpaque_) &&
+                    SameItems(transparent_, lastTransparent_) && uiBatches_ == lastUiBatches_ &&
+                    uiVertices_ == uploadedUi_;
   if (frame_ % kSweepEveryFrames == 0) SweepCaches();
+  if (same) {
+    stats_.renderCpuMs = MsSince(started);
+    return false;
+  }
+  invalid_ = false;
+  lastView_ = view;
+  lastOpaque_ = opaque_;  // capacity is kept, so this copies without allocating once warm
+  lastTransparent_ = transparent_;
+  lastUiBatches_ = uiBatches_;
+
+  glViewport(0, 0, view.width, view.height);
+  glDepthMask(GL_TRUE);
+  if (view.gradient > 0.0f) {
+    glClear(GL_DEPTH_BUFFER_BIT);  // every pixel gets the scene or the background
+  } else {
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (sceneVisible_) DrawItems(opaque_, view, false);
+  if (view.gradient > 0.0f) DrawBackground(view);
+  if (sceneVisible_ && !transparent_.empty()) DrawItems(transparent_, view, true);
+  FlushUi(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+
   for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) ++stats_.glErrors;
+  stats_.drawn = true;
   stats_.renderCpuMs = MsSince(started);
+  return true;
+}
+
+bool GlRenderer::SameItems(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DrawItem& x, const DrawItem& y) {
+    return x.mesh == y.mesh && x.model == y.model && x.color == y.color && x.unlit == y.unlit;
+  });
 }
 
 const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -346,6 +417,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   });
+  ++uploads_;
   GpuMesh gpu;
   gpu.source = mesh;
   gpu.lastUsed = frame_;
@@ -368,33 +440,38 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
   return &meshes_.emplace(mesh->id, gpu).first->second;
 }
 
-void GlRenderer::DrawBackground() {
+void GlRenderer::DrawBackground(const FrameView& view) {
   glUseProgram(backgroundProgram_);
-  glUniform3fv(uBackTop_, 1, glm::value_ptr(backgroundTop_));
-  glUniform3fv(uBackBottom_, 1, glm::value_ptr(backgroundBottom_));
-  glDisable(GL_DEPTH_TEST);
+  glUniform3fv(uBackTop_, 1, glm::value_ptr(view.backgroundTop));
+  glUniform3fv(uBackBottom_, 1, glm::value_ptr(view.backgroundBottom));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);  // the triangle comes from gl_VertexID, no attributes
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
-  const Camera* camera = Camera::main();
-  if (!camera || !camera->isActiveAndEnabled()) return;
-
-  const Mat4 cameraWorld = camera->gameObject().localToWorld();
-  const Mat4 view = glm::inverse(cameraWorld);
-  const float halfH = std::max(camera->orthographicSize, 1e-4f);
-  const float halfW = halfH * aspect;
-  const Mat4 viewProj = glm::ortho(-halfW, halfW, -halfH, halfH, camera->nearClip, camera->farClip) * view;
-  const Vec3 light = glm::normalize(glm::mat3(cameraWorld) * glm::normalize(lightFromView));
-
-  const Uint64 buildStarted = SDL_GetPerformanceCounter();
+void GlRenderer::BuildScene(World& world, FrameView& view) {
   opaque_.clear();
   transparent_.clear();
+  const Camera* camera = Camera::main();
+  sceneVisible_ = camera && camera->isActiveAndEnabled();
+  if (!sceneVisible_) return;
+
+  const Mat4 cameraWorld = camera->gameObject().localToWorld();
+  const Mat4 cameraView = glm::inverse(cameraWorld);
+  const float halfH = std::max(camera->orthographicSize, 1e-4f);
+  const float halfW = halfH * static_cast<float>(view.width) / static_cast<float>(view.height);
+  view.viewProj = glm::ortho(-halfW, halfW, -halfH, halfH, camera->nearClip, camera->farClip) * cameraView;
+  view.light = glm::normalize(glm::mat3(cameraWorld) * glm::normalize(lightFromView));
+  view.fade = Vec3(camera->fadeStartY, camera->fadeEndY, camera->fadeEndY < camera->fadeStartY ? 1.0f : 0.0f);
+  view.lit = Vec2(ambient, diffuse);
+
   std::uint32_t order = 0;
   for (const auto& owned : world.objects()) {
     const GameObject& object = *owned;
@@ -406,38 +483,44 @@ void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
       if (!gpu) continue;
       const Material& material = *renderer->sharedMaterial;
       DrawItem item{gpu, object.localToWorld(), material.color(), material.unlit, 0.0f, order++};
-      item.viewDepth = (view * item.model[3]).z;
+      item.viewDepth = (cameraView * item.model[3]).z;
       (item.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
     }
   }
-  // Opaque: grouped by mesh to save binds. Transparent: far to near.
+  // Opaque: grouped by mesh to save binds, near to far within a mesh, so the pixels a nearer
+  // block hides fail the depth test before they are shaded. Transparent: far to near.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.order < b.order;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.viewDepth != b.viewDepth ? a.viewDepth > b.viewDepth : a.order < b.order;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.order < b.order;
   });
-  stats_.buildCpuMs += MsSince(buildStarted);
+}
 
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const FrameView& view, bool blended) {
   glUseProgram(meshProgram_);
-  glUniform3fv(uLight_, 1, glm::value_ptr(light));
-  glUniform3fv(uBgTop_, 1, glm::value_ptr(backgroundTop_));
-  glUniform3fv(uBgBottom_, 1, glm::value_ptr(backgroundBottom_));
-  glUniform3f(uFade_, camera->fadeStartY, camera->fadeEndY, camera->fadeEndY < camera->fadeStartY ? 1.0f : 0.0f);
-  glUniform1f(uViewHeight_, std::max(viewHeight, 1.0f));
+  glUniform3fv(uLight_, 1, glm::value_ptr(view.light));
+  glUniform3fv(uBgTop_, 1, glm::value_ptr(view.backgroundTop));
+  glUniform3fv(uBgBottom_, 1, glm::value_ptr(view.backgroundBottom));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  glDisable(GL_BLEND);
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+  }
   bool mirrored = false;
   const GpuMesh* bound = nullptr;
-
-  auto draw = [&](const DrawItem& item) {
+  for (const DrawItem& item : items) {
     const glm::mat3 linear(item.model);
     const float det = glm::determinant(linear);
-    if (std::fabs(det) < 1e-12f || item.color.a <= 0.0f) return;  // scaled to nothing, or invisible
+    if (std::fabs(det) < 1e-12f || item.color.a <= 0.0f) continue;  // scaled to nothing, or invisible
     if ((det < 0.0f) != mirrored) {
       mirrored = det < 0.0f;
       glFrontFace(mirrored ? GL_CW : GL_CCW);
@@ -446,42 +529,32 @@ void GlRenderer::DrawScene(World& world, float aspect, float viewHeight) {
       bound = item.mesh;
       glBindVertexArray(bound->vao);
     }
-    const Mat4 mvp = viewProj * item.model;
+    const Mat4 mvp = view.viewProj * item.model;
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(uModelY_, item.model[0][1], item.model[1][1], item.model[2][1], item.model[3][1]);
     glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-    if (item.unlit)
-      glUniform2f(uLit_, 1.0f, 0.0f);
-    else
-      glUniform2f(uLit_, ambient, diffuse);
+    glUniform1f(uAlpha_, item.color.a);
+    // Unlit surfaces (the shadow) keep their colour and do not melt into the background.
+    const Vec2 lit = item.unlit ? Vec2(1.0f, 0.0f) : view.lit;
+    glUniform2f(uLit_, lit.x, lit.y);
+    glUniform3f(uFade_, view.fade.x, view.fade.y, item.unlit ? 0.0f : view.fade.z);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshDraws;
     stats_.triangles += item.mesh->indexCount / 3;
-  };
-
-  for (const DrawItem& item : opaque_) draw(item);
-  if (!transparent_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent_) draw(item);
-    glDepthMask(GL_TRUE);
   }
+  if (blended) glDepthMask(GL_TRUE);
   if (mirrored) glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawCanvases(World& world, Vec2 display) {
-  const Uint64 buildStarted = SDL_GetPerformanceCounter();
+void GlRenderer::BuildCanvases(World& world, Vec2 display) {
   uiVertices_.clear();
   uiBatches_.clear();
   // The same walk the focus service hit-tests with, so what is drawn is what is pressed.
   uiLayout_.ForEachShown(world, display, [this](const UiNode& node) { DrawUiElement(node); });
-  stats_.buildCpuMs += MsSince(buildStarted);
-  FlushUi(display);
 }
 
 void GlRenderer::DrawUiElement(const UiNode& node) {
@@ -558,7 +631,10 @@ void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, flo
 }
 
 void GlRenderer::FlushUi(Vec2 display) {
-  if (uiVertices_.empty()) return;
+  if (uiVertices_.empty()) {
+    uploadedUi_.clear();
+    return;
+  }
   glUseProgram(uiProgram_);
   glUniform2f(uScreen_, display.x, display.y);
   glUniform1i(uTex_, 0);
@@ -570,14 +646,15 @@ void GlRenderer::FlushUi(Vec2 display) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  const std::size_t bytes = uiVertices_.size() * sizeof(UiVertex);
-  if (bytes > uiVboCapacity_) {
-    uiVboCapacity_ = std::max(bytes, uiVboCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+  // Uploaded only when the interface changed: most frames it is the same as the last.
+  if (uiVertices_ != uploadedUi_) {
+    const std::size_t bytes = uiVertices_.size() * sizeof(UiVertex);
+    if (bytes > uiVboCapacity_) uiVboCapacity_ = std::max(bytes, uiVboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_), nullptr, GL_DYNAMIC_DRAW);  // orphan
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices_.data());
+    uploadedUi_ = uiVertices_;
+    ++stats_.uiUploads;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices_.data());
   int mode = -1;
   unsigned bound = 0;
   for (const UiBatch& batch : uiBatches_) {
@@ -609,6 +686,7 @@ const GlRenderer::Texture* GlRenderer::SpriteFor(const std::shared_ptr<const Pic
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (static_cast<GLint>(std::max(w, h)) > maxSize) return nullptr;
   EvictOldest(sprites_, kMaxSprites, frame_, [](SpriteTexture& t) { glDeleteTextures(1, &t.id); });
+  ++uploads_;
   SpriteTexture tex;
   tex.width = picture->width;
   tex.height = picture->height;
@@ -618,10 +696,10 @@ const GlRenderer::Texture* GlRenderer::SpriteFor(const std::shared_ptr<const Pic
   glBindTexture(GL_TEXTURE_2D, tex.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               picture->rgba.data());
-  // Banners are shown much smaller than they are drawn: mipmaps keep them smooth.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Banners are shown much smaller than they are drawn: mipmaps keep them smooth. Made here
+  // rather than by glGenerateMipmap, which on a software rasteriser compiles shaders for it
+  // and costs tens of milliseconds on the very first frame.
+  UploadWithMipmaps(picture->rgba.data(), picture->width, picture->height, scratch_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -659,6 +737,7 @@ const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixe
   entry.lastUsed = frame_;
   entry.width = entry.height = 0;
   ++stats_.textRenders;
+  ++uploads_;
 
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrapWidth));

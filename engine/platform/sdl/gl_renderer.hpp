@@ -24,6 +24,8 @@ struct FrameStats {
   int uiDraws = 0;      // interface batches drawn
   int triangles = 0;    // 3D triangles submitted
   int textRenders = 0;  // labels rasterised this frame (text cache misses)
+  int uiUploads = 0;    // interface vertex uploads (0 when the interface did not change)
+  bool drawn = false;   // false: nothing on screen changed, the last frame stands
   int glErrors = 0;     // GL errors seen at the end of the frame (0 in a healthy frame)
   double renderCpuMs = 0.0;  // main-thread time spent recording the frame (swap excluded)
   double buildCpuMs = 0.0;   // of which our own work: walking the scene, sorting, batching (no GL)
@@ -49,7 +51,12 @@ class GlRenderer {
 
   // Shaders compiled and buffers made; false means nothing will be drawn.
   bool ok() const { return ok_; }
-  void Render(World& world, Vec2 drawableSize);
+  // Draws the frame into the back buffer; false when it would be the same as the last frame
+  // drawn, which then stays on screen (nothing is drawn, nothing needs presenting).
+  bool Render(World& world, Vec2 drawableSize);
+  // The next Render draws even if nothing changed (the window was exposed, or the back buffer
+  // was drawn over).
+  void Invalidate() { invalid_ = true; }
   // The back buffer as RGBA rows, top row first (for screenshots).
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
   const FrameStats& stats() const { return stats_; }
@@ -88,6 +95,16 @@ class GlRenderer {
     float viewDepth;
     std::uint32_t order;  // scene order, breaks ties so the frame is deterministic
   };
+  // What the whole frame is seen through; a frame equal to the last one is not drawn again.
+  struct FrameView {
+    int width = 0, height = 0;
+    Vec3 clear{0.0f}, backgroundTop{0.0f}, backgroundBottom{0.0f};
+    float gradient = 0.0f;
+    Mat4 viewProj{1.0f};
+    Vec3 light{0.0f}, fade{0.0f};
+    Vec2 lit{0.0f};
+    friend bool operator==(const FrameView&, const FrameView&) = default;
+  };
   struct UiVertex {
     float x, y;           // pixels
     float u, v;           // texture
@@ -96,17 +113,24 @@ class GlRenderer {
     float radius;         // corner radius in pixels
     float shape;          // 0 rectangle, 1 rounded rectangle, 2 circle
     std::uint8_t rgba[4];
+    friend bool operator==(const UiVertex&, const UiVertex&) = default;
   };
   struct UiBatch {
     unsigned texture;
     int textureMode;  // 0 none, 1 colour picture, 2 text coverage
     int first, count;
+    friend bool operator==(const UiBatch&, const UiBatch&) = default;
   };
 
   bool CompileShaders();
-  void DrawBackground();
-  void DrawScene(World& world, float aspect, float viewHeight);
-  void DrawCanvases(World& world, Vec2 display);
+  // Draws a speck in every pipeline state the game uses, off screen, so the driver builds its
+  // shader variants now rather than in the middle of a run (gl_renderer_warm_up.cpp).
+  void WarmUp();
+  void BuildScene(World& world, FrameView& view);
+  void BuildCanvases(World& world, Vec2 display);
+  static bool SameItems(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
+  void DrawItems(const std::vector<DrawItem>& items, const FrameView& view, bool blended);
+  void DrawBackground(const FrameView& view);
   void DrawUiElement(const UiNode& node);
   void PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape, unsigned texture,
                 int textureMode);
@@ -123,10 +147,9 @@ class GlRenderer {
 
   unsigned meshProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;
-  int uModelY_ = -1, uBgTop_ = -1, uBgBottom_ = -1, uFade_ = -1, uViewHeight_ = -1;
+  int uModelY_ = -1, uBgTop_ = -1, uBgBottom_ = -1, uFade_ = -1, uAlpha_ = -1;
   unsigned backgroundProgram_ = 0, emptyVao_ = 0;
   int uBackTop_ = -1, uBackBottom_ = -1;
-  Vec3 backgroundTop_{0.0f}, backgroundBottom_{0.0f};
   unsigned uiProgram_ = 0, uiVao_ = 0, uiVbo_ = 0;
   int uScreen_ = -1, uTexMode_ = -1, uTex_ = -1;
   std::size_t uiVboCapacity_ = 0;
@@ -137,6 +160,13 @@ class GlRenderer {
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<UiVertex> uiVertices_;
   std::vector<UiBatch> uiBatches_;
+  // The frame last drawn, to tell whether this one differs.
+  bool invalid_ = true, sceneVisible_ = false;
+  int uploads_ = 0;  // meshes, pictures and labels sent to the driver while building this frame
+  FrameView lastView_;
+  std::vector<DrawItem> lastOpaque_, lastTransparent_;
+  std::vector<UiVertex> uploadedUi_;
+  std::vector<UiBatch> lastUiBatches_;
   UiLayout uiLayout_;
   std::vector<std::uint8_t> scratch_;
 

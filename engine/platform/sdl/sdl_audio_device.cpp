@@ -46,11 +46,16 @@ SdlAudioDevice::SdlAudioDevice() {
   format_ = format;
   if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
   ArrangeChannels(kFirstVoiceChannels);
+  if (format_ == AUDIO_S16SYS) {
+    limiter_ = SoftLimiter(rate_);
+    Mix_SetPostMix(&SdlAudioDevice::LimitOutput, this);
+  }
   Log::Info("Sound: " + driver_ + " at " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels");
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   if (open_) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
     Mix_CloseAudio();
@@ -67,6 +72,13 @@ bool SdlAudioDevice::TryOpen() {
   subsystemStarted_ = true;
   open_ = true;
   return true;
+}
+
+void SdlAudioDevice::LimitOutput(void* self, std::uint8_t* stream, int bytes) {
+  auto& device = *static_cast<SdlAudioDevice*>(self);
+  const auto frames =
+      static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(device.channels_));
+  device.limiter_.Process(reinterpret_cast<std::int16_t*>(stream), frames, device.channels_);
 }
 
 void SdlAudioDevice::ArrangeChannels(int voiceChannels) {

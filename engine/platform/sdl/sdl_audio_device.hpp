@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/soft_limiter.hpp"
 
 struct Mix_Chunk;
 
@@ -50,6 +51,7 @@ class SdlAudioDevice : public AudioDevice {
     std::uint64_t lastUsed = 0;
   };
   bool TryOpen();
+  static void LimitOutput(void* self, std::uint8_t* stream, int bytes);
   void ArrangeChannels(int voiceChannels);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   Voice* Get(int voice);
@@ -65,6 +67,7 @@ class SdlAudioDevice : public AudioDevice {
   std::uint64_t uses_ = 0;
   std::vector<Voice> voices_;
   std::unordered_map<const AudioClip*, Chunk> chunks_;
+  SoftLimiter limiter_{44100};
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
@@ -29,13 +30,16 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     if (CreateWindowAndContext()) {
+      LaunchTimeline::Mark("window and context");
       FindFonts(options_.renderer);
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
+      LaunchTimeline::Mark("renderer");
     }
   }
   // Sound never stops the game: without a device it runs silent.
   audio_ = std::make_unique<SdlAudioDevice>();
+  LaunchTimeline::Mark("sound device");
 }
 
 void SdlPlatform::FindFonts(GlRendererOptions& renderer) {
@@ -98,36 +102,28 @@ FittedPlacement SdlPlatform::OpeningPlacement() const {
 bool SdlPlatform::CreateWindowAndContext() {
   const FittedPlacement opening = OpeningPlacement();
   const WindowPlacement& at = opening.placement;
-  const int w = at.width, h = at.height;
-  const int x = at.hasPosition ? at.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
-  const int y = at.hasPosition ? at.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // Crisp edges with 4x multisampling where the driver has it, plain frames where not.
-  for (const int samples : {4, 0}) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
-    if (!window_) {
-      Log::Warning(std::string("Window with ") + std::to_string(samples) + "x multisampling refused: " + SDL_GetError());
-      continue;
-    }
-    glContext_ = SDL_GL_CreateContext(window_);
-    if (glContext_) break;
-    Log::Warning(std::string("OpenGL 3.3 core context refused: ") + SDL_GetError());
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-  }
-  if (!window_ || !glContext_) {
+  const WindowSpot spot{at.hasPosition ? at.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display)),
+                        at.hasPosition ? at.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display)),
+                        at.width, at.height};
+  // The window starts hidden: on a graphics card it is made again with multisampling, once
+  // the first context has said what renders.
+  const int asked = options_.multisampling;
+  if (!CreateWindowWithSamples(asked > 0 ? asked : 0, spot) && !(asked > 0 && CreateWindowWithSamples(0, spot))) {
     Log::Error("No window with an OpenGL 3.3 core context could be made");
     return false;
   }
-  SDL_GL_MakeCurrent(window_, glContext_);
+  const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                        rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("swrast") != std::string::npos;
+  if (asked < 0 && !software) {
+    DestroyWindowAndContext();
+    if (!CreateWindowWithSamples(4, spot) && !CreateWindowWithSamples(0, spot)) {
+      Log::Error("No window with an OpenGL 3.3 core context could be made");
+      return false;
+    }
+  }
+  SDL_ShowWindow(window_);
   if (options_.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
   GLint samples = 0;
@@ -137,11 +133,42 @@ bool SdlPlatform::CreateWindowAndContext() {
   RememberWindowedPlacement();
   if (at.fullscreen) SetFullscreen(true);
   UpdateSizes();
-  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(samples) + "x MSAA, " +
-            std::to_string(static_cast<int>(drawable_.x)) + "x" + std::to_string(static_cast<int>(drawable_.y)) +
-            " pixels");
+  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName + ", " +
+            std::to_string(samples) + "x MSAA, " + std::to_string(static_cast<int>(drawable_.x)) + "x" +
+            std::to_string(static_cast<int>(drawable_.y)) + " pixels");
   return true;
+}
+
+bool SdlPlatform::CreateWindowWithSamples(int samples, const WindowSpot& spot) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), spot.x, spot.y, spot.width, spot.height, flags);
+  if (!window_) {
+    Log::Warning(std::string("Window with ") + std::to_string(samples) + "x multisampling refused: " + SDL_GetError());
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    Log::Warning(std::string("OpenGL 3.3 core context refused: ") + SDL_GetError());
+    DestroyWindowAndContext();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  return true;
+}
+
+void SdlPlatform::DestroyWindowAndContext() {
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  if (window_) SDL_DestroyWindow(window_);
+  glContext_ = nullptr;
+  window_ = nullptr;
 }
 
 void SdlPlatform::UpdateSizes() {
@@ -161,28 +188,7 @@ bool SdlPlatform::IsMobile() const {
 #endif
 }
 
-double SdlPlatform::BeginFrame(double targetFrameTime) {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (lastFrameStart_ == 0) {
-    lastFrameStart_ = now;
-    return targetFrameTime > 0 ? targetFrameTime : 0.0;
-  }
-  sleepMs_ = 0.0;
-  if (targetFrameTime > 0) {
-    // Sleep off what is left of the frame (vsync usually has taken most of it already).
-    const double remaining = targetFrameTime - static_cast<double>(now - lastFrameStart_) / frequency;
-    if (remaining >= 0.001) {
-      const Uint64 before = now;
-      SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
-      now = SDL_GetPerformanceCounter();
-      sleepMs_ = static_cast<double>(now - before) * 1000.0 / frequency;
-    }
-  }
-  const double delta = static_cast<double>(now - lastFrameStart_) / frequency;
-  lastFrameStart_ = now;
-  return delta;
-}
+double SdlPlatform::BeginFrame(double targetFrameTime) { return pacer_.Wait(targetFrameTime); }
 
 void SdlPlatform::PollInput(InputState& input) {
   UpdateSizes();
@@ -194,6 +200,8 @@ void SdlPlatform::PollInput(InputState& input) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
           RememberWindowedPlacement();
+        // Uncovered again: what the window showed may be gone, so the next frame is drawn.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
         break;
       case SDL_KEYDOWN:
         if (HandleWindowKeys(event)) continue;  // the window's keys are not the game's
@@ -288,12 +296,17 @@ void SdlPlatform::CloseController(int instanceId) {
 void SdlPlatform::Render(World& world) {
   lastWorld_ = &world;
   if (!ok()) return;
-  renderer_->Render(world, drawable_);
+  // A frame that shows nothing new is neither drawn nor presented.
+  if (!renderer_->Render(world, drawable_)) {
+    stats_ = renderer_->stats();
+    return;
+  }
   stats_ = renderer_->stats();
   const Uint64 swapStarted = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(window_);
   stats_.swapMs = static_cast<double>(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
+  LaunchTimeline::Mark("first frame");
 }
 
 AudioDevice& SdlPlatform::Audio() { return *audio_; }
@@ -314,7 +327,9 @@ std::shared_ptr<Picture> SdlPlatform::DecodePicture(std::span<const std::uint8_t
 bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
   if (!ok() || !lastWorld_) return false;
   // Drawn again without a swap, so the back buffer holds a finished frame to read.
+  renderer_->Invalidate();
   renderer_->Render(*lastWorld_, drawable_);
+  renderer_->Invalidate();  // the back buffer now differs from the frame on screen
   const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
   std::vector<std::uint8_t> rgba;
   if (!renderer_->ReadPixels(w, h, rgba)) {

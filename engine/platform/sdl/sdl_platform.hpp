@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sdl/frame_pacer.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/platform/sdl/sdl_input.hpp"
 #include "engine/platform/window_placement.hpp"
@@ -29,6 +30,10 @@ struct SdlPlatformOptions {
   // remembers nothing. A remembered size replaces width and height unless `sizeGiven`.
   std::filesystem::path placementFile;
   bool sizeGiven = false;
+  // Samples per pixel for smooth edges: -1 chooses by the renderer (4 on a graphics card, none
+  // on a software rasteriser, where multisampling costs more than everything else put together);
+  // 0 never; a number asks for that many.
+  int multisampling = -1;
   GlRendererOptions renderer;
 
   static SdlPlatformOptions Landscape() {
@@ -72,10 +77,14 @@ class SdlPlatform : public Platform {
   // Draws the last rendered world once more and writes the back buffer as a PNG. Call it
   // while that world is alive (between frames).
   bool SaveScreenshot(const std::string& pngPath);
+  // The next Render draws even if nothing on screen changed (for measuring drawing).
+  void RedrawNextFrame() {
+    if (renderer_) renderer_->Invalidate();
+  }
   // Draw calls and main-thread time of the last Render.
   const FrameStats& lastFrameStats() const { return stats_; }
   // Milliseconds the last BeginFrame slept to hold the target frame rate.
-  double lastSleepMs() const { return sleepMs_; }
+  double lastSleepMs() const { return pacer_.lastSleepMs(); }
   // Samples per pixel of the window's frame buffer (0 without multisampling).
   int msaaSamples() const { return msaaSamples_; }
 
@@ -87,6 +96,11 @@ class SdlPlatform : public Platform {
   FittedPlacement OpeningPlacement() const;
   void RememberWindowedPlacement();
   bool HandleWindowKeys(const SDL_Event& event);
+  struct WindowSpot {
+    int x, y, width, height;
+  };
+  bool CreateWindowWithSamples(int samples, const WindowSpot& spot);
+  void DestroyWindowAndContext();
   void UpdateSizes();
   void OpenController(int deviceIndex);
   void CloseController(int instanceId);
@@ -101,10 +115,9 @@ class SdlPlatform : public Platform {
   Vec2 drawable_{0.0f};
   WindowPlacement windowed_;  // the last size and position out of fullscreen
   int msaaSamples_ = 0;
-  std::uint64_t lastFrameStart_ = 0;
+  FramePacer pacer_;
   World* lastWorld_ = nullptr;
   FrameStats stats_;
-  double sleepMs_ = 0.0;
   std::array<_SDL_GameController*, kMaxControllers> controllers_{};
 };
 

@@ -1,16 +1,21 @@
 #include "gameplay/presentation/audio_manager.hpp"
 
+#include "assets/sound_bank.hpp"
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/world.hpp"
+#include "gameplay/presentation/mix_levels.hpp"
 
 namespace game {
 
 void AudioManager::Awake() {
   MusicSources.clear();
-  for (int i = 0; i < NumMusicSources; ++i) MusicSources.push_back(&gameObject().AddComponent<engine::AudioSource>());
+  for (int i = 0; i < NumMusicSources; ++i) {
+    MusicSources.push_back(&gameObject().AddComponent<engine::AudioSource>());
+    MusicSources.back()->volume = mix_levels::kMusic;
+  }
   gameObject().world().DontDestroyOnLoad(gameObject());
   _instance = this;
 }
@@ -27,13 +32,19 @@ void AudioManager::TraceMusic(const char* op) const {
   engine::Trace::Emit("music", f);
 }
 
+int AudioManager::MusicCount() const { return Music ? Music->MusicCount() : 0; }
+
+void AudioManager::PrepareMusic(int musicIndex) const {
+  if (Music) Music->PrepareMusic(musicIndex);
+}
+
 void AudioManager::PlayMusic(int musicIndex, bool loop) {
   const GlobalVars* g = GlobalVars::Instance();
-  if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= static_cast<int>(Music.size())) return;
+  if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= MusicCount()) return;
   StopMusic();
   if (MusicSources.empty() || !MusicSources[0]) return;
   engine::AudioSource& first = *MusicSources[0];
-  first.clip = Music[static_cast<std::size_t>(musicIndex)];
+  first.clip = Music->Music(musicIndex);  // waits only if the track was not prepared in time
   first.loop = loop;
   first.Play();
   playingIndex_ = musicIndex;

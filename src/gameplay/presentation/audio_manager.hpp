@@ -11,6 +11,8 @@ class AudioSource;
 
 namespace game {
 
+class SoundBank;
+
 // Background music and the button click, for the whole launch: made once in the loading
 // scene and kept across every scene change.
 class AudioManager : public engine::Component {
@@ -18,7 +20,7 @@ class AudioManager : public engine::Component {
   static AudioManager* Instance() { return _instance; }
 
   int NumMusicSources = 2;
-  std::vector<std::shared_ptr<const engine::AudioClip>> Music;  // by difficulty value
+  const SoundBank* Music = nullptr;                // a track per difficulty value, each made when first needed
   std::vector<engine::AudioSource*> MusicSources;  // only the first is ever given a track
   engine::AudioSource* audioSource = nullptr;      // plays the click
   std::shared_ptr<const engine::AudioClip> FX_Click;
@@ -26,6 +28,9 @@ class AudioManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  int MusicCount() const;
+  // Starts making a difficulty's track ahead of its run, so starting the run does not wait.
+  void PrepareMusic(int musicIndex) const;
   void PlayMusic(int musicIndex, bool loop);
   void StopMusic();
   void PauseMusic();

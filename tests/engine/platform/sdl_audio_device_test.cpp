@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pcm_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace engine {
@@ -62,13 +63,7 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
-std::vector<std::int16_t> ReadPcm(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> pcm(bytes.size() / 2);
-  std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-  return pcm;
-}
+using testing_support::ReadPcm;
 
 struct Heard {
   int loudFrames = 0;  // stereo frames above the threshold

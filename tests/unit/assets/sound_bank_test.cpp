@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,11 +56,12 @@ struct Expected {
   double minRmsDb;  // "not silent" floor
 };
 
-// Index i of the music table is the difficulty value i.
+// Index i of the music table is the difficulty value i. Long enough that a run does not hear
+// the loop come round every few seconds.
 const Expected kMusic[] = {
-    {"Music_Easy", 8.0, 16.0, -24.0},
-    {"Music_Extreme", 8.0, 16.0, -24.0},
-    {"Music_Normal", 8.0, 16.0, -24.0},
+    {"Music_Easy", 18.0, 32.0, -24.0},
+    {"Music_Extreme", 18.0, 32.0, -24.0},
+    {"Music_Normal", 18.0, 32.0, -24.0},
 };
 const Expected kEffects[] = {
     {"FX_Start", 0.5, 1.5, -30.0},   {"FX_DoorOK", 0.1, 0.3, -30.0},       {"FX_DoorMiss", 0.4, 1.2, -30.0},
@@ -118,10 +120,40 @@ TEST(SoundBankTest, GetBuildsOnceAndKeepsTheClips) {
   EXPECT_EQ(a.Effect("FX_DoorOK").get(), b.Effect("FX_DoorOK").get());
 }
 
+// Nothing is made up front; a prepared track asked for from several threads at once is made
+// once, and only that track is made.
+TEST(SoundBankTest, MakesEachClipOnceWhenFirstNeeded) {
+  SoundBank bank;
+  EXPECT_FALSE(bank.MusicReady(1));
+  bank.PrepareMusic(1);
+  std::vector<Clip> got(4);
+  std::vector<std::thread> askers;
+  for (size_t i = 0; i < got.size(); ++i) askers.emplace_back([&bank, &got, i] { got[i] = bank.Music(1); });
+  for (auto& asker : askers) asker.join();
+  ASSERT_NE(got[0], nullptr);
+  for (const Clip& clip : got) EXPECT_EQ(clip.get(), got[0].get());
+  EXPECT_TRUE(bank.MusicReady(1));
+  EXPECT_FALSE(bank.MusicReady(0)) << "only the track asked for";
+  EXPECT_FALSE(bank.MusicReady(7));
+}
+
+// The menu's in-turn making: the tracks asked for, in their order, and only once.
+TEST(SoundBankTest, MakesTracksInTurnOnAWorker) {
+  SoundBank bank;
+  bank.PrepareMusicInTurn({2, 0});
+  bank.PrepareMusicInTurn({1});  // a second call is ignored
+  // Asking for a track waits for the worker (or makes it here, whichever comes first).
+  EXPECT_NE(bank.Music(0), nullptr);
+  EXPECT_NE(bank.Music(2), nullptr);
+  EXPECT_TRUE(bank.MusicReady(0));
+  EXPECT_TRUE(bank.MusicReady(2));
+  EXPECT_FALSE(bank.MusicReady(1)) << "not asked for";
+}
+
 TEST(SoundBankTest, SynthesisIsDeterministic) {
-  const SoundBank fresh = SoundBank::Synthesize();
+  const std::unique_ptr<SoundBank> fresh = SoundBank::Synthesize();
   const std::vector<Clip> cached = AllClips(SoundBank::Get());
-  const std::vector<Clip> again = AllClips(fresh);
+  const std::vector<Clip> again = AllClips(*fresh);
   ASSERT_EQ(cached.size(), again.size());
   for (size_t i = 0; i < cached.size(); ++i) {
     EXPECT_NE(cached[i].get(), again[i].get());

@@ -157,6 +157,31 @@ TEST(SynthTest, EchoRepeatsRoundTheLoop) {
   EXPECT_LT(Peak(dst.Left(), 3 * tenth, 10 * tenth), 1e-6f);
 }
 
+// Mixing a bus in with its echoes, without a copy of it, sounds exactly like echoing a copy and
+// mixing that in.
+TEST(SynthTest, MixWithEchoMatchesEchoThenMix) {
+  for (const bool loop : {true, false})
+    for (const bool pingPong : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "loop " << loop << " ping-pong " << pingPong);
+      const EchoSettings echo{
+          .delay = 0.21, .feedback = 0.5f, .taps = 3, .mix = 0.4f, .toneHz = 3000.0f, .pingPong = pingPong};
+      Canvas bus(1.0, loop);
+      Kick(bus, 0.7, 1.0f);
+      Snare(bus, 0.1, 0.8f);
+      Canvas expected(1.0, loop), actual(1.0, loop);
+      Kick(expected, 0.3, 0.5f);
+      Kick(actual, 0.3, 0.5f);
+      Canvas echoed = bus;
+      Echo(echoed, bus, echo);
+      expected.Mix(echoed, 0.8f);
+      MixWithEcho(actual, bus, 0.8f, echo);
+      for (long i = 0; i < expected.Frames(); ++i) {
+        ASSERT_NEAR(actual.Left()[static_cast<size_t>(i)], expected.Left()[static_cast<size_t>(i)], 1e-5f) << i;
+        ASSERT_NEAR(actual.Right()[static_cast<size_t>(i)], expected.Right()[static_cast<size_t>(i)], 1e-5f) << i;
+      }
+    }
+}
+
 // The seam measure used on the game's loops: the step from the last frame to the first, against
 // the 99th percentile of all steps.
 struct SeamCheck {

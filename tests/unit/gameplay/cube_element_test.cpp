@@ -133,3 +133,41 @@ TEST(CubeElement, TheDelayedExitRemovesTheBlockOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A passed block comes back as the next one laid, in the state a new block starts in, and
+// animates in from above like one.
+TEST(CubeElement, APassedBlockIsLaidAgainAsANewOne) {
+  GameFixture f;
+  f.Launch();
+  auto* b = f.gm()->InstantiateCube(70, 70);
+  f.h.Seconds(0.35);
+  b->ActivateWith(10.0f);
+  b->DORotateElement();
+  for (auto* t : b->trace1) t->SetActive(true);
+  const int counted = f.gm()->GetNumberOfCubeInTheScene();
+  f.gm()->RecycleCube(*b);
+  EXPECT_FALSE(b->gameObject().activeSelf());
+  EXPECT_EQ(f.gm()->GetNumberOfCubeInTheScene(), counted - 1) << "off the road, not counted";
+
+  auto* again = f.gm()->InstantiateCube(71, 70);
+  ASSERT_EQ(again, b) << "taken from the pool, not built";
+  EXPECT_EQ(f.gm()->GetNumberOfCubeInTheScene(), counted);
+  EXPECT_TRUE(again->gameObject().activeInHierarchy());
+  EXPECT_EQ(Shown(*again), nullptr);
+  EXPECT_FALSE(again->triggerVolume()->enabled());
+  for (auto* t : again->trace1) EXPECT_FALSE(t->activeSelf());
+  for (auto* s : {again->SPHERE, again->RECTANGLE, again->TRIANGLE}) EXPECT_FLOAT_EQ(s->localEulerAngles().y, 0.0f);
+  EXPECT_FLOAT_EQ(again->gameObject().localScale().x, 0.0f) << "grows in";
+  EXPECT_GT(again->gameObject().position().y, -1.0f) << "drops in from above";
+  f.h.Seconds(0.35);
+  EXPECT_FLOAT_EQ(again->gameObject().localScale().x, 1.0f);
+  EXPECT_NEAR(again->gameObject().position().x, -71.0f, 1e-5f);
+  EXPECT_NEAR(again->gameObject().position().y, -1.0f, 1e-5f);
+  again->ActivateWith(50.0f);
+  EXPECT_EQ(Shown(*again), again->RECTANGLE) << "and it works as a gate again";
+  EXPECT_TRUE(again->IsOpenGate());
+}
+
+}  // namespace

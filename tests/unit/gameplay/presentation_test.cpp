@@ -1,6 +1,7 @@
 // Music, click sounds, highlights, button colours and mobile-only hiding.
 #include <gtest/gtest.h>
 
+#include "assets/sound_bank.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -39,7 +40,7 @@ TEST(AudioManager, OneForTheLaunchWithTwoMusicPlayersAndATrackPerDifficulty) {
   Launched l;
   ASSERT_NE(l.audio, nullptr);
   EXPECT_EQ(l.audio->MusicSources.size(), 2u);
-  EXPECT_EQ(l.audio->Music.size(), 3u);
+  EXPECT_EQ(l.audio->MusicCount(), 3);
   EXPECT_TRUE(l.audio->gameObject().persistent());
   l.f.gm()->DOGameOver();
   ASSERT_TRUE(l.f.RunUntil([&] { return l.f.sceneLoads() >= 2; }, 400));
@@ -52,7 +53,7 @@ TEST(AudioManager, PlayMusicIgnoresBadIndexesAndMusicOff) {
   l.audio->PlayMusic(2, true);
   ASSERT_EQ(l.MusicOps(), (std::vector<std::string>{"play 2"}));
   EXPECT_TRUE(l.audio->MusicSources[0]->isPlaying());
-  EXPECT_EQ(l.audio->MusicSources[0]->clip, l.audio->Music[2]);
+  EXPECT_EQ(l.audio->MusicSources[0]->clip, game::SoundBank::Get().Music(2));
   EXPECT_TRUE(l.audio->MusicSources[0]->loop);
   EXPECT_FALSE(l.audio->MusicSources[1]->isPlaying()) << "only the first player gets a track";
   l.audio->PlayMusic(3, true);   // as many as there are tracks: nothing
