@@ -8,15 +8,17 @@
 
 #include "alloc_counter.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "scenes/gate_panel_mesh.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "scenes/game_fonts.hpp"
+#include "scenes/gate_panel_mesh.hpp"
 
 namespace {
 
@@ -57,7 +59,8 @@ void BuildRunScene(World& world) {
   Solid(world, MeshBuilder::Disc(0.34f, 32), shadow, Vec3(0, -0.495f, 0));
 
   GameObject& cam = world.CreateObject("Main Camera");
-  const glm::quat q = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-35.264f), Vec3(1, 0, 0));
+  const glm::quat q =
+      glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-35.264f), Vec3(1, 0, 0));
   cam.SetLocalRotation(q);
   cam.SetLocalPosition(Vec3(-1, -1, -3) - (q * Vec3(0, 0, -1)) * 30.0f);
   auto& camera = cam.AddComponent<Camera>();
@@ -111,6 +114,9 @@ void BM_RenderRunFrame1280x720(benchmark::State& state) {
   options.fitToDisplay = false;
   options.multisampling = static_cast<int>(state.range(0));
   const bool redraw = state.range(1) != 0;
+  const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
+  options.renderer.fontPath = fonts.regular;
+  options.renderer.boldFontPath = fonts.bold;
   SdlPlatform platform(options);
   if (!platform.ok()) {
     state.SkipWithError("no GL 3.3 context on this machine");

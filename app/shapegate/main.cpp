@@ -12,9 +12,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "frame_meter.hpp"
 #include "gameplay/autoplay_bot.hpp"
+#include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
 
 int main(int argc, char** argv) {
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
   engine::Random::SeedFromEntropy();
   // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
   options.multisampling = game::SceneValues::Int("MSAA", options.multisampling);
+  const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
+  options.renderer.fontPath = fonts.regular;
+  options.renderer.boldFontPath = fonts.bold;
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
     engine::Log::Error(

@@ -4,17 +4,24 @@
 
 namespace engine {
 
-std::filesystem::path FindFontFile(std::string_view fileName, const std::filesystem::path& programFolder) {
-  const std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / fileName;
-  if (programFolder.empty()) return system;
-  // The program sits in PREFIX/bin or PREFIX/games.
+std::filesystem::path ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self.parent_path();
+}
+
+std::filesystem::path FindInstalledFile(std::string_view fileName, const std::filesystem::path& programFolder,
+                                        std::initializer_list<std::filesystem::path> shareFolders,
+                                        const std::filesystem::path& fallbackFolder) {
+  const std::filesystem::path fallback = fallbackFolder / fileName;
+  if (programFolder.empty()) return fallback;
   const std::filesystem::path prefix = (programFolder / "..").lexically_normal();
-  for (const auto& candidate :
-       {prefix / "share/shapegate/fonts" / fileName, prefix / "share/fonts/truetype/dejavu" / fileName}) {
+  for (const auto& folder : shareFolders) {
+    const std::filesystem::path candidate = prefix / folder / fileName;
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }
-  return system;
+  return fallback;
 }
 
 }  // namespace engine

@@ -1,14 +1,20 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 namespace engine {
 
-// Where a font file is, found from the folder the program runs from, so that an installed game
-// finds its files under its own install prefix (wherever that is), not a path of the machine it
-// was built on: the game's own share/shapegate/fonts, then the system font package's folder
-// under the same prefix, then the system's. When none has it, the system's path (which the
-// warning about the missing font then names).
-std::filesystem::path FindFontFile(std::string_view fileName, const std::filesystem::path& programFolder);
+// The folder the running program's file is in (empty when it cannot be told).
+std::filesystem::path ProgramFolder();
+
+// Where a file an application installs beside itself is: found from the folder the program
+// runs from (PREFIX/bin or PREFIX/games), so that an installed program finds its files under
+// its own install prefix, wherever that is, not a path of the machine it was built on. Tried in
+// order: PREFIX/<folder>/<fileName> for each of `shareFolders`, then `fallbackFolder`/<fileName>,
+// which is also the answer when none has it (a warning about the missing file can name it).
+std::filesystem::path FindInstalledFile(std::string_view fileName, const std::filesystem::path& programFolder,
+                                        std::initializer_list<std::filesystem::path> shareFolders,
+                                        const std::filesystem::path& fallbackFolder);
 
 }  // namespace engine

@@ -33,7 +33,7 @@ struct FrameStats {
 };
 
 struct GlRendererOptions {
-  // Empty: DejaVu Sans, found under the install prefix the program runs from (FindFontFile).
+  // The typeface files the app hands over (regular, bold); empty: no text is drawn.
   std::string fontPath;
   std::string boldFontPath;
 };

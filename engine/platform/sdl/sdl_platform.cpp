@@ -9,7 +9,6 @@
 
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
@@ -31,7 +30,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
-      FindFonts(options_.renderer);
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
       LaunchTimeline::Mark("renderer");
@@ -40,17 +38,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
   // Sound never stops the game: without a device it runs silent.
   audio_ = std::make_unique<SdlAudioDevice>();
   LaunchTimeline::Mark("sound device");
-}
-
-void SdlPlatform::FindFonts(GlRendererOptions& renderer) {
-  std::filesystem::path programFolder;
-  if (char* base = SDL_GetBasePath()) {
-    programFolder = base;
-    SDL_free(base);
-  }
-  if (renderer.fontPath.empty()) renderer.fontPath = FindFontFile("DejaVuSans.ttf", programFolder).string();
-  if (renderer.boldFontPath.empty())
-    renderer.boldFontPath = FindFontFile("DejaVuSans-Bold.ttf", programFolder).string();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -209,11 +196,8 @@ void SdlPlatform::PollInput(InputState& input) {
       case SDL_CONTROLLERDEVICEADDED:  // hot-plug: a remote or pad may come and go any time
         OpenController(event.cdevice.which);
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        CloseController(event.cdevice.which);
-        break;
-      default:
-        break;
+      case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+      default: break;
     }
     input_.Handle(event, input);
   }
@@ -276,7 +260,8 @@ void SdlPlatform::OpenController(int deviceIndex) {
     if (!slot) {
       slot = SDL_GameControllerOpen(deviceIndex);
       if (slot)
-        Log::Info(std::string("Controller connected: ") + (SDL_GameControllerName(slot) ? SDL_GameControllerName(slot) : "?"));
+        Log::Info(std::string("Controller connected: ") +
+                  (SDL_GameControllerName(slot) ? SDL_GameControllerName(slot) : "?"));
       else
         Log::Warning(std::string("Controller cannot be opened: ") + SDL_GetError());
       return;

@@ -92,7 +92,6 @@ class SdlPlatform : public Platform {
   static constexpr std::size_t kMaxControllers = 8;
 
   bool CreateWindowAndContext();
-  static void FindFonts(GlRendererOptions& renderer);
   FittedPlacement OpeningPlacement() const;
   void RememberWindowedPlacement();
   bool HandleWindowKeys(const SDL_Event& event);

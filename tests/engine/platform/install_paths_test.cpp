@@ -1,4 +1,4 @@
-// An installed game finds its font under the prefix it was installed to, wherever that is.
+// An installed program finds its files under the prefix it was installed to, wherever that is.
 #include "engine/platform/install_paths.hpp"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,32 @@ void Touch(const std::filesystem::path& file) {
   std::ofstream(file) << "font";
 }
 
-TEST(InstallPaths, TheFontIsFoundUnderTheProgramsOwnPrefixFirst) {
+TEST(InstallPaths, AFileIsFoundUnderTheProgramsOwnPrefixFirst) {
   testing_support::TempDir prefix;
   const auto games = prefix.path() / "games";
   std::filesystem::create_directories(games);
-  const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-  EXPECT_EQ(FindFontFile("DejaVuSans.ttf", games), system) << "nothing under the prefix: the system's";
-  EXPECT_EQ(FindFontFile("DejaVuSans.ttf", {}), system);
+  const std::filesystem::path systemFolder = "/usr/share/fonts/truetype/dejavu";
+  auto find = [&](std::string_view file, const std::filesystem::path& programFolder) {
+    return FindInstalledFile(file, programFolder, {"share/app/fonts", "share/fonts/truetype/dejavu"}, systemFolder);
+  };
+  EXPECT_EQ(find("DejaVuSans.ttf", games), systemFolder / "DejaVuSans.ttf") << "nothing under the prefix: the fallback";
+  EXPECT_EQ(find("DejaVuSans.ttf", {}), systemFolder / "DejaVuSans.ttf");
 
   const auto packaged = prefix.path() / "share/fonts/truetype/dejavu/DejaVuSans.ttf";
   Touch(packaged);
-  EXPECT_EQ(FindFontFile("DejaVuSans.ttf", games), packaged);
-  // SDL hands the folder over with a trailing slash.
-  EXPECT_EQ(FindFontFile("DejaVuSans.ttf", games.string() + "/"), packaged);
+  EXPECT_EQ(find("DejaVuSans.ttf", games), packaged);
+  EXPECT_EQ(find("DejaVuSans.ttf", games.string() + "/"), packaged) << "a folder given with a trailing slash";
 
-  const auto own = prefix.path() / "share/shapegate/fonts/DejaVuSans.ttf";
+  const auto own = prefix.path() / "share/app/fonts/DejaVuSans.ttf";
   Touch(own);
-  EXPECT_EQ(FindFontFile("DejaVuSans.ttf", prefix.path() / "bin"), own);
-  EXPECT_EQ(FindFontFile("DejaVuSans-Bold.ttf", games), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(find("DejaVuSans.ttf", prefix.path() / "bin"), own) << "the first folder wins";
+  EXPECT_EQ(find("DejaVuSans-Bold.ttf", games), systemFolder / "DejaVuSans-Bold.ttf");
+}
+
+TEST(InstallPaths, TheProgramFolderHoldsTheRunningProgram) {
+  const std::filesystem::path folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder / "engine_tests"));
 }
 
 }  // namespace

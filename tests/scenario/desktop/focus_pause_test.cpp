@@ -11,12 +11,14 @@
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
+#include "scenes/game_fonts.hpp"
 #include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/loaded_state.hpp"
@@ -40,6 +42,9 @@ class WindowedGame {
     options.height = 640;
     options.vsync = false;
     options.fitToDisplay = false;
+    const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
+    options.renderer.fontPath = fonts.regular;
+    options.renderer.boldFontPath = fonts.bold;
     platform_ = std::make_unique<engine::SdlPlatform>(options);
     engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir_.path()));
     game::RegisterScenes(engine_->scenes());

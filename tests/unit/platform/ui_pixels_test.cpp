@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/render/camera.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "scenes/game_fonts.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace engine {
@@ -60,6 +62,9 @@ TEST(UiPixels, AButtonIsDrawnInItsColourWhereItIsAndTheBackgroundElsewhere) {
   options.height = kHeight;
   options.vsync = false;
   options.fitToDisplay = false;
+  const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
+  options.renderer.fontPath = fonts.regular;
+  options.renderer.boldFontPath = fonts.bold;
   SdlPlatform platform(options);
   if (!platform.ok()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
   const Vec2 display = platform.DisplaySize();
