@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "headless_game.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ BENCHMARK(BM_EngineFrame100Objects50Tweens);
 
 // One save of 20 keys to the real store (WAL, synchronous=FULL).
 void BM_SettingsSave20Keys(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "shapegate-bench-store";
+  const auto dir = bench::ProcessFolder("shapegate-bench-store");
   std::filesystem::remove_all(dir);
   {
     engine::SettingsStore store(dir);

@@ -3,6 +3,8 @@
 // and focus service kept across loads, the embedded game data in force), for the benchmarks
 // that measure its frames. The settings store lives in a folder of its own under the temp dir,
 // or in memory only when the folder is empty.
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,11 +21,17 @@
 
 namespace bench {
 
+// A temporary folder of this process's own: benchmarks run side by side (CTest runs them in
+// parallel), and one must not remove another's settings file under it.
+inline std::filesystem::path ProcessFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 class HeadlessGame {
  public:
   // `beforeGame` runs just before the game scene is built (the bot's settings, say).
   explicit HeadlessGame(const std::string& folder, const std::function<void()>& beforeGame = nullptr)
-      : dir_(folder.empty() ? std::filesystem::path() : std::filesystem::temp_directory_path() / folder) {
+      : dir_(folder.empty() ? std::filesystem::path() : ProcessFolder(folder)) {
     game::ResetLaunchState();  // a benchmark body runs several times: each run is a fresh launch
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
     engine_ = std::make_unique<engine::Engine>(platform_, dir_.empty() ? std::make_unique<engine::SettingsStore>()
