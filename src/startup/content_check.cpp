@@ -51,9 +51,6 @@ const char* TypeName(const json& v) {
   return "object";
 }
 
-// The number a scalar holds, as the game reads it.
-bool NumberIn(const json& v, double& out) { return server_json::NumberOf(v, out); }
-
 class Checker {
  public:
   std::vector<Finding> findings;
@@ -75,7 +72,7 @@ class Checker {
 
   void IntValue(const json& v, const std::string& path) {
     double d = 0;
-    if (!NumberIn(v, d)) {
+    if (!server_json::NumberOf(v, d)) {
       Problem(path, v.is_string() ? Quoted(v) + " is not a number; reads as 0"
                                   : std::string("is not a number (") + TypeName(v) + "); reads as 0");
       return;
@@ -95,7 +92,7 @@ class Checker {
   // A number with a fraction written as a string; returns what the game reads.
   float FloatValue(const json& v, const std::string& path) {
     double d = 0;
-    if (!NumberIn(v, d)) {
+    if (!server_json::NumberOf(v, d)) {
       Problem(path, v.is_string() ? Quoted(v) + " is not a number; reads as 0"
                                   : std::string("is not a number (") + TypeName(v) + "); reads as 0");
       return 0.0f;
@@ -272,7 +269,7 @@ void CheckList(Checker& c, const json& doc, const Table& t) {
   for (std::size_t i = 0; i < list.size() && i < kMaxListEntries; ++i) {
     const std::string path = key + "[" + std::to_string(i) + "]";
     double d = 0;
-    const bool numeric = NumberIn(list[i], d);
+    const bool numeric = server_json::NumberOf(list[i], d);
     if (t.speeds) {
       const float reads = c.FloatValue(list[i], path);
       if (numeric && reads <= 0.0f) c.Problem(path, "a step time of " + Number(reads) + " seconds cannot be played");

@@ -45,8 +45,8 @@ void TutorialTap::Update() {
 }
 
 void TutorialTap::OnTap() {
-  // Before the landing the tap is ignored; TutorialClick checks that itself.
-  if (gm_ && gm_->landed()) gm_->TutorialClick();
+  // Before the landing the tap is ignored: TutorialClick checks that itself.
+  if (gm_) gm_->TutorialClick();
 }
 
 void MainBannerSlot::Awake() { ui_ = gameObject().world().FindObjectOfType<UIController>(); }

@@ -13,11 +13,8 @@ namespace engine {
 class Button;
 class Camera;
 class Component;
-class ContentSizeFitter;
 class GameObject;
 class Image;
-class LayoutElement;
-class LayoutGroup;
 class PulseAnimation;
 class RectTransform;
 class Text;
@@ -107,9 +104,11 @@ class UIController : public engine::Component {
   bool doAnimInAtStart = true;
   engine::Image* scoreIngamebg = nullptr;
   engine::Text* scoreIngame = nullptr;
-  std::vector<engine::LayoutGroup*> layoutGroupToDesactivateAtStart;
-  std::vector<engine::ContentSizeFitter*> contentSizeFitterToDesactivateAtStart;
-  std::vector<engine::LayoutElement*> layoutElementToDesactivate;
+  // Automatic-layout components a designer puts on animated elements (none in this scene):
+  // switched off before animating, so they no longer move what the tweens move.
+  std::vector<engine::Component*> layoutGroupToDesactivateAtStart;
+  std::vector<engine::Component*> contentSizeFitterToDesactivateAtStart;
+  std::vector<engine::Component*> layoutElementToDesactivate;
   std::vector<engine::RectTransform*> toAnimateFromTop, toAnimateHorizontaly;
   engine::Text *textLast = nullptr, *textBest = nullptr, *textExtremeBest = nullptr;
   UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
