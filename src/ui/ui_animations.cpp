@@ -5,9 +5,9 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -25,7 +25,9 @@ engine::Vec2 ScreenSize(const engine::GameObject& object) {
   return canvas ? canvas->SizeFor(display) : display;
 }
 
-engine::CanvasGroup* FadeGroup(engine::RectTransform& rect) { return rect.gameObject().GetComponent<engine::CanvasGroup>(); }
+engine::CanvasGroup* FadeGroup(engine::RectTransform& rect) {
+  return rect.gameObject().GetComponent<engine::CanvasGroup>();
+}
 
 // Counts the group's elements home and runs the callback when the last one is.
 struct Completion {
@@ -40,7 +42,9 @@ struct Completion {
 void Animate(engine::RectTransform& rect, engine::Vec2 to, std::uint8_t axis, float delay, float fadeTo, float fadeTime,
              const std::shared_ptr<Completion>& done) {
   Tweens().Kill(&rect);
-  Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] { done->One(); });
+  Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] {
+    done->One();
+  });
   if (engine::CanvasGroup* group = FadeGroup(rect)) {
     Tweens().Kill(group);
     Tweens().Fade(*group, fadeTo, fadeTime).SetDelay(delay).SetLink(rect.gameObject());
@@ -134,31 +138,40 @@ float Side(std::size_t i) { return i % 2 == 0 ? -1.0f : 1.0f; }  // even from th
 void UIController::AnimateINFromTop(std::function<void()> callback) {
   if (toAnimateFromTop.empty()) return;
   DesactivateUIFitter();
-  AnimateGroup(toAnimateFromTop, std::move(callback), true, [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
-    rect.anchoredPosition.y = static_cast<float>(2 * static_cast<int>(screen.y));
-    return ElementMove{engine::AxisY, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f, 0.2f};
-  });
+  AnimateGroup(
+      toAnimateFromTop, std::move(callback), true, [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
+        rect.anchoredPosition.y = static_cast<float>(2 * static_cast<int>(screen.y));
+        return ElementMove{engine::AxisY, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f, 0.2f};
+      });
 }
 
 void UIController::AnimateINHorizontaly(std::function<void()> callback) {
-  AnimateGroup(toAnimateHorizontaly, std::move(callback), true, [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
-    rect.anchoredPosition.x = 2.0f * Side(i) * screen.x;
-    return ElementMove{engine::AxisX, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f, 0.5f};
-  });
+  AnimateGroup(toAnimateHorizontaly, std::move(callback), true,
+               [](engine::RectTransform& rect, std::size_t i, engine::Vec2 screen) {
+                 rect.anchoredPosition.x = 2.0f * Side(i) * screen.x;
+                 return ElementMove{engine::AxisX, engine::Vec2(0.0f), 0.5f + 0.1f * static_cast<float>(i), 0.0f, 1.0f,
+                                    0.5f};
+               });
 }
 
 void UIController::AnimateOUTFromTop(std::function<void()> callback) {
-  AnimateGroup(toAnimateFromTop, std::move(callback), false, [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
-    return ElementMove{engine::AxisY, engine::Vec2(0.0f, 2.0f * screen.y), 0.1f + 0.03f * static_cast<float>(i), 1.0f,
-                       0.0f, 0.5f};
-  });
+  AnimateGroup(
+      toAnimateFromTop, std::move(callback), false, [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
+        return ElementMove{
+            engine::AxisY, engine::Vec2(0.0f, 2.0f * screen.y), 0.1f + 0.03f * static_cast<float>(i), 1.0f, 0.0f, 0.5f};
+      });
 }
 
 void UIController::AnimateOUTHorizontaly(std::function<void()> callback) {
-  AnimateGroup(toAnimateHorizontaly, std::move(callback), false, [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
-    return ElementMove{engine::AxisX, engine::Vec2(4.0f * screen.x * Side(i), 0.0f), 0.1f + 0.03f * static_cast<float>(i),
-                       1.0f, 0.0f, 0.5f};
-  });
+  AnimateGroup(toAnimateHorizontaly, std::move(callback), false,
+               [](engine::RectTransform&, std::size_t i, engine::Vec2 screen) {
+                 return ElementMove{engine::AxisX,
+                                    engine::Vec2(4.0f * screen.x * Side(i), 0.0f),
+                                    0.1f + 0.03f * static_cast<float>(i),
+                                    1.0f,
+                                    0.0f,
+                                    0.5f};
+               });
 }
 
 // --- the in-game score --------------------------------------------------------
@@ -170,7 +183,8 @@ engine::RectTransform* RectOf(engine::Component* c) {
 }  // namespace
 
 void UIController::SetInGameScoreOut() {
-  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
     engine::RectTransform* rect = RectOf(c);
     if (!rect) continue;
     Tweens().Kill(rect);
@@ -181,13 +195,15 @@ void UIController::SetInGameScoreOut() {
 
 void UIController::DOAnimInScoreInGame() {
   SetInGameScoreOut();
-  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)})
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)})
     if (engine::RectTransform* rect = RectOf(c))
       Tweens().AnchorPos(*rect, engine::Vec2(0.0f), 0.5f, engine::AxisY).SetDelay(0.5f).SetLink(rect->gameObject());
 }
 
 void UIController::DOAnimOutScoreInGame() {
-  for (engine::Component* c : {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(scoreIngame), static_cast<engine::Component*>(scoreIngamebg)}) {
     engine::RectTransform* rect = RectOf(c);
     if (!rect) continue;
     Tweens().Kill(rect);
