@@ -71,13 +71,17 @@ void Engine::ApplySceneLoad(int index) {
 }
 
 void Engine::RunFrame() {
-  const double real = platform_.BeginFrame(clock_.TargetFrameTime());
+  const bool hurried = clock_.hurry;
+  clock_.hurry = false;
+  const double step = clock_.TargetFrameTime();
+  const double real = platform_.BeginFrame(hurried ? platform_.HurriedFrameTime(step) : step);
   clock_.Advance(real);
   Trace::SetClock(clock_.frameCount, clock_.unscaledTime);
   input_.BeginFrame();
   platform_.PollInput(input_);
 
-  if (auto pending = scenes_.TakePending()) ApplySceneLoad(*pending);
+  const auto pending = scenes_.TakePending();
+  if (pending) ApplySceneLoad(*pending);
 
   world_.FlushPending();
   world_.RunStarts();
@@ -89,7 +93,15 @@ void Engine::RunFrame() {
   world_.FlushPending();
   TraceTextChanges(world_);
   world_.RemovePending();
-  platform_.Render(world_);
+  // A hurried frame moves the game on without showing it, unless a period has passed since the
+  // last frame drawn or a scene has just been built (its first look is not held back).
+  const double sinceDrawn = clock_.unscaledTime - lastDrawnAt_;
+  if (!hurried || pending || sinceDrawn >= clock_.TargetFrameTime() - kDrawSlack) {
+    platform_.Render(world_);
+    lastDrawnAt_ = clock_.unscaledTime;
+  } else {
+    platform_.SkipRender();
+  }
 }
 
 }  // namespace engine

@@ -76,6 +76,10 @@ class Engine {
   TriggerSystem triggers_;
   std::vector<FrameService*> services_;
   bool quit_ = false;
+  // Real time of the last frame drawn; a hurried frame within a period of it is not drawn.
+  double lastDrawnAt_ = -1.0;
+  // Frames land a little either side of their period.
+  static constexpr double kDrawSlack = 0.001;
 };
 
 }  // namespace engine

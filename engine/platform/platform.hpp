@@ -24,9 +24,17 @@ class Platform {
   // Waits as needed to keep `targetFrameTime` between frames and returns the real time that
   // passed since the previous frame.
   virtual double BeginFrame(double targetFrameTime) = 0;
+  // The step for a frame the game wants soon (GameClock::hurry): a platform with a real clock
+  // shortens it; one that steps time as told keeps the usual step.
+  virtual double HurriedFrameTime(double targetFrameTime) const { return targetFrameTime; }
+  // Frames follow the real clock, so whatever a frame waits for shows on screen and in the
+  // sound (false: the clock steps as told, and a wait costs the game no time).
+  virtual bool KeepsRealTime() const { return false; }
   virtual void PollInput(InputState& input) = 0;
   // Draws the frame (the headless platform draws nothing).
   virtual void Render(World& world) = 0;
+  // This frame is not drawn (a hurried frame, Engine::RunFrame).
+  virtual void SkipRender() {}
   virtual AudioDevice& Audio() = 0;
 
   // Opens an http(s) link in the browser; the caller has already checked it. Never a shell.

@@ -8,10 +8,15 @@ struct GameClock {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // largest step the game sees in one frame
   int targetFrameRate = -1;              // -1: the platform's own pace
+  // Set during a frame to have the next one start as soon as the platform allows (a
+  // millisecond on a real clock) rather than a whole period later: for a sequence that moves
+  // one step a frame, such as the loading. Hurried frames are drawn at most once a period.
+  // Cleared as every frame begins.
+  bool hurry = false;
 
-  double time = 0.0;              // scaled seconds since launch
-  double deltaTime = 0.0;         // scaled step of this frame
-  double unscaledTime = 0.0;      // real seconds since launch (frame-based)
+  double time = 0.0;          // scaled seconds since launch
+  double deltaTime = 0.0;     // scaled step of this frame
+  double unscaledTime = 0.0;  // real seconds since launch (frame-based)
   double unscaledDeltaTime = 0.0;
   double timeSinceLevelLoad = 0.0;
   int frameCount = 0;

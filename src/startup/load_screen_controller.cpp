@@ -32,6 +32,7 @@ void LoadScreenController::Update() {
     const auto end = std::to_chars(seconds, seconds + sizeof seconds, timeLimit).ptr;
     engine::Log::Warning("Loading took longer than " + std::string(seconds, end) + " s; giving up on the server");
     SetLoadingState(*g, LoadingState::LoadingTimeOut);
+    engine::Engine::Current().time().hurry = true;
     return;
   }
   switch (g->IsLoading) {
@@ -55,12 +56,23 @@ void LoadScreenController::Update() {
     case LoadingState::StartMenus:
     case LoadingState::NetworkError: break;
   }
+  if (UnderWay(*g)) engine::Engine::Current().time().hurry = true;
+}
+
+bool LoadScreenController::UnderWay(const GlobalVars& g) const {
+  if (g.IsLoading == LoadingState::NetworkError) return false;  // the error screen waits for the player
+  if (g.IsLoading != LoadingState::StartMenus) return true;
+  // Decided: the maintenance and update screens wait; the pause before the menus is waited out
+  // at the usual pace, and only its last frame is hurried.
+  const auto& clock = engine::Engine::Current().time();
+  return homeAt_ >= 0.0 && clock.unscaledTime >= homeAt_ - clock.TargetFrameTime();
 }
 
 bool LoadScreenController::OutOfTime(const GlobalVars& g) const {
   if (timeLimit <= 0.0f) return false;
   const bool downloading = g.IsLoading == LoadingState::LoadingAdmin ||
-                           g.IsLoading == LoadingState::LoadingAdminFinished || g.IsLoading == LoadingState::LoadingData;
+                           g.IsLoading == LoadingState::LoadingAdminFinished ||
+                           g.IsLoading == LoadingState::LoadingData;
   return downloading && engine::Engine::Current().time().unscaledTime - started_ >= timeLimit;
 }
 
@@ -96,6 +108,7 @@ void LoadScreenController::GotoMainMenu() {
   GoogleAnalyticsController::reportMainMenuScreen();
   FCMController::reportLaunchAppEvent();
   FCMController::reportMainMenuScreen();
+  homeAt_ = engine::Engine::Current().time().unscaledTime + duration;
   StartCoroutine(GoHome(duration));
 }
 

@@ -48,7 +48,10 @@ class LoadScreenController : public engine::Component {
  private:
   void Focus(engine::Button* button);
   bool OutOfTime(const GlobalVars& g) const;
+  // Whether the next frame should come at once: the sequence moves one step a frame.
+  bool UnderWay(const GlobalVars& g) const;
   double started_ = 0.0;
+  double homeAt_ = -1.0;  // when the scene switch is due, once decided
 };
 
 }  // namespace game

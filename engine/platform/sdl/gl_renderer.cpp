@@ -572,7 +572,8 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
     if (texture && image->preserveAspect && texture->height > 0 && hi.y > lo.y) {
       const float pictureAspect = static_cast<float>(texture->width) / static_cast<float>(texture->height);
       const Vec2 box = hi - lo;
-      const Vec2 fit = box.x / box.y > pictureAspect ? Vec2(box.y * pictureAspect, box.y) : Vec2(box.x, box.x / pictureAspect);
+      const Vec2 fit =
+          box.x / box.y > pictureAspect ? Vec2(box.y * pictureAspect, box.y) : Vec2(box.x, box.x / pictureAspect);
       p0 = (lo + hi - fit) * 0.5f;
       p1 = p0 + fit;
     }
@@ -586,7 +587,7 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
     // scale stretches the quad instead, so a popping label is not rasterised every frame.
     const int pixelSize = std::clamp(static_cast<int>(std::lround(label->fontSize * canvasScale)), 1, kMaxFontPixels);
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * canvasScale))) : 0;
-    const int align = label->align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+    const int align = label->align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                       : label->align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER;
     const Texture* texture = TextFor(label->text, pixelSize, wrapWidth, align, label->bold);
@@ -609,8 +610,8 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
   }
 }
 
-void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape,
-                          unsigned texture, int textureMode) {
+void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float radius, int shape, unsigned texture,
+                          int textureMode) {
   if (p1.x - p0.x <= 0.0f || p1.y - p0.y <= 0.0f) return;
   if (uiBatches_.empty() || uiBatches_.back().texture != texture || uiBatches_.back().textureMode != textureMode)
     uiBatches_.push_back({texture, textureMode, static_cast<int>(uiVertices_.size()), 0});
@@ -739,8 +740,8 @@ const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixe
   ++stats_.textRenders;
   ++uploads_;
 
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrapWidth));
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > maxSize || surface->h > maxSize) {

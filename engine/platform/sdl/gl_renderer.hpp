@@ -19,14 +19,14 @@ struct Picture;
 
 // What the last drawn frame cost.
 struct FrameStats {
-  int drawCalls = 0;    // every glDraw* of the frame
-  int meshDraws = 0;    // 3D objects drawn
-  int uiDraws = 0;      // interface batches drawn
-  int triangles = 0;    // 3D triangles submitted
-  int textRenders = 0;  // labels rasterised this frame (text cache misses)
-  int uiUploads = 0;    // interface vertex uploads (0 when the interface did not change)
-  bool drawn = false;   // false: nothing on screen changed, the last frame stands
-  int glErrors = 0;     // GL errors seen at the end of the frame (0 in a healthy frame)
+  int drawCalls = 0;         // every glDraw* of the frame
+  int meshDraws = 0;         // 3D objects drawn
+  int uiDraws = 0;           // interface batches drawn
+  int triangles = 0;         // 3D triangles submitted
+  int textRenders = 0;       // labels rasterised this frame (text cache misses)
+  int uiUploads = 0;         // interface vertex uploads (0 when the interface did not change)
+  bool drawn = false;        // false: nothing on screen changed, the last frame stands
+  int glErrors = 0;          // GL errors seen at the end of the frame (0 in a healthy frame)
   double renderCpuMs = 0.0;  // main-thread time spent recording the frame (swap excluded)
   double buildCpuMs = 0.0;   // of which our own work: walking the scene, sorting, batching (no GL)
   double swapMs = 0.0;       // the buffer swap after it (the driver finishing and waiting for the display)
@@ -106,12 +106,12 @@ class GlRenderer {
     friend bool operator==(const FrameView&, const FrameView&) = default;
   };
   struct UiVertex {
-    float x, y;           // pixels
-    float u, v;           // texture
-    float lx, ly;         // pixels from the shape's centre
-    float hw, hh;         // half size of the shape in pixels
-    float radius;         // corner radius in pixels
-    float shape;          // 0 rectangle, 1 rounded rectangle, 2 circle
+    float x, y;    // pixels
+    float u, v;    // texture
+    float lx, ly;  // pixels from the shape's centre
+    float hw, hh;  // half size of the shape in pixels
+    float radius;  // corner radius in pixels
+    float shape;   // 0 rectangle, 1 rounded rectangle, 2 circle
     std::uint8_t rgba[4];
     friend bool operator==(const UiVertex&, const UiVertex&) = default;
   };

@@ -1,15 +1,16 @@
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/sdl/stderr_capture.hpp"
+#include "engine/platform/sdl/mixer_library.hpp"
+#include "engine/platform/sdl/sound_library_chatter.hpp"
 
 namespace engine {
 namespace {
@@ -24,54 +25,93 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
-  // Sound libraries print their own lines while they look for a device (ALSA: "cannot find
-  // card '0'", ...). With a device those are worth seeing; without one they only alarm a
-  // player, since the game goes on silently and says so in one line.
-  StderrCapture chatter;
+  finder_ = std::thread([this] { Find(); });
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  WaitUntilReady();
+  if (open_) {
+    mixer_->SetPostMix(nullptr, nullptr);
+    mixer_->HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) mixer_->FreeChunk(chunk.chunk);
+    mixer_->CloseAudio();
+  }
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Find() {
+  mixer_ = MixerLibrary::Get();
+  if (!mixer_) {
+    Log::Warning(std::string("Sound is off: SDL_mixer cannot be loaded (") + SDL_GetError() + ")");
+    found_.store(true, std::memory_order_release);
+    return;
+  }
+  SoundLibraryChatter chatter;
   const bool opened = TryOpen();
   const std::string heldBack = chatter.Release();
   if (opened || Log::Verbose()) std::fputs(heldBack.c_str(), stderr);
   if (!opened) {
     // A machine without a sound card is no fault of the game's: it plays on, silent.
-    Log::Info(std::string("No sound device (") + Mix_GetError() + "); playing without sound");
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + Mix_GetError());
+    Log::Info(std::string("No sound device (") + SDL_GetError() + "); playing without sound");
+    // Only this thread reads the audio driver hint, and only now.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + SDL_GetError());
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
-  if (!open_) return;
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  rate_ = rate;
-  channels_ = channels;
-  format_ = format;
-  if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
-  ArrangeChannels(kFirstVoiceChannels);
-  if (format_ == AUDIO_S16SYS) {
-    limiter_ = SoftLimiter(rate_);
-    Mix_SetPostMix(&SdlAudioDevice::LimitOutput, this);
+  if (deviceOpen_) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    mixer_->QuerySpec(&rate, &format, &channels);
+    rate_ = rate;
+    channels_ = channels;
+    format_ = format;
+    if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
+    Log::Info("Sound: " + driver_ + " at " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels");
   }
-  Log::Info("Sound: " + driver_ + " at " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels");
-}
-
-SdlAudioDevice::~SdlAudioDevice() {
-  if (open_) {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
-    Mix_CloseAudio();
-  }
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  found_.store(true, std::memory_order_release);
 }
 
 bool SdlAudioDevice::TryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mixer_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   subsystemStarted_ = true;
-  open_ = true;
+  deviceOpen_ = true;
   return true;
+}
+
+void SdlAudioDevice::Poll() {
+  if (!takenOver_ && found_.load(std::memory_order_acquire)) TakeOver();
+}
+
+void SdlAudioDevice::WaitUntilReady() {
+  if (takenOver_) return;
+  if (finder_.joinable()) finder_.join();
+  TakeOver();
+}
+
+void SdlAudioDevice::TakeOver() {
+  if (finder_.joinable()) finder_.join();
+  takenOver_ = true;
+  LaunchTimeline::Mark("sound device");
+  if (!deviceOpen_) return;
+  open_ = true;
+  ArrangeChannels(std::max(kFirstVoiceChannels, static_cast<int>(voices_.size())));
+  if (format_ == AUDIO_S16SYS) {
+    limiter_ = SoftLimiter(rate_);
+    mixer_->SetPostMix(&SdlAudioDevice::LimitOutput, this);
+  }
+  // Music started before there was a device sounds from now on.
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (!v.inUse || !v.playing || !v.loop || !v.clip) continue;
+    const int voice = static_cast<int>(i);
+    const bool paused = v.paused;
+    Play(voice, *v.clip, true, v.volume);
+    if (paused) Pause(voice);
+  }
 }
 
 void SdlAudioDevice::LimitOutput(void* self, std::uint8_t* stream, int bytes) {
@@ -85,10 +125,10 @@ void SdlAudioDevice::ArrangeChannels(int voiceChannels) {
   // Voices own the first channels (reserved, so nothing else lands there); one-shots share
   // a group after them and steal the oldest when all are busy.
   voiceChannels_ = voiceChannels;
-  Mix_AllocateChannels(voiceChannels_ + kOneShotChannels);
-  Mix_ReserveChannels(voiceChannels_);
-  Mix_GroupChannels(0, voiceChannels_ - 1, -1);
-  Mix_GroupChannels(voiceChannels_, voiceChannels_ + kOneShotChannels - 1, kOneShotGroup);
+  mixer_->AllocateChannels(voiceChannels_ + kOneShotChannels);
+  mixer_->ReserveChannels(voiceChannels_);
+  mixer_->GroupChannels(0, voiceChannels_ - 1, -1);
+  mixer_->GroupChannels(voiceChannels_, voiceChannels_ + kOneShotChannels - 1, kOneShotGroup);
 }
 
 double SdlAudioDevice::Now() const {
@@ -106,6 +146,7 @@ const SdlAudioDevice::Voice* SdlAudioDevice::Get(int voice) const {
 }
 
 int SdlAudioDevice::CreateVoice() {
+  Poll();
   std::size_t index = 0;
   while (index < voices_.size() && voices_[index].inUse) ++index;
   if (index == voices_.size()) voices_.emplace_back();
@@ -119,7 +160,7 @@ int SdlAudioDevice::CreateVoice() {
 void SdlAudioDevice::ReleaseVoice(int voice) {
   Voice* v = Get(voice);
   if (!v) return;
-  if (open_) Mix_HaltChannel(voice);
+  if (open_) mixer_->HaltChannel(voice);
   *v = Voice{};
 }
 
@@ -131,14 +172,14 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
       return it->second.chunk;
     }
     // Another clip at the same address, or this one refilled: its old chunk is stale.
-    Mix_FreeChunk(it->second.chunk);  // halts the channels still playing it
+    mixer_->FreeChunk(it->second.chunk);  // halts the channels still playing it
     chunks_.erase(it);
   }
   if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
   if (chunks_.size() >= kMaxChunks) {
     auto oldest = std::min_element(chunks_.begin(), chunks_.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    Mix_FreeChunk(oldest->second.chunk);
+    mixer_->FreeChunk(oldest->second.chunk);
     chunks_.erase(oldest);
   }
 
@@ -149,7 +190,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
   const auto bytes = static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t));
   if (clip.sampleRate == rate_ && clip.channels == channels_ && format_ == AUDIO_S16SYS) {
     // The mixer only reads the buffer; it stays the clip's.
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())), bytes);
+    entry.chunk = mixer_->QuickLoadRaw(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())), bytes);
   } else {
     // Converted once per clip, into a buffer this cache owns.
     SDL_AudioCVT cvt;
@@ -167,10 +208,10 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
       return nullptr;
     }
     entry.converted.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    entry.chunk = Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
+    entry.chunk = mixer_->QuickLoadRaw(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
   }
   if (!entry.chunk) {
-    Log::Warning("Sound clip " + clip.name + " cannot be loaded: " + Mix_GetError());
+    Log::Warning("Sound clip " + clip.name + " cannot be loaded: " + SDL_GetError());
     return nullptr;
   }
   // The vector's buffer does not move when the entry is moved into the map.
@@ -178,8 +219,11 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 }
 
 void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  Poll();
   Voice* v = Get(voice);
   if (!v) return;
+  v->clip = &clip;
+  v->volume = volume;
   v->playing = true;
   v->paused = false;
   v->loop = loop;
@@ -191,15 +235,15 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
     v->playing = false;
     return;
   }
-  Mix_Volume(voice, MixVolume(volume));
-  if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) v->playing = false;
+  mixer_->Volume(voice, MixVolume(volume));
+  if (mixer_->PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) v->playing = false;
 }
 
 void SdlAudioDevice::Stop(int voice) {
   Voice* v = Get(voice);
   if (!v) return;
   v->playing = v->paused = false;
-  if (open_) Mix_HaltChannel(voice);
+  if (open_) mixer_->HaltChannel(voice);
 }
 
 void SdlAudioDevice::Pause(int voice) {
@@ -207,7 +251,7 @@ void SdlAudioDevice::Pause(int voice) {
   if (!v || !IsPlaying(voice) || v->paused) return;
   v->paused = true;
   v->pausedAt = Now();
-  if (open_) Mix_Pause(voice);
+  if (open_) mixer_->Pause(voice);
 }
 
 void SdlAudioDevice::Resume(int voice) {
@@ -215,27 +259,28 @@ void SdlAudioDevice::Resume(int voice) {
   if (!v || !v->paused) return;
   v->paused = false;
   v->startedAt += Now() - v->pausedAt;
-  if (open_) Mix_Resume(voice);
+  if (open_) mixer_->Resume(voice);
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
   const Voice* v = Get(voice);
   if (!v || !v->playing) return false;
-  if (open_) return Mix_Playing(voice) != 0 || v->paused;
+  if (open_) return mixer_->Playing(voice) != 0 || v->paused;
   // Silent: the clip plays for as long as it lasts.
   if (v->paused || v->loop) return true;
   return Now() - v->startedAt < v->length;
 }
 
 void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+  Poll();
   if (!open_) return;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return;
-  int channel = Mix_GroupAvailable(kOneShotGroup);
-  if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+  int channel = mixer_->GroupAvailable(kOneShotGroup);
+  if (channel < 0) channel = mixer_->GroupOldest(kOneShotGroup);
   if (channel < 0) return;
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, chunk, 0);
+  mixer_->Volume(channel, MixVolume(volume));
+  mixer_->PlayChannelTimed(channel, chunk, 0, -1);
 }
 
 }  // namespace engine

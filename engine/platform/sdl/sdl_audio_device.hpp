@@ -1,7 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -11,14 +13,24 @@
 struct Mix_Chunk;
 
 namespace engine {
+struct MixerLibrary;
+}
+
+namespace engine {
 
 // Sound through SDL2_mixer. Each voice owns one mixer channel; one-shots take any free channel
 // of their own group. Without a sound card the mixer runs on SDL's dummy driver (silent, but
 // playback still takes its time); if even that fails, every call is bookkeeping only.
 // A clip must outlive its playback: the mixer reads the clip's own samples while it plays.
+//
+// Finding a device takes a while (loading the mixer, probing the sound servers: a tenth of a
+// second on a machine without a card), so it happens on a thread of its own while the window
+// opens and the first frames are drawn. Until then every call is bookkeeping only; looping
+// voices (music) started meanwhile begin to sound once the device is there, one-shots are lost.
+// Made after SDL is started, on the thread that runs the frames.
 class SdlAudioDevice : public AudioDevice {
  public:
-  SdlAudioDevice();
+  SdlAudioDevice();  // starts looking for a device
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -32,25 +44,43 @@ class SdlAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void PlayOneShot(const AudioClip& clip, float volume) override;
 
-  // The mixer is open (on a real device or on the dummy driver).
-  bool open() const { return open_; }
+  // Takes the device over once it has been found; cheap, for every frame.
+  void Poll();
+  // Waits until the device has been found (or not) and takes it over.
+  void WaitUntilReady();
+
+  // These wait for the device. The mixer is open (on a real device or on the dummy driver).
+  bool open() {
+    WaitUntilReady();
+    return open_;
+  }
   // The SDL audio driver in use, or "none".
-  const std::string& driver() const { return driver_; }
-  int deviceRate() const { return rate_; }
+  const std::string& driver() {
+    WaitUntilReady();
+    return driver_;
+  }
+  int deviceRate() {
+    WaitUntilReady();
+    return rate_;
+  }
 
  private:
   struct Voice {
     bool inUse = false, playing = false, paused = false, loop = false;
     double startedAt = 0, pausedAt = 0, length = 0;
+    const AudioClip* clip = nullptr;  // while it loops, to start it on a device found late
+    float volume = 1.0f;
   };
   struct Chunk {
     Mix_Chunk* chunk = nullptr;
     const std::int16_t* samples = nullptr;  // the clip's buffer when the chunk was made
     std::size_t count = 0;
-    std::vector<std::uint8_t> converted;    // resampled copy when the device rate differs
+    std::vector<std::uint8_t> converted;  // resampled copy when the device rate differs
     std::uint64_t lastUsed = 0;
   };
+  void Find();  // on the finder thread
   bool TryOpen();
+  void TakeOver();  // on the frame thread, once found
   static void LimitOutput(void* self, std::uint8_t* stream, int bytes);
   void ArrangeChannels(int voiceChannels);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
@@ -58,7 +88,12 @@ class SdlAudioDevice : public AudioDevice {
   const Voice* Get(int voice) const;
   double Now() const;
 
-  bool open_ = false;
+  const MixerLibrary* mixer_ = nullptr;
+  std::thread finder_;
+  std::atomic<bool> found_{false};  // the finder is done: what it set below may be read
+  bool takenOver_ = false;
+  bool deviceOpen_ = false;  // set by the finder
+  bool open_ = false;        // the frame thread's view: the device is found and taken over
   bool subsystemStarted_ = false;
   std::string driver_ = "none";
   int rate_ = 44100, channels_ = 2;

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/launch_timeline.hpp"
@@ -21,13 +22,17 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
               options_.width >= options_.height ? "LandscapeLeft LandscapeRight" : "Portrait PortraitUpsideDown");
   // Real pixels on high-density Windows screens too (macOS and Wayland go by ALLOW_HIGHDPI).
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+  if (!StartSdlVideo()) {
     Log::Error(std::string("SDL cannot start its video: ") + SDL_GetError());
   } else {
     sdlStarted_ = true;
+    LaunchTimeline::Mark("sdl video");
     // Controllers are optional; their subsystem failing leaves keyboard, mouse and touch.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
+    // Sound is looked for while the window opens. Sound never stops the game: without a
+    // device it runs silent.
+    audio_ = std::make_unique<SdlAudioDevice>();
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
@@ -35,9 +40,22 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
       LaunchTimeline::Mark("renderer");
     }
   }
-  // Sound never stops the game: without a device it runs silent.
-  audio_ = std::make_unique<SdlAudioDevice>();
-  LaunchTimeline::Mark("sound device");
+  if (!audio_) audio_ = std::make_unique<SdlAudioDevice>();  // bookkeeping only, without SDL
+}
+
+bool SdlPlatform::StartSdlVideo() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // X's input method reads the locale's whole table of compose sequences as SDL starts (tens
+  // of milliseconds, a good part of the time to the first frame). The game takes no typed
+  // text, only keys, so it starts with an empty table; a table the player names is kept.
+  const bool composeNamed = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!composeNamed) setenv("XCOMPOSEFILE", "/dev/null", 1);
+#endif
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!composeNamed) unsetenv("XCOMPOSEFILE");  // links the game opens start without it
+#endif
+  return started;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -137,6 +155,7 @@ bool SdlPlatform::CreateWindowWithSamples(int samples, const WindowSpot& spot) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), spot.x, spot.y, spot.width, spot.height, flags);
+  LaunchTimeline::Mark("window");
   if (!window_) {
     Log::Warning(std::string("Window with ") + std::to_string(samples) + "x multisampling refused: " + SDL_GetError());
     return false;
@@ -177,7 +196,14 @@ bool SdlPlatform::IsMobile() const {
 
 double SdlPlatform::BeginFrame(double targetFrameTime) { return pacer_.Wait(targetFrameTime); }
 
+// The loading moves one step a frame; its downloads end in about a millisecond on a good
+// connection, so a hurried frame follows after one.
+double SdlPlatform::HurriedFrameTime(double targetFrameTime) const { return std::min(targetFrameTime, 0.001); }
+
+void SdlPlatform::SkipRender() { stats_ = FrameStats{}; }
+
 void SdlPlatform::PollInput(InputState& input) {
+  if (audio_) audio_->Poll();
   UpdateSizes();
   input_.BeginFrame();
   SDL_Event event;

@@ -59,6 +59,9 @@ class SdlPlatform : public Platform {
   const char* Name() const override { return "sdl"; }
   bool IsMobile() const override;
   double BeginFrame(double targetFrameTime) override;
+  double HurriedFrameTime(double targetFrameTime) const override;
+  bool KeepsRealTime() const override { return true; }
+  void SkipRender() override;
   void PollInput(InputState& input) override;
   void Render(World& world) override;
   AudioDevice& Audio() override;
@@ -91,6 +94,7 @@ class SdlPlatform : public Platform {
  private:
   static constexpr std::size_t kMaxControllers = 8;
 
+  bool StartSdlVideo();
   bool CreateWindowAndContext();
   FittedPlacement OpeningPlacement() const;
   void RememberWindowedPlacement();

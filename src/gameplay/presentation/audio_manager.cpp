@@ -4,6 +4,7 @@
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/world.hpp"
 #include "gameplay/presentation/mix_levels.hpp"
@@ -43,16 +44,39 @@ void AudioManager::PlayMusic(int musicIndex, bool loop) {
   if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= MusicCount()) return;
   StopMusic();
   if (MusicSources.empty() || !MusicSources[0]) return;
-  engine::AudioSource& first = *MusicSources[0];
-  first.clip = Music->Music(musicIndex);  // waits only if the track was not prepared in time
-  first.loop = loop;
-  first.Play();
+  // On a real clock a track still being made starts once it is there, rather than holding the
+  // frame (the menu's first look would wait for it). The headless runner waits, which costs
+  // it no game time, so its runs stay the same for a seed.
+  if (!Music->MusicReady(musicIndex) && engine::Engine::Current().platform().KeepsRealTime()) {
+    Music->PrepareMusic(musicIndex);
+    waitingIndex_ = musicIndex;
+    waitingLoop_ = loop;
+    waitingPaused_ = false;
+  } else {
+    Start(musicIndex, loop, false);
+  }
   playingIndex_ = musicIndex;
   TraceMusic("play");
 }
 
+void AudioManager::Start(int musicIndex, bool loop, bool paused) {
+  engine::AudioSource& first = *MusicSources[0];
+  first.clip = Music->Music(musicIndex);  // waits only if the track was not made yet
+  first.loop = loop;
+  first.Play();
+  if (paused) first.Pause();
+}
+
+void AudioManager::Update() {
+  if (waitingIndex_ < 0 || !Music || !Music->MusicReady(waitingIndex_)) return;
+  const int index = waitingIndex_;
+  waitingIndex_ = -1;
+  if (!MusicSources.empty() && MusicSources[0]) Start(index, waitingLoop_, waitingPaused_);
+}
+
 void AudioManager::StopMusic() {
-  bool any = false;
+  bool any = waitingIndex_ >= 0;
+  waitingIndex_ = -1;
   for (auto* s : MusicSources)
     if (s && s->isPlaying()) {
       s->Stop();
@@ -62,7 +86,8 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PauseMusic() {
-  bool any = false;
+  bool any = waitingIndex_ >= 0 && !waitingPaused_;
+  if (waitingIndex_ >= 0) waitingPaused_ = true;
   for (auto* s : MusicSources)
     if (s && s->isPlaying()) {
       s->Pause();
@@ -73,7 +98,8 @@ void AudioManager::PauseMusic() {
 
 void AudioManager::ResumeMusic() {
   // Players that were not paused are left as they are.
-  bool any = false;
+  bool any = waitingIndex_ >= 0 && waitingPaused_;
+  waitingPaused_ = false;
   for (auto* s : MusicSources)
     if (s && s->isPaused()) {
       s->UnPause();

@@ -26,6 +26,7 @@ class AudioManager : public engine::Component {
   std::shared_ptr<const engine::AudioClip> FX_Click;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   int MusicCount() const;
@@ -42,8 +43,13 @@ class AudioManager : public engine::Component {
 
  private:
   void TraceMusic(const char* op) const;
+  void Start(int musicIndex, bool loop, bool paused);
   static inline AudioManager* _instance = nullptr;
   int playingIndex_ = -1;
+  // A track asked for while it was still being made: it starts once made (pausing meanwhile
+  // holds it back, stopping forgets it).
+  int waitingIndex_ = -1;
+  bool waitingLoop_ = false, waitingPaused_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 
-#include <SDL_mixer.h>
+#include "engine/platform/sdl/mixer_library.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +180,25 @@ TEST_F(DiskAudio, AVoiceIsHeardAtItsVolumeForItsLength) {
   EXPECT_EQ(heard.loudFrames, 4410);
 }
 
+// The device is looked for on a thread of its own: music started meanwhile sounds once the
+// device is there, at its level, from the frame thread's next call on.
+TEST_F(DiskAudio, MusicStartedBeforeTheDeviceIsFoundSoundsOnceItIs) {
+  {
+    SdlAudioDevice device;  // still looking, most likely
+    const AudioClip music = Square("music", 44100, 2, 0.05, 8000);
+    const int voice = device.CreateVoice();
+    device.Play(voice, music, true, 1.0f);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.WaitUntilReady();
+    ASSERT_TRUE(device.open());
+    EXPECT_TRUE(device.IsPlaying(voice)) << "the loop goes on on the device";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  const auto heard = Listen(Heard(), 100);
+  EXPECT_EQ(heard.peak, 8000);
+  EXPECT_GT(heard.loudFrames, 4410) << "longer than one pass of the clip";
+}
+
 TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
   {
     SdlAudioDevice device;
@@ -186,8 +206,9 @@ TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
     // Mono at half the device rate: the same duration once converted.
     const AudioClip clip = Square("click", 22050, 1, 0.1, 10000);
     device.PlayOneShot(clip, 0.5f);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    ASSERT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; }, 5.0));
+    const MixerLibrary& mixer = *MixerLibrary::Get();
+    EXPECT_EQ(mixer.Playing(-1), 1);
+    ASSERT_TRUE(WaitFor([&] { return mixer.Playing(-1) == 0; }, 5.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the driver write out
   }
   const auto heard = Listen(Heard(), 2000);

@@ -154,6 +154,49 @@ TEST(LoadingSequence, WithNoBannersTheGameDataStageStartsOnTheNextFrame) {
   EXPECT_EQ(site.server.Hits("/banners/0.png"), 0);
 }
 
+// The sequence moves one step a frame, so while it is under way it asks for each next frame
+// soon; the pause before the menus is waited out at the usual pace up to its last frames, and a
+// screen that waits for the player (error, maintenance) asks for nothing.
+TEST(LoadingSequence, AsksForItsFramesSoonWhileUnderWayAndNotWhileAScreenWaits) {
+  {
+    RawSocket refused(RawSocket::Mode::Refuse);
+    Launch launch;
+    launch.Setting("CONTENT_BASE_URL", refused.Url());
+    for (const char* image : {"BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
+      launch.Setting(image, refused.Url("/banner.png"));
+    launch.Start();
+    std::vector<bool> pauseFrames;  // whether each frame of the pause asked
+    ASSERT_TRUE(launch.RunUntil([&] {
+      if (launch.lastScene == "Game") return true;
+      if (!launch.g()) return false;
+      const bool asked = launch.engine().time().hurry;
+      if (launch.g()->IsLoading == LoadingState::StartMenus)
+        pauseFrames.push_back(asked);
+      else
+        EXPECT_TRUE(asked) << game::LoadingStateName(launch.g()->IsLoading);
+      return false;
+    }));
+    // A second's pause of 60 frames: only the frames of its last period ask.
+    ASSERT_GE(pauseFrames.size(), 59u);
+    const auto asked = std::count(pauseFrames.begin(), pauseFrames.end(), true);
+    EXPECT_GE(asked, 1);
+    EXPECT_LE(asked, 2);
+    EXPECT_TRUE(pauseFrames.back());
+  }
+
+  // The error screen waits for the player.
+  Site site;
+  Launch stopped;
+  site.Use(stopped);
+  stopped.Start();
+  ASSERT_TRUE(stopped.RunUntilState(LoadingState::LoadingAdmin));
+  game::SetLoadingState(*stopped.g(), LoadingState::LoadingTimeOut);
+  stopped.Frame();
+  ASSERT_EQ(stopped.g()->IsLoading, LoadingState::NetworkError);
+  stopped.Frame();
+  EXPECT_FALSE(stopped.engine().time().hurry);
+}
+
 TEST(LoadingSequence, MaintenanceIsReportedOnceAndTheLoadingScreenStays) {
   Site site(3, "3", "on");
   TraceLog trace{true};
@@ -163,6 +206,7 @@ TEST(LoadingSequence, MaintenanceIsReportedOnceAndTheLoadingScreenStays) {
   ASSERT_TRUE(launch.RunUntilState(LoadingState::StartMenus));
   for (int i = 0; i < 600; ++i) launch.Frame();  // ten game seconds, well past any pause
   EXPECT_EQ(launch.lastScene, "Loading");
+  EXPECT_FALSE(launch.engine().time().hurry) << "the screen waits at the usual pace";
   EXPECT_EQ(Reports(trace), (std::vector<std::string>{"fb Maintenance", "ga Maintenance"}));
   auto* c = launch.controller();
   ASSERT_TRUE(c);
