@@ -36,7 +36,7 @@ using testing_support::ContentServer;
 // and the clock advances by the real time that passed.
 class PacedPlatform : public engine::HeadlessPlatform {
  public:
-  double BeginFrame(double targetFrameTime) override {
+  double BeginFrame(double targetFrameTime, bool hurried) override {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(targetFrameTime));
     next_ = next_ == Clock::time_point{} ? Clock::now() : next_ + period;
     const auto now = Clock::now();
@@ -48,7 +48,7 @@ class PacedPlatform : public engine::HeadlessPlatform {
     const double real =
         last_ == Clock::time_point{} ? targetFrameTime : std::chrono::duration<double>(at - last_).count();
     last_ = at;
-    HeadlessPlatform::BeginFrame(real);
+    HeadlessPlatform::BeginFrame(real, hurried);
     return real;
   }
 

@@ -73,8 +73,7 @@ void Engine::ApplySceneLoad(int index) {
 void Engine::RunFrame() {
   const bool hurried = clock_.hurry;
   clock_.hurry = false;
-  const double step = clock_.TargetFrameTime();
-  const double real = platform_.BeginFrame(hurried ? platform_.HurriedFrameTime(step) : step);
+  const double real = platform_.BeginFrame(clock_.TargetFrameTime(), hurried);
   clock_.Advance(real);
   Trace::SetClock(clock_.frameCount, clock_.unscaledTime);
   input_.BeginFrame();

@@ -22,11 +22,9 @@ class Platform {
   virtual bool IsMobile() const { return false; }
 
   // Waits as needed to keep `targetFrameTime` between frames and returns the real time that
-  // passed since the previous frame.
-  virtual double BeginFrame(double targetFrameTime) = 0;
-  // The step for a frame the game wants soon (GameClock::hurry): a platform with a real clock
-  // shortens it; one that steps time as told keeps the usual step.
-  virtual double HurriedFrameTime(double targetFrameTime) const { return targetFrameTime; }
+  // passed since the previous frame. A frame the game wants soon (`hurried`, GameClock::hurry)
+  // comes sooner on a platform with a real clock; one that steps time as told keeps the step.
+  virtual double BeginFrame(double targetFrameTime, bool hurried) = 0;
   // Frames follow the real clock, so whatever a frame waits for shows on screen and in the
   // sound (false: the clock steps as told, and a wait costs the game no time).
   virtual bool KeepsRealTime() const { return false; }

@@ -35,11 +35,6 @@ class SoundBank::Slot {
     return made.get();
   }
 
-  bool Started() {
-    std::lock_guard lock(mutex_);
-    return made_.valid();
-  }
-
   bool Ready() {
     std::lock_guard lock(mutex_);
     return made_.valid() && made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -54,12 +49,7 @@ class SoundBank::Slot {
   std::shared_future<Clip> made_;
 };
 
-struct SoundBank::InTurn {
-  std::mutex mutex;
-  std::future<void> worker;  // waited for when the bank goes
-};
-
-SoundBank::SoundBank() : inTurn_(std::make_unique<InTurn>()) {
+SoundBank::SoundBank() {
   // In the order of the difficulty values, then the effects.
   music_.push_back(std::make_unique<Slot>("Music_Easy", &music::Easy));
   music_.push_back(std::make_unique<Slot>("Music_Extreme", &music::Extreme));
@@ -72,9 +62,8 @@ SoundBank::SoundBank() : inTurn_(std::make_unique<InTurn>()) {
   effects_.push_back(std::make_unique<Slot>("FX_Click", &effects::Click));
 }
 
-// A clip still being made on a worker is waited for when its slot goes (std::async's rule);
-// the in-turn worker goes first, as it uses the slots.
-SoundBank::~SoundBank() { inTurn_.reset(); }
+// A clip still being made on a worker is waited for when its slot goes (std::async's rule).
+SoundBank::~SoundBank() = default;
 
 const SoundBank& SoundBank::Get() {
   static const SoundBank bank;
@@ -115,18 +104,6 @@ void SoundBank::PrepareMusic(int index) const {
 
 void SoundBank::PrepareEffects() const {
   for (const auto& slot : effects_) slot->Prepare();
-}
-
-void SoundBank::PrepareMusicInTurn(std::initializer_list<int> order) const {
-  std::lock_guard lock(inTurn_->mutex);
-  if (inTurn_->worker.valid()) return;
-  std::vector<Slot*> waiting;
-  for (const int index : order)
-    if (index >= 0 && index < MusicCount() && !music_[static_cast<std::size_t>(index)]->Started())
-      waiting.push_back(music_[static_cast<std::size_t>(index)].get());
-  inTurn_->worker = std::async(std::launch::async, [waiting] {
-    for (Slot* slot : waiting) slot->Get();
-  });
 }
 
 bool SoundBank::MusicReady(int index) const {

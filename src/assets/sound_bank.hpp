@@ -1,5 +1,4 @@
 #pragma once
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,17 +35,12 @@ class SoundBank {
   // Starts making a track (or every effect) on a worker, if it is not made or under way.
   void PrepareMusic(int index) const;
   void PrepareEffects() const;
-  // Makes the tracks of `order` not yet made or under way, one after another on one worker, so
-  // their scratch buffers are never held side by side. Once only.
-  void PrepareMusicInTurn(std::initializer_list<int> order) const;
   // The track is made (asking for it will not wait).
   bool MusicReady(int index) const;
 
  private:
   class Slot;
-  struct InTurn;
   std::vector<std::unique_ptr<Slot>> music_, effects_;
-  std::unique_ptr<InTurn> inTurn_;
 };
 
 }  // namespace game

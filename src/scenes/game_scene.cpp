@@ -30,8 +30,8 @@
 #include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/figure_prefab.hpp"
-#include "scenes/palettes.hpp"
 #include "scenes/menu_parts.hpp"
+#include "scenes/palettes.hpp"
 #include "startup/banner_controller.hpp"
 #include "ui/menu_keys.hpp"
 #include "ui/ui_controller.hpp"
@@ -80,10 +80,8 @@ void BuildGameScene(engine::World& world) {
   gm.FX_DoorOK = sounds.Effect("FX_DoorOK");
   gm.FX_Reward = sounds.Effect("FX_Reward");
   gm.FX_NewCharacter = sounds.Effect("FX_NewCharacter");
-  // Every difficulty's track is made, one at a time, while the menu shows, so a run of any
-  // difficulty starts without waiting for its music: first the one the big button plays.
-  sounds.PrepareMusicInTurn({static_cast<int>(Difficulties::Normal), static_cast<int>(Difficulties::Easy),
-                             static_cast<int>(Difficulties::Extreme)});
+  // Only the track the menu plays is made so far; another difficulty's is made when its run is
+  // asked for (its music follows a moment after the press), so the menu holds one track.
   BuildFigure(world);  // at the origin, above the first block
 
   // Camera: looking down the road at the figure's start, sized so the gates ahead fit the

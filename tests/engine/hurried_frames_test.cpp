@@ -12,7 +12,9 @@ namespace {
 // A platform with a real clock's hurry: a hurried frame comes a millisecond after the last.
 class CountingPlatform : public engine::HeadlessPlatform {
  public:
-  double HurriedFrameTime(double) const override { return 0.001; }
+  double BeginFrame(double targetFrameTime, bool hurried) override {
+    return HeadlessPlatform::BeginFrame(hurried ? 0.001 : targetFrameTime, hurried);
+  }
   void Render(engine::World&) override { ++drawn; }
   void SkipRender() override { ++skipped; }
   int drawn = 0, skipped = 0;

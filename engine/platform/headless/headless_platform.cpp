@@ -81,7 +81,7 @@ void RecordingAudioDevice::PlayOneShot(const AudioClip& clip, float) { events_.p
 
 HeadlessPlatform::HeadlessPlatform() = default;
 
-double HeadlessPlatform::BeginFrame(double targetFrameTime) {
+double HeadlessPlatform::BeginFrame(double targetFrameTime, bool) {
   if (paceWhileWorkPending && PendingWork::Count() > 0)
     std::this_thread::sleep_until(lastFrameStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                         std::chrono::duration<double>(targetFrameTime)));

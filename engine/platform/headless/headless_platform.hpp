@@ -51,7 +51,7 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform();
   const char* Name() const override { return "headless"; }
   bool IsMobile() const override { return mobile; }
-  double BeginFrame(double targetFrameTime) override;
+  double BeginFrame(double targetFrameTime, bool hurried) override;
   void PollInput(InputState& input) override;
   void Render(World&) override {}
   AudioDevice& Audio() override { return audio_; }

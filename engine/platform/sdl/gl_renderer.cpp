@@ -348,7 +348,9 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   ++frame_;
   stats_ = FrameStats{};
   if (!ok_) return false;
-  if (frame_ == 2) WarmUp();  // after the first frame is on screen, before any run frame
+  // After the first frame is on screen, before any run frame: a step a frame, not while the game
+  // hurries (the loading).
+  if (frame_ >= 2 && !hurried_) WarmUpStep();
 
   const Uint64 buildStarted = SDL_GetPerformanceCounter();
   uploads_ = 0;

@@ -57,6 +57,9 @@ class GlRenderer {
   // The next Render draws even if nothing changed (the window was exposed, or the back buffer
   // was drawn over).
   void Invalidate() { invalid_ = true; }
+  // The frame about to be drawn was hurried (the renderer's warm-up waits for one that is not).
+  void SetHurried(bool hurried) { hurried_ = hurried; }
+
   // The back buffer as RGBA rows, top row first (for screenshots).
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
   const FrameStats& stats() const { return stats_; }
@@ -123,9 +126,12 @@ class GlRenderer {
   };
 
   bool CompileShaders();
-  // Draws a speck in every pipeline state the game uses, off screen, so the driver builds its
-  // shader variants now rather than in the middle of a run (gl_renderer_warm_up.cpp).
-  void WarmUp();
+  // Draws a speck in the next group of pipeline states the game uses, cleared at once, so the
+  // driver builds its shader variants now rather than in the middle of a run (a few
+  // milliseconds; gl_renderer_warm_up.cpp). False when there was nothing left to do.
+  bool WarmUpStep();
+  void WarmUpMeshes();
+  void WarmUpInterface();
   void BuildScene(World& world, FrameView& view);
   void BuildCanvases(World& world, Vec2 display);
   static bool SameItems(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
@@ -144,6 +150,9 @@ class GlRenderer {
   bool ok_ = false;
   FrameStats stats_;
   std::uint64_t frame_ = 0;
+  int warmUpStep_ = 0;
+  bool warmingUp_ = true;
+  bool hurried_ = false;
 
   unsigned meshProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;

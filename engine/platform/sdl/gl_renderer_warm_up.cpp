@@ -1,7 +1,9 @@
 // The renderer's warm-up: software rasterisers build a shader variant the first time a program
 // meets a new combination of blending, depth and texture formats, which costs a frame or two
 // when it happens mid-run. Drawing one speck in every combination the game uses, once, after
-// the first frame is on screen, moves that cost to the loading picture.
+// the first frame is on screen, moves that cost to the loading picture or the menu: a step a
+// frame (a few milliseconds each), on frames that are not hurried, so neither the loading nor
+// the menu's fly-in misses a beat.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -11,8 +13,28 @@
 
 namespace engine {
 
-void GlRenderer::WarmUp() {
-  // A speck in the lower left corner; the frame that follows clears it.
+bool GlRenderer::WarmUpStep() {
+  if (!warmingUp_) return false;
+  switch (warmUpStep_++) {
+    case 0: WarmUpMeshes(); break;
+    case 1: {
+      FrameView view;
+      DrawBackground(view);  // at the far plane
+      break;
+    }
+    case 2: WarmUpInterface(); break;
+    default: warmingUp_ = false; return false;
+  }
+  // The speck is cleared, and the next frame drawn in full.
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  invalid_ = true;
+  warmingUp_ = warmUpStep_ < 3;
+  return true;
+}
+
+void GlRenderer::WarmUpMeshes() {
+  // A speck in the lower left corner.
   const std::array<Vertex, 3> speck{{{Vec3(-1.0f, -1.0f, 0.0f), Vec3(0, 0, 1)},
                                      {Vec3(-0.99f, -1.0f, 0.0f), Vec3(0, 0, 1)},
                                      {Vec3(-1.0f, -0.99f, 0.0f), Vec3(0, 0, 1)}}};
@@ -55,11 +77,13 @@ void GlRenderer::WarmUp() {
   }
   glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glDeleteBuffers(1, &vbo);
+  glDeleteVertexArrays(1, &vao);
+}
 
-  // The background at the far plane.
-  DrawBackground(view);
-
-  // The interface: plain shapes, text coverage and colour pictures with mipmaps.
+void GlRenderer::WarmUpInterface() {
+  // Plain shapes, text coverage and colour pictures with mipmaps.
   GLuint textures[2] = {0, 0};
   glGenTextures(2, textures);
   const std::uint8_t texel[4] = {255, 255, 255, 255};
@@ -87,12 +111,6 @@ void GlRenderer::WarmUp() {
   uiBatches_.clear();
 
   glDeleteTextures(2, textures);
-  glBindVertexArray(0);
-  glDeleteBuffers(1, &vbo);
-  glDeleteVertexArrays(1, &vao);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  invalid_ = true;
 }
 
 }  // namespace engine

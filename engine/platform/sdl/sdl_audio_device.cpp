@@ -24,13 +24,16 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() {
-  finder_ = std::thread([this] { Find(); });
+SdlAudioDevice::SdlAudioDevice() = default;
+
+void SdlAudioDevice::StartLooking() {
+  if (!finder_.joinable() && !takenOver_ && !found_.load(std::memory_order_acquire))
+    finder_ = std::thread([this] { Find(); });
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  WaitUntilReady();
-  if (open_) {
+  if (finder_.joinable()) finder_.join();
+  if (deviceOpen_) {
     mixer_->SetPostMix(nullptr, nullptr);
     mixer_->HaltChannel(-1);
     for (auto& [clip, chunk] : chunks_) mixer_->FreeChunk(chunk.chunk);
@@ -88,6 +91,7 @@ void SdlAudioDevice::Poll() {
 
 void SdlAudioDevice::WaitUntilReady() {
   if (takenOver_) return;
+  StartLooking();
   if (finder_.joinable()) finder_.join();
   TakeOver();
 }

@@ -24,13 +24,16 @@ namespace engine {
 // A clip must outlive its playback: the mixer reads the clip's own samples while it plays.
 //
 // Finding a device takes a while (loading the mixer, probing the sound servers: a tenth of a
-// second on a machine without a card), so it happens on a thread of its own while the window
-// opens and the first frames are drawn. Until then every call is bookkeeping only; looping
+// second on a machine without a card), so it happens on a thread of its own once the launch's
+// busiest moments are over (the platform says when). Until then every call is bookkeeping only; looping
 // voices (music) started meanwhile begin to sound once the device is there, one-shots are lost.
 // Made after SDL is started, on the thread that runs the frames.
 class SdlAudioDevice : public AudioDevice {
  public:
-  SdlAudioDevice();  // starts looking for a device
+  SdlAudioDevice();
+  // Starts looking for a device, once; until then (and until it is found) every call is
+  // bookkeeping only.
+  void StartLooking();
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

@@ -5,11 +5,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/pending_work.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
@@ -30,9 +33,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     // Controllers are optional; their subsystem failing leaves keyboard, mouse and touch.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
-    // Sound is looked for while the window opens. Sound never stops the game: without a
-    // device it runs silent.
-    audio_ = std::make_unique<SdlAudioDevice>();
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
@@ -40,7 +40,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
       LaunchTimeline::Mark("renderer");
     }
   }
-  if (!audio_) audio_ = std::make_unique<SdlAudioDevice>();  // bookkeeping only, without SDL
+  // Sound never stops the game: without a device it runs silent. It is looked for once the
+  // first frame is up and the loading no longer hurries (BeginFrame).
+  audio_ = std::make_unique<SdlAudioDevice>();
 }
 
 bool SdlPlatform::StartSdlVideo() {
@@ -194,11 +196,25 @@ bool SdlPlatform::IsMobile() const {
 #endif
 }
 
-double SdlPlatform::BeginFrame(double targetFrameTime) { return pacer_.Wait(targetFrameTime); }
-
-// The loading moves one step a frame; its downloads end in about a millisecond on a good
-// connection, so a hurried frame follows after one.
-double SdlPlatform::HurriedFrameTime(double targetFrameTime) const { return std::min(targetFrameTime, 0.001); }
+// The loading moves one step a frame. A hurried frame starts as soon as a decode under way
+// ends, or after a quarter of a millisecond at most (a download's progress is only seen by the
+// next frame's poll); a tenth of one when nothing is under way, so a step that waits on nothing
+// follows at once. Either way the thread sleeps rather than spins. The renderer's warm-up
+// waits for frames that are not hurried.
+double SdlPlatform::BeginFrame(double targetFrameTime, bool hurried) {
+  if (renderer_) renderer_->SetHurried(hurried);
+  // Looking for sound loads libraries and starts sound servers' clients, and the loader takes
+  // one library at a time: not while the window, the GL driver and the first frame load
+  // theirs, nor while the loading hurries through its downloads.
+  if (!hurried && firstFrameShown_) audio_->StartLooking();
+  if (!hurried) return pacer_.Wait(targetFrameTime);
+  const auto now = std::chrono::steady_clock::now();
+  if (PendingWork::Count() > 0)
+    PendingWork::WaitForAnEnd(now + std::chrono::microseconds(250));
+  else
+    std::this_thread::sleep_until(now + std::chrono::microseconds(100));
+  return pacer_.Wait(0.0);
+}
 
 void SdlPlatform::SkipRender() { stats_ = FrameStats{}; }
 
@@ -318,6 +334,7 @@ void SdlPlatform::Render(World& world) {
   stats_.swapMs = static_cast<double>(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
   LaunchTimeline::Mark("first frame");
+  firstFrameShown_ = true;
 }
 
 AudioDevice& SdlPlatform::Audio() { return *audio_; }

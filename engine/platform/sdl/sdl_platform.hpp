@@ -58,8 +58,7 @@ class SdlPlatform : public Platform {
 
   const char* Name() const override { return "sdl"; }
   bool IsMobile() const override;
-  double BeginFrame(double targetFrameTime) override;
-  double HurriedFrameTime(double targetFrameTime) const override;
+  double BeginFrame(double targetFrameTime, bool hurried) override;
   bool KeepsRealTime() const override { return true; }
   void SkipRender() override;
   void PollInput(InputState& input) override;
@@ -121,6 +120,7 @@ class SdlPlatform : public Platform {
   FramePacer pacer_;
   World* lastWorld_ = nullptr;
   FrameStats stats_;
+  bool firstFrameShown_ = false;
   std::array<_SDL_GameController*, kMaxControllers> controllers_{};
 };
 

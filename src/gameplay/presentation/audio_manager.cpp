@@ -35,10 +35,6 @@ void AudioManager::TraceMusic(const char* op) const {
 
 int AudioManager::MusicCount() const { return Music ? Music->MusicCount() : 0; }
 
-void AudioManager::PrepareMusic(int musicIndex) const {
-  if (Music) Music->PrepareMusic(musicIndex);
-}
-
 void AudioManager::PlayMusic(int musicIndex, bool loop) {
   const GlobalVars* g = GlobalVars::Instance();
   if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= MusicCount()) return;

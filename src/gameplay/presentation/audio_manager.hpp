@@ -30,8 +30,6 @@ class AudioManager : public engine::Component {
   void OnDestroy() override;
 
   int MusicCount() const;
-  // Starts making a difficulty's track ahead of its run, so starting the run does not wait.
-  void PrepareMusic(int musicIndex) const;
   void PlayMusic(int musicIndex, bool loop);
   void StopMusic();
   void PauseMusic();

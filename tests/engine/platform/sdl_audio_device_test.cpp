@@ -180,15 +180,17 @@ TEST_F(DiskAudio, AVoiceIsHeardAtItsVolumeForItsLength) {
   EXPECT_EQ(heard.loudFrames, 4410);
 }
 
-// The device is looked for on a thread of its own: music started meanwhile sounds once the
-// device is there, at its level, from the frame thread's next call on.
+// The device is looked for on a thread of its own: music started before it is found sounds once
+// it is, at its level; a one-shot from before is dropped.
 TEST_F(DiskAudio, MusicStartedBeforeTheDeviceIsFoundSoundsOnceItIs) {
   {
-    SdlAudioDevice device;  // still looking, most likely
+    SdlAudioDevice device;  // not looking yet: the game starts it after its first frame
     const AudioClip music = Square("music", 44100, 2, 0.05, 8000);
     const int voice = device.CreateVoice();
     device.Play(voice, music, true, 1.0f);
     EXPECT_TRUE(device.IsPlaying(voice));
+    device.PlayOneShot(music, 1.0f);  // nothing to play it on yet: dropped
+    device.StartLooking();
     device.WaitUntilReady();
     ASSERT_TRUE(device.open());
     EXPECT_TRUE(device.IsPlaying(voice)) << "the loop goes on on the device";

@@ -137,19 +137,6 @@ TEST(SoundBankTest, MakesEachClipOnceWhenFirstNeeded) {
   EXPECT_FALSE(bank.MusicReady(7));
 }
 
-// The menu's in-turn making: the tracks asked for, in their order, and only once.
-TEST(SoundBankTest, MakesTracksInTurnOnAWorker) {
-  SoundBank bank;
-  bank.PrepareMusicInTurn({2, 0});
-  bank.PrepareMusicInTurn({1});  // a second call is ignored
-  // Asking for a track waits for the worker (or makes it here, whichever comes first).
-  EXPECT_NE(bank.Music(0), nullptr);
-  EXPECT_NE(bank.Music(2), nullptr);
-  EXPECT_TRUE(bank.MusicReady(0));
-  EXPECT_TRUE(bank.MusicReady(2));
-  EXPECT_FALSE(bank.MusicReady(1)) << "not asked for";
-}
-
 TEST(SoundBankTest, SynthesisIsDeterministic) {
   const std::unique_ptr<SoundBank> fresh = SoundBank::Synthesize();
   const std::vector<Clip> cached = AllClips(SoundBank::Get());
