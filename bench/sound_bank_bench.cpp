@@ -4,7 +4,7 @@
 #include "assets/sound_bank.hpp"
 #include "assets/sound_effects.hpp"
 
-// The whole bank from scratch, every clip side by side (the game makes each when first needed).
+// The whole bank from scratch, every clip side by side, as the build makes it for the game.
 static void BM_SoundBankSynthesize(benchmark::State& state) {
   for (auto _ : state) {
     const auto bank = game::SoundBank::Synthesize();

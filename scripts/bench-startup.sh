@@ -57,7 +57,15 @@ measure() {
     "$build/bench/exec_timer" "$@" >"$dir/out" 2>&1 &
   local pid=$!
   sleep "$at"
-  local c1 n1 c2 n2 rss hwm
+  local c1 n1 c2 n2 rss hwm status
+  # A game that is gone before it is measured (a crash) is reported and left out of the medians.
+  if ! kill -0 $pid 2>/dev/null; then
+    status=0
+    wait $pid 2>/dev/null || status=$?
+    echo "$name ended before it was measured (exit status $status); this launch is left out:" >&2
+    tail -n 5 "$dir/out" >&2
+    return 0
+  fi
   c1=$(cpu_ticks $pid)
   n1=$(wc -l <"$dir/frames")
   sleep "$window"

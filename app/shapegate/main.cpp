@@ -22,9 +22,12 @@
 int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("main");
 #if defined(__GLIBC__)
-  // Big buffers (sound synthesis scratch) come from the system and go back to it when freed;
-  // by default glibc raises this threshold after the first such free and keeps later ones.
+  // Big buffers come from the system and go back to it when freed; by default glibc raises
+  // this threshold after the first such free and keeps later ones.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // The few threads that allocate (downloads, analytics, the rasteriser's) share two heaps
+  // rather than each keeping one of its own with its own free space.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   engine::SdlPlatformOptions options;
   app::CommonOptions common;

@@ -25,9 +25,6 @@ class Platform {
   // passed since the previous frame. A frame the game wants soon (`hurried`, GameClock::hurry)
   // comes sooner on a platform with a real clock; one that steps time as told keeps the step.
   virtual double BeginFrame(double targetFrameTime, bool hurried) = 0;
-  // Frames follow the real clock, so whatever a frame waits for shows on screen and in the
-  // sound (false: the clock steps as told, and a wait costs the game no time).
-  virtual bool KeepsRealTime() const { return false; }
   virtual void PollInput(InputState& input) = 0;
   // Draws the frame (the headless platform draws nothing).
   virtual void Render(World& world) = 0;

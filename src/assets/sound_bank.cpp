@@ -1,113 +1,84 @@
 #include "assets/sound_bank.hpp"
 
-#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <future>
-#include <mutex>
+#include <span>
+#include <stdexcept>
+#include <string>
 
-#include "assets/music_tracks.hpp"
-#include "assets/sound_effects.hpp"
+#include "assets/sound_recipes.hpp"
+
+// The samples of every sound, one after another, put into the program by the build
+// (built_in_sounds.S).
+extern "C" const std::int16_t shapegate_built_in_sounds[];
 
 namespace game {
+namespace {
 
-using Clip = std::shared_ptr<const engine::AudioClip>;
-
-// One clip, made once: by a worker when prepared, otherwise by whoever asks first. Each clip
-// has its own generator, so making clips side by side gives the same samples as one by one.
-class SoundBank::Slot {
- public:
-  using Maker = engine::AudioClip (*)();
-  Slot(std::string_view name, Maker make) : name_(name), make_(make) {}
-
-  std::string_view name() const { return name_; }
-
-  void Prepare() {
-    std::lock_guard lock(mutex_);
-    if (!made_.valid()) made_ = std::async(std::launch::async, Make, make_).share();
-  }
-
-  Clip Get() {
-    std::shared_future<Clip> made;
-    {
-      std::lock_guard lock(mutex_);
-      if (!made_.valid()) made_ = std::async(std::launch::deferred, Make, make_).share();
-      made = made_;
-    }
-    return made.get();
-  }
-
-  bool Ready() {
-    std::lock_guard lock(mutex_);
-    return made_.valid() && made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  }
-
- private:
-  static Clip Make(Maker make) { return std::make_shared<const engine::AudioClip>(make()); }
-
-  std::string_view name_;
-  Maker make_;
-  std::mutex mutex_;
-  std::shared_future<Clip> made_;
+struct BuiltInSound {
+  const char* name;
+  std::size_t first, count;
+  int sampleRate, channels;
 };
 
-SoundBank::SoundBank() {
-  // In the order of the difficulty values, then the effects.
-  music_.push_back(std::make_unique<Slot>("Music_Easy", &music::Easy));
-  music_.push_back(std::make_unique<Slot>("Music_Extreme", &music::Extreme));
-  music_.push_back(std::make_unique<Slot>("Music_Normal", &music::Normal));
-  effects_.push_back(std::make_unique<Slot>("FX_Start", &effects::Start));
-  effects_.push_back(std::make_unique<Slot>("FX_DoorOK", &effects::DoorOk));
-  effects_.push_back(std::make_unique<Slot>("FX_DoorMiss", &effects::DoorMiss));
-  effects_.push_back(std::make_unique<Slot>("FX_Reward", &effects::Reward));
-  effects_.push_back(std::make_unique<Slot>("FX_NewCharacter", &effects::NewCharacter));
-  effects_.push_back(std::make_unique<Slot>("FX_Click", &effects::Click));
+// Written by sound_baker, in the bank's order.
+constexpr BuiltInSound kBuiltIn[] = {
+#include "built_in_sounds_index.inc"
+};
+
+std::shared_ptr<const engine::AudioClip> BuiltIn(const SoundRecipe& recipe, std::size_t at) {
+  const BuiltInSound& sound = kBuiltIn[at];
+  if (std::string_view(sound.name) != recipe.name)
+    throw std::logic_error(std::string("built-in sound ") + sound.name + " stands where " + recipe.name + " belongs");
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = sound.name;
+  clip->sampleRate = sound.sampleRate;
+  clip->channels = sound.channels;
+  clip->builtIn = std::span<const std::int16_t>(shapegate_built_in_sounds + sound.first, sound.count);
+  return clip;
 }
 
-// A clip still being made on a worker is waited for when its slot goes (std::async's rule).
-SoundBank::~SoundBank() = default;
+}  // namespace
+
+SoundBank::SoundBank(std::vector<Clip> music, std::vector<Clip> effects)
+    : music_(std::move(music)), effects_(std::move(effects)) {}
 
 const SoundBank& SoundBank::Get() {
-  static const SoundBank bank;
+  static const SoundBank bank = [] {
+    static_assert(std::size(kBuiltIn) == std::size(kMusicRecipes) + std::size(kEffectRecipes));
+    std::vector<Clip> music, effects;
+    std::size_t at = 0;
+    for (const SoundRecipe& r : kMusicRecipes) music.push_back(BuiltIn(r, at++));
+    for (const SoundRecipe& r : kEffectRecipes) effects.push_back(BuiltIn(r, at++));
+    return SoundBank(std::move(music), std::move(effects));
+  }();
   return bank;
 }
 
 std::unique_ptr<SoundBank> SoundBank::Synthesize() {
-  auto bank = std::make_unique<SoundBank>();
-  for (int i = 0; i < bank->MusicCount(); ++i) bank->PrepareMusic(i);
-  bank->PrepareEffects();
-  for (int i = 0; i < bank->MusicCount(); ++i) bank->Music(i);
-  bank->Effects();
-  return bank;
+  // Each sound has its own noise generator, so making them side by side changes nothing.
+  auto start = [](const SoundRecipe& r) { return std::async(std::launch::async, r.make); };
+  std::vector<std::future<engine::AudioClip>> music, effects;
+  for (const SoundRecipe& r : kMusicRecipes) music.push_back(start(r));
+  for (const SoundRecipe& r : kEffectRecipes) effects.push_back(start(r));
+  std::vector<Clip> madeMusic, madeEffects;
+  for (auto& m : music) madeMusic.push_back(std::make_shared<const engine::AudioClip>(m.get()));
+  for (auto& e : effects) madeEffects.push_back(std::make_shared<const engine::AudioClip>(e.get()));
+  return std::unique_ptr<SoundBank>(new SoundBank(std::move(madeMusic), std::move(madeEffects)));
 }
 
 int SoundBank::MusicCount() const { return static_cast<int>(music_.size()); }
 
-Clip SoundBank::Music(int index) const {
+SoundBank::Clip SoundBank::Music(int index) const {
   if (index < 0 || index >= MusicCount()) return nullptr;
-  return music_[static_cast<std::size_t>(index)]->Get();
+  return music_[static_cast<std::size_t>(index)];
 }
 
-Clip SoundBank::Effect(std::string_view name) const {
-  for (const auto& slot : effects_)
-    if (slot->name() == name) return slot->Get();
+SoundBank::Clip SoundBank::Effect(std::string_view name) const {
+  for (const Clip& clip : effects_)
+    if (clip->name == name) return clip;
   return nullptr;
-}
-
-std::vector<Clip> SoundBank::Effects() const {
-  std::vector<Clip> out;
-  for (const auto& slot : effects_) out.push_back(slot->Get());
-  return out;
-}
-
-void SoundBank::PrepareMusic(int index) const {
-  if (index >= 0 && index < MusicCount()) music_[static_cast<std::size_t>(index)]->Prepare();
-}
-
-void SoundBank::PrepareEffects() const {
-  for (const auto& slot : effects_) slot->Prepare();
-}
-
-bool SoundBank::MusicReady(int index) const {
-  return index >= 0 && index < MusicCount() && music_[static_cast<std::size_t>(index)]->Ready();
 }
 
 }  // namespace game

@@ -80,8 +80,6 @@ void BuildGameScene(engine::World& world) {
   gm.FX_DoorOK = sounds.Effect("FX_DoorOK");
   gm.FX_Reward = sounds.Effect("FX_Reward");
   gm.FX_NewCharacter = sounds.Effect("FX_NewCharacter");
-  // Only the track the menu plays is made so far; another difficulty's is made when its run is
-  // asked for (its music follows a moment after the press), so the menu holds one track.
   BuildFigure(world);  // at the origin, above the first block
 
   // Camera: looking down the road at the figure's start, sized so the gates ahead fit the

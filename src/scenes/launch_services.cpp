@@ -21,12 +21,7 @@ void CreateLaunchServices(engine::World& world) {
   auto& audioObject = world.CreateObject("AudioManager");
   auto& click = audioObject.AddComponent<engine::AudioSource>();
   auto& audio = audioObject.AddComponent<AudioManager>();
-  // The effects are made on workers while the loading picture shows, and the track the menu
-  // plays first; the others once the menu is up (game_scene.cpp).
   const SoundBank& sounds = SoundBank::Get();
-  sounds.PrepareEffects();
-  const GlobalVars* g = GlobalVars::Instance();
-  sounds.PrepareMusic(static_cast<int>(g ? g->Difficulty : Difficulties::Easy));
   audio.Music = &sounds;
   audio.audioSource = &click;
   click.volume = mix_levels::kEffects;

@@ -59,15 +59,12 @@ class HeadlessPlatform : public Platform {
   void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
   Vec2 DisplaySize() const override { return displaySize; }
   std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
-  bool KeepsRealTime() const override { return keepsRealTime; }
 
   // Scripted input: applied to the next frame.
   void QueueInput(std::function<void(InputState&)> edit) { queued_.push_back(std::move(edit)); }
   RecordingAudioDevice& recorder() { return audio_; }
 
   bool paceWhileWorkPending = false;
-  // Tests of what the game does on a real clock (it holds no frame for work under way).
-  bool keepsRealTime = false;
   bool mobile = false;
   bool keepScreenOn = false;
   Vec2 displaySize{1080.0f, 1920.0f};

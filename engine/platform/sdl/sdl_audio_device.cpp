@@ -43,10 +43,15 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::Find() {
+  Look();
+  SDL_TLSCleanup();  // SDL's error text for this thread, which ends here
+  found_.store(true, std::memory_order_release);
+}
+
+void SdlAudioDevice::Look() {
   mixer_ = MixerLibrary::Get();
   if (!mixer_) {
     Log::Warning(std::string("Sound is off: SDL_mixer cannot be loaded (") + SDL_GetError() + ")");
-    found_.store(true, std::memory_order_release);
     return;
   }
   SoundLibraryChatter chatter;
@@ -169,9 +174,10 @@ void SdlAudioDevice::ReleaseVoice(int voice) {
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+  const std::span<const std::int16_t> pcm = clip.Pcm();
   auto it = chunks_.find(&clip);
   if (it != chunks_.end()) {
-    if (it->second.samples == clip.samples.data() && it->second.count == clip.samples.size()) {
+    if (it->second.samples == pcm.data() && it->second.count == pcm.size()) {
       it->second.lastUsed = ++uses_;
       return it->second.chunk;
     }
@@ -179,7 +185,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
     mixer_->FreeChunk(it->second.chunk);  // halts the channels still playing it
     chunks_.erase(it);
   }
-  if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
+  if (pcm.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
   if (chunks_.size() >= kMaxChunks) {
     auto oldest = std::min_element(chunks_.begin(), chunks_.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
@@ -188,13 +194,13 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
   }
 
   Chunk entry;
-  entry.samples = clip.samples.data();
-  entry.count = clip.samples.size();
+  entry.samples = pcm.data();
+  entry.count = pcm.size();
   entry.lastUsed = ++uses_;
-  const auto bytes = static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t));
+  const auto bytes = static_cast<Uint32>(pcm.size() * sizeof(std::int16_t));
   if (clip.sampleRate == rate_ && clip.channels == channels_ && format_ == AUDIO_S16SYS) {
     // The mixer only reads the buffer; it stays the clip's.
-    entry.chunk = mixer_->QuickLoadRaw(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())), bytes);
+    entry.chunk = mixer_->QuickLoadRaw(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.data())), bytes);
   } else {
     // Converted once per clip, into a buffer this cache owns.
     SDL_AudioCVT cvt;
@@ -204,7 +210,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
       return nullptr;
     }
     entry.converted.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(entry.converted.data(), clip.samples.data(), bytes);
+    std::memcpy(entry.converted.data(), pcm.data(), bytes);
     cvt.buf = entry.converted.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {

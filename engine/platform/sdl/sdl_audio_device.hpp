@@ -81,7 +81,8 @@ class SdlAudioDevice : public AudioDevice {
     std::vector<std::uint8_t> converted;  // resampled copy when the device rate differs
     std::uint64_t lastUsed = 0;
   };
-  void Find();  // on the finder thread
+  void Find();  // the finder thread
+  void Look();
   bool TryOpen();
   void TakeOver();  // on the frame thread, once found
   static void LimitOutput(void* self, std::uint8_t* stream, int bytes);

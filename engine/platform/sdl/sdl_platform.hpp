@@ -59,7 +59,6 @@ class SdlPlatform : public Platform {
   const char* Name() const override { return "sdl"; }
   bool IsMobile() const override;
   double BeginFrame(double targetFrameTime, bool hurried) override;
-  bool KeepsRealTime() const override { return true; }
   void SkipRender() override;
   void PollInput(InputState& input) override;
   void Render(World& world) override;

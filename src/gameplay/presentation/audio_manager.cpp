@@ -4,7 +4,6 @@
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/trace.hpp"
-#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/world.hpp"
 #include "gameplay/presentation/mix_levels.hpp"
@@ -40,39 +39,16 @@ void AudioManager::PlayMusic(int musicIndex, bool loop) {
   if (musicIndex < 0 || (g && !g->musicOn) || musicIndex >= MusicCount()) return;
   StopMusic();
   if (MusicSources.empty() || !MusicSources[0]) return;
-  // On a real clock a track still being made starts once it is there, rather than holding the
-  // frame (the menu's first look would wait for it). The headless runner waits, which costs
-  // it no game time, so its runs stay the same for a seed.
-  if (!Music->MusicReady(musicIndex) && engine::Engine::Current().platform().KeepsRealTime()) {
-    Music->PrepareMusic(musicIndex);
-    waitingIndex_ = musicIndex;
-    waitingLoop_ = loop;
-    waitingPaused_ = false;
-  } else {
-    Start(musicIndex, loop, false);
-  }
+  engine::AudioSource& first = *MusicSources[0];
+  first.clip = Music->Music(musicIndex);
+  first.loop = loop;
+  first.Play();
   playingIndex_ = musicIndex;
   TraceMusic("play");
 }
 
-void AudioManager::Start(int musicIndex, bool loop, bool paused) {
-  engine::AudioSource& first = *MusicSources[0];
-  first.clip = Music->Music(musicIndex);  // waits only if the track was not made yet
-  first.loop = loop;
-  first.Play();
-  if (paused) first.Pause();
-}
-
-void AudioManager::Update() {
-  if (waitingIndex_ < 0 || !Music || !Music->MusicReady(waitingIndex_)) return;
-  const int index = waitingIndex_;
-  waitingIndex_ = -1;
-  if (!MusicSources.empty() && MusicSources[0]) Start(index, waitingLoop_, waitingPaused_);
-}
-
 void AudioManager::StopMusic() {
-  bool any = waitingIndex_ >= 0;
-  waitingIndex_ = -1;
+  bool any = false;
   for (auto* s : MusicSources)
     if (s && s->isPlaying()) {
       s->Stop();
@@ -82,8 +58,7 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PauseMusic() {
-  bool any = waitingIndex_ >= 0 && !waitingPaused_;
-  if (waitingIndex_ >= 0) waitingPaused_ = true;
+  bool any = false;
   for (auto* s : MusicSources)
     if (s && s->isPlaying()) {
       s->Pause();
@@ -94,8 +69,7 @@ void AudioManager::PauseMusic() {
 
 void AudioManager::ResumeMusic() {
   // Players that were not paused are left as they are.
-  bool any = waitingIndex_ >= 0 && waitingPaused_;
-  waitingPaused_ = false;
+  bool any = false;
   for (auto* s : MusicSources)
     if (s && s->isPaused()) {
       s->UnPause();

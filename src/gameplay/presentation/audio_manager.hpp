@@ -20,13 +20,12 @@ class AudioManager : public engine::Component {
   static AudioManager* Instance() { return _instance; }
 
   int NumMusicSources = 2;
-  const SoundBank* Music = nullptr;                // a track per difficulty value, each made when first needed
+  const SoundBank* Music = nullptr;                // a track per difficulty value
   std::vector<engine::AudioSource*> MusicSources;  // only the first is ever given a track
   engine::AudioSource* audioSource = nullptr;      // plays the click
   std::shared_ptr<const engine::AudioClip> FX_Click;
 
   void Awake() override;
-  void Update() override;
   void OnDestroy() override;
 
   int MusicCount() const;
@@ -41,13 +40,8 @@ class AudioManager : public engine::Component {
 
  private:
   void TraceMusic(const char* op) const;
-  void Start(int musicIndex, bool loop, bool paused);
   static inline AudioManager* _instance = nullptr;
   int playingIndex_ = -1;
-  // A track asked for while it was still being made: it starts once made (pausing meanwhile
-  // holds it back, stopping forgets it).
-  int waitingIndex_ = -1;
-  bool waitingLoop_ = false, waitingPaused_ = false;
 };
 
 }  // namespace game

@@ -29,13 +29,14 @@ ClipLevels Measure(const engine::AudioClip& clip) {
   ClipLevels m;
   double sumSq = 0.0;
   double sum[2] = {0.0, 0.0};
-  for (size_t i = 0; i < clip.samples.size(); ++i) {
-    const int s = clip.samples[i];
+  const auto pcm = clip.Pcm();
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const int s = pcm[i];
     m.peak = std::max(m.peak, std::abs(s));
     sumSq += static_cast<double>(s) * s;
     sum[i % 2] += s;
   }
-  const double n = static_cast<double>(clip.samples.size());
+  const double n = static_cast<double>(pcm.size());
   m.rmsDb = 20.0 * std::log10(std::sqrt(sumSq / n) / 32768.0 + 1e-12);
   m.dcMean[0] = sum[0] / (n / 2);
   m.dcMean[1] = sum[1] / (n / 2);
@@ -64,8 +65,8 @@ const Expected kMusic[] = {
     {"Music_Normal", 18.0, 32.0, -24.0},
 };
 const Expected kEffects[] = {
-    {"FX_Start", 0.5, 1.5, -30.0},   {"FX_DoorOK", 0.1, 0.3, -30.0},       {"FX_DoorMiss", 0.4, 1.2, -30.0},
-    {"FX_Reward", 0.5, 1.5, -30.0},  {"FX_NewCharacter", 0.8, 2.0, -30.0}, {"FX_Click", 0.01, 0.08, -30.0},
+    {"FX_Start", 0.5, 1.5, -30.0},  {"FX_DoorOK", 0.1, 0.3, -30.0},       {"FX_DoorMiss", 0.4, 1.2, -30.0},
+    {"FX_Reward", 0.5, 1.5, -30.0}, {"FX_NewCharacter", 0.8, 2.0, -30.0}, {"FX_Click", 0.01, 0.08, -30.0},
 };
 
 void ExpectClip(const Clip& clip, const Expected& e) {
@@ -73,7 +74,7 @@ void ExpectClip(const Clip& clip, const Expected& e) {
   EXPECT_EQ(clip->name, e.name);
   EXPECT_EQ(clip->sampleRate, 44100) << e.name;
   EXPECT_EQ(clip->channels, 2) << e.name;
-  EXPECT_EQ(clip->samples.size() % 2, 0u) << e.name;
+  EXPECT_EQ(clip->Pcm().size() % 2, 0u) << e.name;
   EXPECT_GE(clip->Seconds(), e.minSeconds) << e.name;
   EXPECT_LE(clip->Seconds(), e.maxSeconds) << e.name;
 
@@ -120,32 +121,22 @@ TEST(SoundBankTest, GetBuildsOnceAndKeepsTheClips) {
   EXPECT_EQ(a.Effect("FX_DoorOK").get(), b.Effect("FX_DoorOK").get());
 }
 
-// Nothing is made up front; a prepared track asked for from several threads at once is made
-// once, and only that track is made.
-TEST(SoundBankTest, MakesEachClipOnceWhenFirstNeeded) {
-  SoundBank bank;
-  EXPECT_FALSE(bank.MusicReady(1));
-  bank.PrepareMusic(1);
-  std::vector<Clip> got(4);
-  std::vector<std::thread> askers;
-  for (size_t i = 0; i < got.size(); ++i) askers.emplace_back([&bank, &got, i] { got[i] = bank.Music(1); });
-  for (auto& asker : askers) asker.join();
-  ASSERT_NE(got[0], nullptr);
-  for (const Clip& clip : got) EXPECT_EQ(clip.get(), got[0].get());
-  EXPECT_TRUE(bank.MusicReady(1));
-  EXPECT_FALSE(bank.MusicReady(0)) << "only the track asked for";
-  EXPECT_FALSE(bank.MusicReady(7));
-}
-
-TEST(SoundBankTest, SynthesisIsDeterministic) {
+// The sounds the build put into the game are the synthesizer's, sample for sample: the same
+// code makes them afresh, here as at build time, and they live in the program, not in memory of
+// the process's own.
+TEST(SoundBankTest, TheBuiltInSoundsAreWhatTheSynthesizerMakes) {
   const std::unique_ptr<SoundBank> fresh = SoundBank::Synthesize();
-  const std::vector<Clip> cached = AllClips(SoundBank::Get());
+  const std::vector<Clip> builtIn = AllClips(SoundBank::Get());
   const std::vector<Clip> again = AllClips(*fresh);
-  ASSERT_EQ(cached.size(), again.size());
-  for (size_t i = 0; i < cached.size(); ++i) {
-    EXPECT_NE(cached[i].get(), again[i].get());
-    EXPECT_EQ(cached[i]->name, again[i]->name);
-    EXPECT_TRUE(cached[i]->samples == again[i]->samples) << cached[i]->name << " differs between syntheses";
+  ASSERT_EQ(builtIn.size(), again.size());
+  for (size_t i = 0; i < builtIn.size(); ++i) {
+    SCOPED_TRACE(builtIn[i]->name);
+    EXPECT_TRUE(builtIn[i]->samples.empty());
+    EXPECT_FALSE(builtIn[i]->builtIn.empty());
+    EXPECT_EQ(builtIn[i]->name, again[i]->name);
+    EXPECT_EQ(builtIn[i]->sampleRate, again[i]->sampleRate);
+    EXPECT_EQ(builtIn[i]->channels, again[i]->channels);
+    EXPECT_TRUE(std::ranges::equal(builtIn[i]->Pcm(), again[i]->Pcm())) << "differs from a fresh synthesis";
   }
 }
 
@@ -155,16 +146,17 @@ TEST(SoundBankTest, MusicLoopsAreSeamless) {
   const SoundBank& bank = SoundBank::Get();
   for (int i = 0; i < bank.MusicCount(); ++i) {
     const engine::AudioClip& clip = *bank.Music(i);
-    const size_t frames = clip.samples.size() / 2;
+    const auto pcm = clip.Pcm();
+    const size_t frames = pcm.size() / 2;
     for (int ch = 0; ch < 2; ++ch) {
       std::vector<int> steps;
       steps.reserve(frames);
       for (size_t f = 1; f < frames; ++f) {
-        steps.push_back(std::abs(clip.samples[2 * f + ch] - clip.samples[2 * (f - 1) + ch]));
+        steps.push_back(std::abs(pcm[2 * f + ch] - pcm[2 * (f - 1) + ch]));
       }
       std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
       const int p99 = steps[steps.size() * 99 / 100];
-      const int seam = std::abs(clip.samples[ch] - clip.samples[2 * (frames - 1) + ch]);
+      const int seam = std::abs(pcm[ch] - pcm[2 * (frames - 1) + ch]);
       EXPECT_LE(seam, p99) << clip.name << " channel " << ch;
       EXPECT_GT(p99, 0) << clip.name;
     }
@@ -174,10 +166,11 @@ TEST(SoundBankTest, MusicLoopsAreSeamless) {
 // One-shots start and end on silence, so they never click on or off.
 TEST(SoundBankTest, EffectsStartAndEndQuietly) {
   for (const Clip& clip : SoundBank::Get().Effects()) {
-    const size_t n = clip->samples.size();
+    const auto pcm = clip->Pcm();
+    const size_t n = pcm.size();
     for (int ch = 0; ch < 2; ++ch) {
-      EXPECT_LE(std::abs(clip->samples[ch]), 30) << clip->name;
-      EXPECT_LE(std::abs(clip->samples[n - 2 + ch]), 30) << clip->name;
+      EXPECT_LE(std::abs(pcm[ch]), 30) << clip->name;
+      EXPECT_LE(std::abs(pcm[n - 2 + ch]), 30) << clip->name;
     }
   }
 }
@@ -192,7 +185,7 @@ void WriteWav(const engine::AudioClip& clip, const std::filesystem::path& path) 
     out.put(static_cast<char>(v & 0xFF));
     out.put(static_cast<char>(v >> 8));
   };
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.Pcm().size() * 2);
   out.write("RIFF", 4);
   u32(36 + dataBytes);
   out.write("WAVEfmt ", 8);
@@ -205,7 +198,7 @@ void WriteWav(const engine::AudioClip& clip, const std::filesystem::path& path) 
   u16(16);
   out.write("data", 4);
   u32(dataBytes);
-  for (std::int16_t s : clip.samples) u16(static_cast<std::uint16_t>(s));
+  for (std::int16_t s : clip.Pcm()) u16(static_cast<std::uint16_t>(s));
 }
 
 std::uint32_t ReadU32(const std::string& b, size_t at) {
@@ -219,22 +212,21 @@ std::uint32_t ReadU32(const std::string& b, size_t at) {
 TEST(SoundBankTest, WritesWavFiles) {
   const char* env = std::getenv("SHAPEGATE_WRITE_WAV_DIR");
   const bool keep = env != nullptr && *env != '\0';
-  const std::filesystem::path dir =
-      keep ? std::filesystem::path(env)
-           : std::filesystem::temp_directory_path() /
-                 ("shapegate_sound_bank_test_" + std::to_string(std::random_device{}()));
+  const std::filesystem::path dir = keep ? std::filesystem::path(env)
+                                         : std::filesystem::temp_directory_path() /
+                                               ("shapegate_sound_bank_test_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   for (const Clip& clip : AllClips(SoundBank::Get())) {
     const std::filesystem::path path = dir / (clip->name + ".wav");
     WriteWav(*clip, path);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size(), 44 + clip->samples.size() * 2) << path;
+    ASSERT_EQ(bytes.size(), 44 + clip->Pcm().size() * 2) << path;
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
     EXPECT_EQ(ReadU32(bytes, 24), 44100u);
-    EXPECT_EQ(ReadU32(bytes, 40), clip->samples.size() * 2);
-    EXPECT_EQ(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[44]) | (bytes[45] << 8)), clip->samples[0]);
+    EXPECT_EQ(ReadU32(bytes, 40), clip->Pcm().size() * 2);
+    EXPECT_EQ(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[44]) | (bytes[45] << 8)), clip->Pcm()[0]);
   }
   if (!keep) std::filesystem::remove_all(dir);
 }

@@ -1,9 +1,6 @@
 // Music, click sounds, highlights, button colours and mobile-only hiding.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "assets/sound_bank.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
@@ -69,41 +66,6 @@ TEST(AudioManager, PlayMusicIgnoresBadIndexesAndMusicOff) {
   l.audio->PlayMusic(1, false);
   EXPECT_EQ(l.MusicOps(), (std::vector<std::string>{"play 2", "stop 2", "play 1"}));
   EXPECT_FALSE(l.audio->MusicSources[0]->loop);
-}
-
-// On a real clock, waiting for a track still being made would hold the frame (the menu's first
-// look waited for it): the track starts once made, and pausing or stopping meanwhile counts.
-TEST(AudioManager, OnARealClockATrackStillBeingMadeStartsOnceMadeAndTheFrameGoesOn) {
-  Launched l;
-  l.f.h.platform().keepsRealTime = true;
-  game::SoundBank fresh;  // nothing made yet
-  const game::SoundBank* shared = l.audio->Music;
-  l.audio->Music = &fresh;
-  auto madeAndAFrame = [&](int index) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fresh.MusicReady(index) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    l.f.h.Frame();
-    return fresh.MusicReady(index);
-  };
-  engine::AudioSource& player = *l.audio->MusicSources[0];
-
-  l.audio->PlayMusic(1, true);
-  EXPECT_FALSE(player.isPlaying()) << "still being made";
-  l.audio->PauseMusic();
-  ASSERT_TRUE(madeAndAFrame(1));
-  EXPECT_EQ(player.clip, fresh.Music(1));
-  EXPECT_TRUE(player.isPaused()) << "paused while it was being made";
-  l.audio->ResumeMusic();
-  EXPECT_TRUE(player.isPlaying());
-  EXPECT_TRUE(player.loop);
-
-  l.audio->PlayMusic(0, true);
-  l.audio->StopMusic();
-  ASSERT_TRUE(madeAndAFrame(0));
-  EXPECT_FALSE(player.isPlaying()) << "stopped before it was made";
-  EXPECT_EQ(l.MusicOps(), (std::vector<std::string>{"play 1", "pause 1", "resume 1", "stop 1", "play 0", "stop 0"}));
-  l.audio->Music = shared;
 }
 
 TEST(AudioManager, PauseThenResumeGoesOnWhereItStopped) {
