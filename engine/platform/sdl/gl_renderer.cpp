@@ -320,11 +320,26 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::CompileShaders() {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment);
   uiProgram_ = Link(kUiVertex, kUiFragment);
-  if (!meshProgram_ || !uiProgram_) return false;
+  if (!uiProgram_) return false;
+  uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
+  uTexMode_ = glGetUniformLocation(uiProgram_, "uTexMode");
+  uTex_ = glGetUniformLocation(uiProgram_, "uTex");
+  return true;
+}
+
+// The loading picture is all interface: the 3D scene's programs are linked when a frame or the
+// warm-up first needs them, not before the first frame.
+bool GlRenderer::LinkScenePrograms() {
+  if (sceneProgramsLinked_) return meshProgram_ && backgroundProgram_;
+  sceneProgramsLinked_ = true;
+  meshProgram_ = Link(kMeshVertex, kMeshFragment);
   backgroundProgram_ = Link(kBackgroundVertex, kBackgroundFragment);
-  if (!backgroundProgram_) return false;
+  if (!meshProgram_ || !backgroundProgram_) {
+    Log::Error("The GL renderer's 3D programs could not be made; the scene is not drawn");
+    ok_ = false;
+    return false;
+  }
   uBackTop_ = glGetUniformLocation(backgroundProgram_, "uBgTop");
   uBackBottom_ = glGetUniformLocation(backgroundProgram_, "uBgBottom");
   uModelY_ = glGetUniformLocation(meshProgram_, "uModelY");
@@ -337,9 +352,6 @@ bool GlRenderer::CompileShaders() {
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
   uLight_ = glGetUniformLocation(meshProgram_, "uLight");
   uLit_ = glGetUniformLocation(meshProgram_, "uLit");
-  uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
-  uTexMode_ = glGetUniformLocation(uiProgram_, "uTexMode");
-  uTex_ = glGetUniformLocation(uiProgram_, "uTex");
   return true;
 }
 
@@ -377,6 +389,8 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
     stats_.renderCpuMs = MsSince(started);
     return false;
   }
+  const bool sceneDrawn = (sceneVisible_ && (!opaque_.empty() || !transparent_.empty())) || view.gradient > 0.0f;
+  if (sceneDrawn && !LinkScenePrograms()) return false;
   invalid_ = false;
   lastView_ = view;
   lastOpaque_ = opaque_;  // capacity is kept, so this copies without allocating once warm

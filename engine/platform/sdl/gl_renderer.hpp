@@ -126,6 +126,7 @@ class GlRenderer {
   };
 
   bool CompileShaders();
+  bool LinkScenePrograms();
   // Draws a speck in the next group of pipeline states the game uses, cleared at once, so the
   // driver builds its shader variants now rather than in the middle of a run (a few
   // milliseconds; gl_renderer_warm_up.cpp). False when there was nothing left to do.
@@ -154,6 +155,7 @@ class GlRenderer {
   bool warmingUp_ = true;
   bool hurried_ = false;
 
+  bool sceneProgramsLinked_ = false;
   unsigned meshProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;
   int uModelY_ = -1, uBgTop_ = -1, uBgBottom_ = -1, uFade_ = -1, uAlpha_ = -1;

@@ -14,7 +14,7 @@
 namespace engine {
 
 bool GlRenderer::WarmUpStep() {
-  if (!warmingUp_) return false;
+  if (!warmingUp_ || !LinkScenePrograms()) return false;
   switch (warmUpStep_++) {
     case 0: WarmUpMeshes(); break;
     case 1: {
