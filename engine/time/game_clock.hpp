@@ -8,8 +8,8 @@ struct GameClock {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // largest step the game sees in one frame
   int targetFrameRate = -1;              // -1: the platform's own pace
-  // Set during a frame to have the next one start as soon as the platform allows (a
-  // millisecond on a real clock) rather than a whole period later: for a sequence that moves
+  // Set during a frame to have the next one start as soon as the platform allows (a fraction of
+  // a millisecond on a real clock) rather than a whole period later: for a sequence that moves
   // one step a frame, such as the loading. Hurried frames are drawn at most once a period.
   // Cleared as every frame begins.
   bool hurry = false;

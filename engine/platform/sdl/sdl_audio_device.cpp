@@ -43,7 +43,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::Find() {
-  Look();
+  Look();            // sets what the frame thread reads once found_ says so
   SDL_TLSCleanup();  // SDL's error text for this thread, which ends here
   found_.store(true, std::memory_order_release);
 }
@@ -76,7 +76,6 @@ void SdlAudioDevice::Look() {
     if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
     Log::Info("Sound: " + driver_ + " at " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels");
   }
-  found_.store(true, std::memory_order_release);
 }
 
 bool SdlAudioDevice::TryOpen() {

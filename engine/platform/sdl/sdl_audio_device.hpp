@@ -13,10 +13,8 @@
 struct Mix_Chunk;
 
 namespace engine {
-struct MixerLibrary;
-}
 
-namespace engine {
+struct MixerLibrary;
 
 // Sound through SDL2_mixer. Each voice owns one mixer channel; one-shots take any free channel
 // of their own group. Without a sound card the mixer runs on SDL's dummy driver (silent, but
@@ -25,14 +23,13 @@ namespace engine {
 //
 // Finding a device takes a while (loading the mixer, probing the sound servers: a tenth of a
 // second on a machine without a card), so it happens on a thread of its own once the launch's
-// busiest moments are over (the platform says when). Until then every call is bookkeeping only; looping
-// voices (music) started meanwhile begin to sound once the device is there, one-shots are lost.
-// Made after SDL is started, on the thread that runs the frames.
+// busiest moments are over (the platform says when, StartLooking). Until then every call is
+// bookkeeping only; looping voices (music) started meanwhile begin to sound once the device is
+// there, one-shots are lost. Made after SDL is started, on the thread that runs the frames.
 class SdlAudioDevice : public AudioDevice {
  public:
   SdlAudioDevice();
-  // Starts looking for a device, once; until then (and until it is found) every call is
-  // bookkeeping only.
+  // Starts looking for a device; later calls do nothing.
   void StartLooking();
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;

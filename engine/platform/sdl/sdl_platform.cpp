@@ -196,11 +196,10 @@ bool SdlPlatform::IsMobile() const {
 #endif
 }
 
-// The loading moves one step a frame. A hurried frame starts as soon as a decode under way
-// ends, or after a quarter of a millisecond at most (a download's progress is only seen by the
-// next frame's poll); a tenth of one when nothing is under way, so a step that waits on nothing
-// follows at once. Either way the thread sleeps rather than spins. The renderer's warm-up
-// waits for frames that are not hurried.
+// The loading moves one step a frame. A hurried frame starts a quarter of a millisecond after
+// the last while a download or decode is under way (each frame polls it), a tenth of one when
+// nothing is, so a step that waits on nothing follows at once; the thread sleeps rather than
+// spins. The renderer's warm-up waits for frames that are not hurried.
 double SdlPlatform::BeginFrame(double targetFrameTime, bool hurried) {
   if (renderer_) renderer_->SetHurried(hurried);
   // Looking for sound loads libraries and starts sound servers' clients, and the loader takes
@@ -208,11 +207,7 @@ double SdlPlatform::BeginFrame(double targetFrameTime, bool hurried) {
   // theirs, nor while the loading hurries through its downloads.
   if (!hurried && firstFrameShown_) audio_->StartLooking();
   if (!hurried) return pacer_.Wait(targetFrameTime);
-  const auto now = std::chrono::steady_clock::now();
-  if (PendingWork::Count() > 0)
-    PendingWork::WaitForAnEnd(now + std::chrono::microseconds(250));
-  else
-    std::this_thread::sleep_until(now + std::chrono::microseconds(100));
+  std::this_thread::sleep_for(std::chrono::microseconds(PendingWork::Count() > 0 ? 250 : 100));
   return pacer_.Wait(0.0);
 }
 
