@@ -16,8 +16,8 @@ BENCHMARK(BM_SoundBankSynthesize)->Unit(benchmark::kMillisecond)->UseRealTime();
 // All nine clips one after another on a single thread: the cost on a one-core device.
 static void BM_SoundBankSynthesizeSerial(benchmark::State& state) {
   using Maker = engine::AudioClip (*)();
-  const Maker makers[] = {&game::music::Easy,    &game::music::Extreme,      &game::music::Normal,
-                          &game::effects::Start, &game::effects::DoorOk,     &game::effects::DoorMiss,
+  const Maker makers[] = {&game::music::Easy,     &game::music::Extreme,        &game::music::Normal,
+                          &game::effects::Start,  &game::effects::DoorOk,       &game::effects::DoorMiss,
                           &game::effects::Reward, &game::effects::NewCharacter, &game::effects::Click};
   for (auto _ : state) {
     for (Maker make : makers) {

@@ -6,9 +6,12 @@ namespace sim {
 
 bool ConfigureAutoplay(bool enabled, const std::string& difficulty, double missRate, std::string& error) {
   game::Difficulties d;
-  if (difficulty == "Easy") d = game::Difficulties::Easy;
-  else if (difficulty == "Normal") d = game::Difficulties::Normal;
-  else if (difficulty == "Extreme") d = game::Difficulties::Extreme;
+  if (difficulty == "Easy")
+    d = game::Difficulties::Easy;
+  else if (difficulty == "Normal")
+    d = game::Difficulties::Normal;
+  else if (difficulty == "Extreme")
+    d = game::Difficulties::Extreme;
   else {
     error = "unknown difficulty " + difficulty;
     return false;

@@ -33,8 +33,10 @@ void RunReport::Observe(const engine::Trace::Fields& line) {
   } else if (kind == "speed" && !ended_) {
     const int index = line.value("index", 0);
     const double value = line.value("value", 0.0);
-    if (index == 0 && score_ == 0) current_.startSpeed = value;
-    else if (index > 0) current_.steps.push_back({score_, index, value});
+    if (index == 0 && score_ == 0)
+      current_.startSpeed = value;
+    else if (index > 0)
+      current_.steps.push_back({score_, index, value});
   } else if (kind == "score" && !ended_) {
     score_ = line.value("value", 0);
     current_.score = score_;
@@ -64,12 +66,14 @@ void RunReport::Print(std::FILE* out, unsigned long long seed, const std::string
     const Run& r = runs_[i];
     total += r.score;
     if (r.score > best) best = r.score;
-    std::fprintf(out, "run %zu: score %d%s; start %.2f s/block", i + 1, r.score, r.limited ? " (time limit)" : "", r.startSpeed);
+    std::fprintf(out, "run %zu: score %d%s; start %.2f s/block", i + 1, r.score, r.limited ? " (time limit)" : "",
+                 r.startSpeed);
     for (const Step& s : r.steps) std::fprintf(out, "; %d -> %.2f", s.score, s.seconds);
     std::fputc('\n', out);
   }
   if (!runs_.empty())
-    std::fprintf(out, "mean score %.1f, best %d\n", static_cast<double>(total) / static_cast<double>(runs_.size()), best);
+    std::fprintf(out, "mean score %.1f, best %d\n", static_cast<double>(total) / static_cast<double>(runs_.size()),
+                 best);
   if (wallSeconds_ > 0)
     std::fprintf(out, "simulated %.0f s in %.2f s of wall time (%.0fx real time)\n", simulatedSeconds_, wallSeconds_,
                  simulatedSeconds_ / wallSeconds_);

@@ -10,8 +10,8 @@ struct Shape {
   int maxArgs;
 };
 constexpr Shape kCommands[] = {
-    {"set", 2, 2},  {"store", 3, 3}, {"launch", 0, 0},   {"frames", 1, 1}, {"seconds", 1, 1},
-    {"until", 1, 3}, {"tap", 0, 0},  {"press", 0, 1},    {"key", 1, 1},    {"click", 1, 1},
+    {"set", 2, 2},   {"store", 3, 3},  {"launch", 0, 0},   {"frames", 1, 1}, {"seconds", 1, 1},
+    {"until", 1, 3}, {"tap", 0, 0},    {"press", 0, 1},    {"key", 1, 1},    {"click", 1, 1},
     {"focus", 1, 1}, {"submit", 0, 0}, {"autoplay", 1, 1}, {"quit", 0, 0},
 };
 }  // namespace

@@ -8,9 +8,8 @@
 #include <sstream>
 
 #include "autoplay_link.hpp"
-#include "process_memory.hpp"
-#include "core/build_settings.hpp"
 #include "common/common_options.hpp"
+#include "core/build_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
@@ -18,6 +17,7 @@
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
 #include "engine/ui/button.hpp"
+#include "process_memory.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "ui/menu_driver.hpp"
 
@@ -223,12 +223,18 @@ bool SimRunner::Execute(const Command& c, std::string& error) {
   if (c.name == "key") {
     const std::string& k = a[0];
     std::function<void(engine::InputState&)> edit;
-    if (k == "space" || k == "enter" || k == "return") edit = [](engine::InputState& in) { in.button0Down = true; };
-    else if (k == "escape" || k == "back") edit = [](engine::InputState& in) { in.backDown = true; };
-    else if (k == "up") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Up; };
-    else if (k == "down") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Down; };
-    else if (k == "left") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Left; };
-    else if (k == "right") edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Right; };
+    if (k == "space" || k == "enter" || k == "return")
+      edit = [](engine::InputState& in) { in.button0Down = true; };
+    else if (k == "escape" || k == "back")
+      edit = [](engine::InputState& in) { in.backDown = true; };
+    else if (k == "up")
+      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Up; };
+    else if (k == "down")
+      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Down; };
+    else if (k == "left")
+      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Left; };
+    else if (k == "right")
+      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Right; };
     else {
       error = "unknown key '" + k + "' (space, enter, escape, back, up, down, left, right)";
       return false;
@@ -239,10 +245,14 @@ bool SimRunner::Execute(const Command& c, std::string& error) {
   }
   if (c.name == "focus") {
     engine::NavDirection d;
-    if (a[0] == "up") d = engine::NavDirection::Up;
-    else if (a[0] == "down") d = engine::NavDirection::Down;
-    else if (a[0] == "left") d = engine::NavDirection::Left;
-    else if (a[0] == "right") d = engine::NavDirection::Right;
+    if (a[0] == "up")
+      d = engine::NavDirection::Up;
+    else if (a[0] == "down")
+      d = engine::NavDirection::Down;
+    else if (a[0] == "left")
+      d = engine::NavDirection::Left;
+    else if (a[0] == "right")
+      d = engine::NavDirection::Right;
     else {
       error = "focus takes up, down, left or right";
       return false;

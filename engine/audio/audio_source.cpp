@@ -34,9 +34,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Engine::Current().audio().PlayOneShot(oneShot, volume); }
 
-bool AudioSource::isPlaying() const {
-  return voice_ >= 0 && !paused_ && Engine::Current().audio().IsPlaying(voice_);
-}
+bool AudioSource::isPlaying() const { return voice_ >= 0 && !paused_ && Engine::Current().audio().IsPlaying(voice_); }
 
 void AudioSource::OnDestroy() {
   if (voice_ >= 0) Engine::Current().audio().ReleaseVoice(voice_);

@@ -45,10 +45,12 @@ class Event {
     if (--raising_ == 0) Compact();
   }
   std::size_t Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
   }
   bool Contains(Token token) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.removed && e.token == token; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return !e.removed && e.token == token; });
   }
   void Clear() {
     for (auto& e : entries_) e.removed = true;

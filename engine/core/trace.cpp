@@ -29,8 +29,10 @@ void Trace::Open(std::FILE* file) {
 void Trace::Close() {
   std::lock_guard lock(Mutex());
   std::FILE* f = file_.exchange(nullptr);
-  if (f && f != stdout) std::fclose(f);
-  else if (f) std::fflush(f);
+  if (f && f != stdout)
+    std::fclose(f);
+  else if (f)
+    std::fflush(f);
 }
 
 void Trace::Emit(std::string_view kind, const Fields& fields) {

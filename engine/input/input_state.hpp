@@ -23,7 +23,7 @@ struct InputState {
   bool mouseDown = false;  // primary button went down this frame
   bool mouseUp = false;    // ... went up this frame
   bool mouseHeld = false;
-  Vec2 mousePosition{0};   // pixels, origin bottom-left
+  Vec2 mousePosition{0};  // pixels, origin bottom-left
 
   // The platform's touch list, in its own order; only touches on the screen this frame.
   std::array<Touch, kMaxTouches> touches{};

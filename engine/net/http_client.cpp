@@ -238,12 +238,15 @@ void HttpClient::Finish(Transfer& t, int curlResult) {
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
-  if (code != CURLE_OK) error = t.Describe(code);
-  else if (status < 200 || status > 299) error = "HTTP " + std::to_string(status);
+  if (code != CURLE_OK)
+    error = t.Describe(code);
+  else if (status < 200 || status > 299)
+    error = "HTTP " + std::to_string(status);
 
   if (!error.empty()) LogFailure(t.url, error, t.errorText);
   TraceEnd(t.url, static_cast<int>(status), error);
-  if (auto request = t.request.lock()) Complete(*request, static_cast<int>(status), std::move(error), std::move(t.body));
+  if (auto request = t.request.lock())
+    Complete(*request, static_cast<int>(status), std::move(error), std::move(t.body));
 }
 
 void HttpClient::OnFrame() {

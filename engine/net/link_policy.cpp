@@ -62,9 +62,12 @@ bool IsSafeWebLink(std::string_view url) {
     if (c <= 0x20 || c >= 0x7F || c == '\\') return false;
   }
   std::string_view rest;
-  if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-  else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://"))
+    rest = url.substr(7);
+  else
+    return false;
   const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
   // "https://store.example@elsewhere/" shows one host and opens another.
   if (authority.find('@') != std::string_view::npos) return false;

@@ -53,14 +53,17 @@ void TriggerSystem::Tick(World& world) {
     if (!volume->isActiveAndEnabled() || !body->isActiveAndEnabled()) continue;
     GameObject& bodyObject = body->gameObject();
     GameObject& volumeObject = volume->gameObject();
-    for (std::size_t i = 0; i < bodyObject.components().size(); ++i) bodyObject.components()[i]->OnTriggerEnter(volumeObject);
-    for (std::size_t i = 0; i < volumeObject.components().size(); ++i) volumeObject.components()[i]->OnTriggerEnter(bodyObject);
+    for (std::size_t i = 0; i < bodyObject.components().size(); ++i)
+      bodyObject.components()[i]->OnTriggerEnter(volumeObject);
+    for (std::size_t i = 0; i < volumeObject.components().size(); ++i)
+      volumeObject.components()[i]->OnTriggerEnter(bodyObject);
   }
   touching_.swap(now_);
 }
 
 void TriggerSystem::Forget(const GameObject& object) {
-  std::erase_if(touching_, [&](const auto& p) { return &p.first->gameObject() == &object || &p.second->gameObject() == &object; });
+  std::erase_if(touching_,
+                [&](const auto& p) { return &p.first->gameObject() == &object || &p.second->gameObject() == &object; });
 }
 
 }  // namespace engine

@@ -130,8 +130,8 @@ std::shared_ptr<Mesh> MeshBuilder::BeveledBox(Vec3 size, float bevel) {
   for (float sx : {-1.0f, 1.0f})
     for (float sy : {-1.0f, 1.0f})
       for (float sz : {-1.0f, 1.0f}) {
-        const Vec3 pts[3] = {{sx * h.x, sy * in.y, sz * in.z}, {sx * in.x, sy * h.y, sz * in.z},
-                             {sx * in.x, sy * in.y, sz * h.z}};
+        const Vec3 pts[3] = {
+            {sx * h.x, sy * in.y, sz * in.z}, {sx * in.x, sy * h.y, sz * in.z}, {sx * in.x, sy * in.y, sz * h.z}};
         AddPolygon(*m, pts, 3, glm::normalize(Vec3(sx, sy, sz)));
       }
   return m;
@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(Vec2 size) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::PiercedPanel(Vec2 panelSize, float thickness, const std::vector<Vec2>& hole,
-                                               bool smoothHole) {
+                                                bool smoothHole) {
   auto m = std::make_shared<Mesh>();
   if (hole.size() < 3) return m;
   const Vec2 half = panelSize * 0.5f;

@@ -1,8 +1,8 @@
 #pragma once
 #include <concepts>
 #include <coroutine>
-#include <type_traits>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {

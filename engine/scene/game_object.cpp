@@ -93,8 +93,8 @@ void GameObject::SetLocalEulerAngles(Vec3 degrees) {
 }
 
 Mat4 GameObject::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
+  Mat4 m =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorld() * m : m;
 }
 

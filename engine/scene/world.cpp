@@ -217,9 +217,10 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
   for (auto* g : doomed) {
     if (g->parent_ && !goesNow(g->parent_)) g->DetachFromParent();
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<GameObject>& o) { return o->destroyPending_ && goesNow(o.get()); }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(),
+                     [&](const std::unique_ptr<GameObject>& o) { return o->destroyPending_ && goesNow(o.get()); }),
+      objects_.end());
   doomed.clear();  // gone now
   removing_ = nested;
 }

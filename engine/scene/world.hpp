@@ -142,8 +142,10 @@ class World {
       m.unknown.erase(m.unknown.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (; m.seen < buckets_.size(); ++m.seen) {
-      if (buckets_[m.seen].items.empty()) m.unknown.push_back(m.seen);
-      else if (holdsT(m.seen)) m.buckets.push_back(m.seen);
+      if (buckets_[m.seen].items.empty())
+        m.unknown.push_back(m.seen);
+      else if (holdsT(m.seen))
+        m.buckets.push_back(m.seen);
     }
     return m.buckets;
   }

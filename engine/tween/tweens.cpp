@@ -51,8 +51,10 @@ Tween& Tween::SetTarget(const void* target) {
 bool Tween::IsActive() const { return Get() != nullptr; }
 void Tween::Kill(bool complete) {
   if (auto* d = Get()) {
-    if (complete) owner_->Complete(*d);
-    else d->alive = false;
+    if (complete)
+      owner_->Complete(*d);
+    else
+      d->alive = false;
   }
 }
 
@@ -162,7 +164,9 @@ void Tweens::CaptureStart(Data& d) {
     case TweenProperty::Scale: d.from = static_cast<GameObject*>(d.object)->localScale(); break;
     case TweenProperty::CameraSize: d.from.x = static_cast<Camera*>(d.object)->orthographicSize; break;
     case TweenProperty::Opacity: d.from.x = static_cast<CanvasGroup*>(d.object)->alpha; break;
-    case TweenProperty::AnchoredPosition: d.from = Vec3(static_cast<RectTransform*>(d.object)->anchoredPosition, 0); break;
+    case TweenProperty::AnchoredPosition:
+      d.from = Vec3(static_cast<RectTransform*>(d.object)->anchoredPosition, 0);
+      break;
     case TweenProperty::Float:
     case TweenProperty::Delay: break;
   }
@@ -170,7 +174,8 @@ void Tweens::CaptureStart(Data& d) {
 
 namespace {
 Vec3 Masked(Vec3 current, Vec3 value, std::uint8_t axes) {
-  return Vec3((axes & AxisX) ? value.x : current.x, (axes & AxisY) ? value.y : current.y, (axes & AxisZ) ? value.z : current.z);
+  return Vec3((axes & AxisX) ? value.x : current.x, (axes & AxisY) ? value.y : current.y,
+              (axes & AxisZ) ? value.z : current.z);
 }
 }  // namespace
 
@@ -213,7 +218,8 @@ void Tweens::Complete(Data& d) {
   }
   const int last = d.loops < 0 ? 0 : d.loops - 1;
   const bool endsBackwards = d.loopType == LoopType::Yoyo && (last % 2 == 1);
-  if (d.property != TweenProperty::Delay) Apply(d, Evaluate(d.ease == Ease::Unset ? defaultEase : d.ease, endsBackwards ? 0.0f : 1.0f));
+  if (d.property != TweenProperty::Delay)
+    Apply(d, Evaluate(d.ease == Ease::Unset ? defaultEase : d.ease, endsBackwards ? 0.0f : 1.0f));
   d.alive = false;
   // Move the action out first: it may create tweens that reuse this slot.
   auto action = std::move(d.onComplete);
@@ -265,8 +271,10 @@ void Tweens::Tick(double scaledDelta, double unscaledDelta) {
   std::size_t w = 0;
   for (std::size_t r = 0; r < active_.size(); ++r) {
     const std::uint32_t slot = active_[r];
-    if (slots_[slot]->alive) active_[w++] = slot;
-    else Release(slot);
+    if (slots_[slot]->alive)
+      active_[w++] = slot;
+    else
+      Release(slot);
   }
   active_.resize(w);
 }
@@ -285,8 +293,10 @@ int Tweens::Kill(const void* target, bool complete) {
     Data& d = *slots_[active_[i]];
     if (!d.alive || d.target != target || target == nullptr) continue;
     ++n;
-    if (complete) Complete(d);
-    else d.alive = false;
+    if (complete)
+      Complete(d);
+    else
+      d.alive = false;
   }
   return n;
 }
@@ -297,8 +307,10 @@ int Tweens::KillAll(bool complete) {
     Data& d = *slots_[active_[i]];
     if (!d.alive) continue;
     ++n;
-    if (complete) Complete(d);
-    else d.alive = false;
+    if (complete)
+      Complete(d);
+    else
+      d.alive = false;
   }
   return n;
 }

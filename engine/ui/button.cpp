@@ -26,7 +26,8 @@ Color Clamped(const Color& c) {
 bool Button::IsInteractable() const {
   if (!interactable) return false;
   for (const GameObject* o = &gameObject(); o; o = o->parent())
-    if (const CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled() && !group->interactable)
+    if (const CanvasGroup* group = o->GetComponent<CanvasGroup>();
+        group && group->isActiveAndEnabled() && !group->interactable)
       return false;
   return true;
 }
@@ -35,7 +36,8 @@ Button::State Button::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
   const double now = Engine::Exists() ? Engine::Current().time().unscaledTime : 0.0;
   if ((pointerDown_ && pointerInside_) || now < pressedUntil_) return State::Pressed;
-  if (const EventSystem* events = EventSystem::current(); events && events->currentSelectedGameObject() == &gameObject())
+  if (const EventSystem* events = EventSystem::current();
+      events && events->currentSelectedGameObject() == &gameObject())
     return State::Selected;
   if (pointerInside_) return State::Highlighted;
   return State::Normal;

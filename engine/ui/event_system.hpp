@@ -42,7 +42,6 @@ class SelectHandler {
 // has the focus does nothing. The focus moving to an object is traced (`focus`, name).
 class EventSystem : public Component {
  public:
-
   static EventSystem* current() { return enabled_.empty() ? nullptr : enabled_.back(); }
 
   GameObject* currentSelectedGameObject() const { return selected_; }
@@ -103,7 +102,6 @@ class EventSystem : public Component {
   std::vector<Candidate> candidates_;
   const GameObject* topTarget_ = nullptr;
   bool topInteractable_ = false;  // no group on the way to it fades or switches input off
-
 };
 
 }  // namespace engine

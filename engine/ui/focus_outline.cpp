@@ -8,8 +8,7 @@ namespace engine {
 void FocusOutline::Update() {
   if (!outline) return;
   const EventSystem* events = EventSystem::current();
-  const bool focused =
-      events && events->currentSelectedGameObject() == &gameObject() && !events->focusFromPointer();
+  const bool focused = events && events->currentSelectedGameObject() == &gameObject() && !events->focusFromPointer();
   if (outline->activeSelf() != focused) outline->SetActive(focused);
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 // (a highlighted label, a badge) that can be played and stopped.
 class PulseAnimation : public Component {
  public:
-  float scale = 1.12f;     // largest scale of the pulse
+  float scale = 1.12f;       // largest scale of the pulse
   float halfPeriod = 0.45f;  // seconds from rest to the largest scale
 
   void Play();

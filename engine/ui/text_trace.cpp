@@ -9,7 +9,8 @@ void TraceTextChanges(const World& world) {
   for (const auto& object : world.objects()) {
     if (object->destroyed()) continue;
     Text* label = object->GetComponent<Text>();
-    if (!label || (label->traced && label->tracedText == label->text) || (!label->traced && label->text.empty())) continue;
+    if (!label || (label->traced && label->tracedText == label->text) || (!label->traced && label->text.empty()))
+      continue;
     label->traced = true;
     label->tracedText = label->text;
     Trace::Fields f;

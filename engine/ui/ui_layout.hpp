@@ -30,11 +30,11 @@ struct UiXf {
 // One shown element of an interface tree, as it is drawn this frame.
 struct UiNode {
   const GameObject* object = nullptr;
-  UiRect pixels;           // where it is on the display
-  float alpha = 1.0f;      // group opacity multiplied down the tree
+  UiRect pixels;             // where it is on the display
+  float alpha = 1.0f;        // group opacity multiplied down the tree
   bool interactable = true;  // no group above it (or on it) switches interaction off or is fading
-  UiRect rect;             // the same place in canvas units
-  UiXf xf;                 // canvas units to pixels, the element's own scale included
+  UiRect rect;               // the same place in canvas units
+  UiXf xf;                   // canvas units to pixels, the element's own scale included
   float canvasScale = 1.0f;  // pixels per canvas unit of its root canvas, without element scales
 };
 

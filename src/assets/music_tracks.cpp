@@ -65,15 +65,27 @@ class Mix {
 };
 
 void Hats(Canvas& c, const Song& song, std::string_view pattern, float decay, float pan, float gain) {
-  const NoiseSound hat{.mode = FilterMode::HighPass, .cutoffHz = 7500.0f, .q = 0.8f, .attack = 0.0005f,
-                       .decay = decay, .length = decay * 5.0f, .pan = pan, .gain = gain};
+  const NoiseSound hat{.mode = FilterMode::HighPass,
+                       .cutoffHz = 7500.0f,
+                       .q = 0.8f,
+                       .attack = 0.0005f,
+                       .decay = decay,
+                       .length = decay * 5.0f,
+                       .pan = pan,
+                       .gain = gain};
   PlayHits(c, song, ParseHits(pattern), [&](Canvas& cv, double t, float v) { NoiseHit(cv, t, v, hat); });
 }
 
 void Crash(Canvas& c, double start, float gain) {
   NoiseHit(c, start, 1.0f,
-           NoiseSound{.mode = FilterMode::HighPass, .cutoffHz = 4500.0f, .q = 0.5f, .attack = 0.001f,
-                      .decay = 0.45f, .length = 1.8f, .stereo = true, .gain = gain});
+           NoiseSound{.mode = FilterMode::HighPass,
+                      .cutoffHz = 4500.0f,
+                      .q = 0.5f,
+                      .attack = 0.001f,
+                      .decay = 0.45f,
+                      .length = 1.8f,
+                      .stereo = true,
+                      .gain = gain});
 }
 
 }  // namespace
@@ -89,14 +101,25 @@ engine::AudioClip Easy() {
   Mix mix(song, 0xEA5E0001u);
   mix.SetDrumLevel(0.55f);
 
-  const KickSound kick{.startHz = 125.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.12f, .click = 0.12f,
-                       .drive = 1.0f, .gain = 0.75f};
+  const KickSound kick{.startHz = 125.0f,
+                       .endHz = 50.0f,
+                       .pitchDecay = 0.03f,
+                       .ampDecay = 0.12f,
+                       .click = 0.12f,
+                       .drive = 1.0f,
+                       .gain = 0.75f};
   PlayHits(mix.master, song, ParseHits("X....... x..x...."), Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
   const Sample clap(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.3f); });
   PlayHits(mix.master, song, ParseHits("....x... ....x..o"), clap);
   PlayHits(mix.master, song, ParseHits(RestHits(7) + "..........x..xx."), clap);  // a fill into the top
-  const NoiseSound shaker{.mode = FilterMode::BandPass, .cutoffHz = 6500.0f, .q = 0.9f, .attack = 0.007f,
-                          .decay = 0.025f, .length = 0.09f, .pan = 0.35f, .gain = 0.2f};
+  const NoiseSound shaker{.mode = FilterMode::BandPass,
+                          .cutoffHz = 6500.0f,
+                          .q = 0.9f,
+                          .attack = 0.007f,
+                          .decay = 0.025f,
+                          .length = 0.09f,
+                          .pan = 0.35f,
+                          .gain = 0.2f};
   PlayHits(mix.master, song, ParseHits("oxox oxox oxox oxoX"),
            [&](Canvas& c, double t, float v) { NoiseHit(c, t, v, shaker); });
 
@@ -111,8 +134,14 @@ engine::AudioClip Easy() {
   mix.Commit(std::move(bass), 0.9f, 0.125f, 0.4);
 
   Canvas keys = mix.Bus(2);
-  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 14.0f, .width = 0.9f,
-                  .amp = {0.35f, 1.0f, 0.85f, 0.5f}, .cutoffHz = 850.0f, .q = 0.5f, .gain = 0.09f};
+  const Patch pad{.wave = Wave::Saw,
+                  .unison = 3,
+                  .detuneCents = 14.0f,
+                  .width = 0.9f,
+                  .amp = {0.35f, 1.0f, 0.85f, 0.5f},
+                  .cutoffHz = 850.0f,
+                  .q = 0.5f,
+                  .gain = 0.09f};
   PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.92f});
   // A glockenspiel answering in the gaps of the tune's first half.
@@ -132,8 +161,14 @@ engine::AudioClip Easy() {
   mix.Commit(std::move(keys), 1.5f, 0.25f, 0.6);
 
   Canvas lead = mix.Bus(3);
-  const Patch marimba{.wave = Wave::Sine, .fmRatio = 4.0f, .fmIndex = 1.0f, .fmDecay = 0.035f,
-                      .amp = {0.001f, 0.45f, 0.0f, 0.3f}, .cutoffHz = 4500.0f, .q = 0.6f, .gain = 0.34f};
+  const Patch marimba{.wave = Wave::Sine,
+                      .fmRatio = 4.0f,
+                      .fmIndex = 1.0f,
+                      .fmDecay = 0.035f,
+                      .amp = {0.001f, 0.45f, 0.0f, 0.3f},
+                      .cutoffHz = 4500.0f,
+                      .q = 0.6f,
+                      .gain = 0.34f};
   PlayPart(lead, song,
            ParseNotes("A5 . C6 . . . A5 . G5 . F5 . . . C5 . | "
                       "E5 . G5 . . . E5 . D5 . C5 . . . . . | "
@@ -161,8 +196,13 @@ engine::AudioClip Extreme() {
   Mix mix(song, 0xE7E00001u);
   mix.SetDrumLevel(0.6f);
 
-  const KickSound kick{.startHz = 180.0f, .endHz = 50.0f, .pitchDecay = 0.03f, .ampDecay = 0.11f, .click = 0.35f,
-                       .drive = 1.8f, .gain = 0.9f};
+  const KickSound kick{.startHz = 180.0f,
+                       .endHz = 50.0f,
+                       .pitchDecay = 0.03f,
+                       .ampDecay = 0.11f,
+                       .click = 0.35f,
+                       .drive = 1.8f,
+                       .gain = 0.9f};
   PlayHits(mix.master, song, ParseHits("X...x...x...x... X...x...x...x.x."),
            Sample(0.6, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
   PlayHits(mix.master, song, ParseHits("....X.......X..."), Sample(0.35, [](Canvas& c) {
@@ -206,13 +246,26 @@ engine::AudioClip Extreme() {
   mix.Commit(std::move(bass), 1.0f, 0.2f, 0.4);
 
   Canvas keys = mix.Bus(2);
-  const Patch arp{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.8f,
-                  .amp = {0.001f, 0.12f, 0.0f, 0.05f}, .cutoffHz = 1200.0f, .envAmountHz = 4000.0f,
-                  .filterEnv = {0.001f, 0.08f, 0.0f, 0.05f}, .q = 1.2f, .gain = 0.15f};
+  const Patch arp{.wave = Wave::Saw,
+                  .unison = 3,
+                  .detuneCents = 20.0f,
+                  .width = 0.8f,
+                  .amp = {0.001f, 0.12f, 0.0f, 0.05f},
+                  .cutoffHz = 1200.0f,
+                  .envAmountHz = 4000.0f,
+                  .filterEnv = {0.001f, 0.08f, 0.0f, 0.05f},
+                  .q = 1.2f,
+                  .gain = 0.15f};
   PlayPart(keys, song, ParseNotes("0 1 2 1 3 2 1 2 0 1 2 1 3 2 4 3"),
            Part{.patch = &arp, .octave = 4, .alternatePan = 0.3f});
-  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 18.0f, .width = 1.0f,
-                  .amp = {0.15f, 0.6f, 0.8f, 0.3f}, .cutoffHz = 1600.0f, .q = 0.6f, .gain = 0.08f};
+  const Patch pad{.wave = Wave::Saw,
+                  .unison = 3,
+                  .detuneCents = 18.0f,
+                  .width = 1.0f,
+                  .amp = {0.15f, 0.6f, 0.8f, 0.3f},
+                  .cutoffHz = 1600.0f,
+                  .q = 0.6f,
+                  .gain = 0.08f};
   PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
   mix.Commit(std::move(keys), 1.4f, 0.4f, 0.6);
@@ -288,17 +341,36 @@ engine::AudioClip Normal() {
   mix.Commit(std::move(bass), 1.0f, 0.175f, 0.4);
 
   Canvas keys = mix.Bus(2);
-  const Patch stab{.wave = Wave::Saw, .unison = 3, .detuneCents = 16.0f, .width = 0.7f,
-                   .amp = {0.004f, 0.22f, 0.0f, 0.08f}, .cutoffHz = 900.0f, .envAmountHz = 3200.0f,
-                   .filterEnv = {0.003f, 0.14f, 0.0f, 0.08f}, .q = 0.9f, .gain = 0.17f};
+  const Patch stab{.wave = Wave::Saw,
+                   .unison = 3,
+                   .detuneCents = 16.0f,
+                   .width = 0.7f,
+                   .amp = {0.004f, 0.22f, 0.0f, 0.08f},
+                   .cutoffHz = 900.0f,
+                   .envAmountHz = 3200.0f,
+                   .filterEnv = {0.003f, 0.14f, 0.0f, 0.08f},
+                   .q = 0.9f,
+                   .gain = 0.17f};
   PlayPart(keys, song, ParseNotes(". . * . . . * . . . * . . . * ."), Part{.patch = &stab, .octave = 4});
-  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 20.0f, .width = 0.9f,
-                  .amp = {0.25f, 0.5f, 0.8f, 0.35f}, .cutoffHz = 1100.0f, .q = 0.6f, .gain = 0.08f};
+  const Patch pad{.wave = Wave::Saw,
+                  .unison = 3,
+                  .detuneCents = 20.0f,
+                  .width = 0.9f,
+                  .amp = {0.25f, 0.5f, 0.8f, 0.35f},
+                  .cutoffHz = 1100.0f,
+                  .q = 0.6f,
+                  .gain = 0.08f};
   PlayPart(keys, song, ParseNotes("* - - - - - - - - - - - - - - -"),
            Part{.patch = &pad, .octave = 3, .gateFraction = 0.95f});
   // Bells join for the second half of each eight bars, above the hook.
-  const Patch bells{.wave = Wave::Sine, .fmRatio = 3.0f, .fmIndex = 1.2f, .fmDecay = 0.12f,
-                    .amp = {0.002f, 0.35f, 0.0f, 0.2f}, .cutoffHz = 8000.0f, .q = 0.6f, .gain = 0.1f};
+  const Patch bells{.wave = Wave::Sine,
+                    .fmRatio = 3.0f,
+                    .fmIndex = 1.2f,
+                    .fmDecay = 0.12f,
+                    .amp = {0.002f, 0.35f, 0.0f, 0.2f},
+                    .cutoffHz = 8000.0f,
+                    .q = 0.6f,
+                    .gain = 0.1f};
   PlayPart(keys, song,
            ParseNotes(RestNotes(4) + "| 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | "
                                      "3 . 4 . 5 . 4 . 3 . 4 . 5 . 6 . | 3 . 4 . 5 . 4 . 6 . 5 . 4 . 3 ."),

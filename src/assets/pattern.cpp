@@ -159,15 +159,24 @@ Chord ParseChord(std::string_view symbol) {
   }
   Chord c;
   c.root = 60 + (semi + 12) % 12;
-  if (quality.empty()) c.intervals = {0, 4, 7};
-  else if (quality == "m") c.intervals = {0, 3, 7};
-  else if (quality == "7") c.intervals = {0, 4, 7, 10};
-  else if (quality == "m7") c.intervals = {0, 3, 7, 10};
-  else if (quality == "maj7") c.intervals = {0, 4, 7, 11};
-  else if (quality == "sus2") c.intervals = {0, 2, 7};
-  else if (quality == "sus4") c.intervals = {0, 5, 7};
-  else if (quality == "add9") c.intervals = {0, 4, 7, 14};
-  else Fail("unknown chord quality", symbol);
+  if (quality.empty())
+    c.intervals = {0, 4, 7};
+  else if (quality == "m")
+    c.intervals = {0, 3, 7};
+  else if (quality == "7")
+    c.intervals = {0, 4, 7, 10};
+  else if (quality == "m7")
+    c.intervals = {0, 3, 7, 10};
+  else if (quality == "maj7")
+    c.intervals = {0, 4, 7, 11};
+  else if (quality == "sus2")
+    c.intervals = {0, 2, 7};
+  else if (quality == "sus4")
+    c.intervals = {0, 5, 7};
+  else if (quality == "add9")
+    c.intervals = {0, 4, 7, 14};
+  else
+    Fail("unknown chord quality", symbol);
   return c;
 }
 
@@ -217,7 +226,8 @@ void PlayPart(Canvas& canvas, const Song& song, const Pattern& pattern, const Pa
       const Chord& chord = song.ChordAt(at);
       std::vector<int> pitches;
       if (e.wholeChord) {
-        for (int i = 0; i < static_cast<int>(chord.intervals.size()); ++i) pitches.push_back(chord.Tone(i, part.octave));
+        for (int i = 0; i < static_cast<int>(chord.intervals.size()); ++i)
+          pitches.push_back(chord.Tone(i, part.octave));
       } else if (e.chordTones) {
         for (int index : e.pitches) pitches.push_back(chord.Tone(index, part.octave));
       } else {
@@ -234,8 +244,9 @@ void PlayPart(Canvas& canvas, const Song& song, const Pattern& pattern, const Pa
         auto it = rendered.find(key);
         if (it == rendered.end()) {
           it = rendered
-                   .emplace(key, Sample(NoteFrames(*part.patch, n),
-                                        [&](Canvas& c) { Play(c, *part.patch, n); }, canvas.Noise().NextU32()))
+                   .emplace(key, Sample(
+                                     NoteFrames(*part.patch, n), [&](Canvas& c) { Play(c, *part.patch, n); },
+                                     canvas.Noise().NextU32()))
                    .first;
         }
         it->second.Stamp(canvas, song.StepTime(at), e.velocity * part.gain);

@@ -71,8 +71,8 @@ struct Song {
 // How a note pattern is voiced.
 struct Part {
   const Patch* patch = nullptr;
-  int octave = 4;          // for chord tones
-  int transpose = 0;       // semitones
+  int octave = 4;     // for chord tones
+  int transpose = 0;  // semitones
   float pan = 0.0f;
   float alternatePan = 0.0f;  // successive notes swing this far left and right of pan
   float gateFraction = 0.85f;

@@ -24,18 +24,33 @@ engine::AudioClip Start() {
   Canvas c(1.15, false, 0x5A00F001u);
   // Air rushing up...
   NoiseHit(c, 0.0, 1.0f,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 300.0f, .endCutoffHz = 7000.0f, .q = 1.3f,
-                      .attack = 0.45f, .decay = 0.12f, .length = 0.8f, .gain = 0.3f});
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 300.0f,
+                      .endCutoffHz = 7000.0f,
+                      .q = 1.3f,
+                      .attack = 0.45f,
+                      .decay = 0.12f,
+                      .length = 0.8f,
+                      .gain = 0.3f});
   // ...under a quick climb up the major chord.
-  const Patch pluck{.wave = Wave::Square, .unison = 2, .detuneCents = 8.0f, .width = 0.3f,
-                    .amp = {0.002f, 0.12f, 0.25f, 0.12f}, .cutoffHz = 1500.0f, .envAmountHz = 5000.0f,
-                    .filterEnv = {0.001f, 0.1f, 0.1f, 0.1f}, .gain = 0.22f};
+  const Patch pluck{.wave = Wave::Square,
+                    .unison = 2,
+                    .detuneCents = 8.0f,
+                    .width = 0.3f,
+                    .amp = {0.002f, 0.12f, 0.25f, 0.12f},
+                    .cutoffHz = 1500.0f,
+                    .envAmountHz = 5000.0f,
+                    .filterEnv = {0.001f, 0.1f, 0.1f, 0.1f},
+                    .gain = 0.22f};
   Canvas notes(c.Frames(), false, 0x5A00F002u);
   const char* climb[] = {"C5", "E5", "G5", "C6", "E6", "G6"};
   for (int i = 0; i < 6; ++i) {
     const bool last = i == 5;
     Play(notes, pluck,
-         Note{.start = 0.12 + 0.06 * i, .gate = last ? 0.22 : 0.05, .hz = Hz(climb[i]), .velocity = last ? 1.0f : 0.8f,
+         Note{.start = 0.12 + 0.06 * i,
+              .gate = last ? 0.22 : 0.05,
+              .hz = Hz(climb[i]),
+              .velocity = last ? 1.0f : 0.8f,
               .pan = i % 2 == 0 ? -0.35f : 0.35f});
   }
   Echo(notes, notes, EchoSettings{.delay = 0.09, .feedback = 0.45f, .taps = 3, .mix = 0.3f, .toneHz = 5000.0f});
@@ -47,8 +62,14 @@ engine::AudioClip DoorOk() {
   // A soft-edged two-note chime that is gone before the next gate; it repeats all run long,
   // so its top is rounded off and its tail short.
   Canvas c(0.26, false, 0xD0000C01u);
-  const Patch chime{.wave = Wave::Sine, .fmRatio = 2.0f, .fmIndex = 0.6f, .fmDecay = 0.04f,
-                    .amp = {0.003f, 0.16f, 0.0f, 0.07f}, .cutoffHz = 6000.0f, .q = 0.6f, .gain = 0.5f};
+  const Patch chime{.wave = Wave::Sine,
+                    .fmRatio = 2.0f,
+                    .fmIndex = 0.6f,
+                    .fmDecay = 0.04f,
+                    .amp = {0.003f, 0.16f, 0.0f, 0.07f},
+                    .cutoffHz = 6000.0f,
+                    .q = 0.6f,
+                    .gain = 0.5f};
   Play(c, chime, Note{.start = 0.0, .gate = 0.05, .hz = Hz("B5"), .velocity = 0.8f, .pan = -0.1f});
   Play(c, chime, Note{.start = 0.055, .gate = 0.13, .hz = Hz("E6"), .velocity = 1.0f, .pan = 0.1f});
   // A whisper of octave shimmer on the second note.
@@ -60,15 +81,35 @@ engine::AudioClip DoorOk() {
 engine::AudioClip DoorMiss() {
   Canvas c(0.85, false, 0xD0000E01u);
   Kick(c, 0.0, 1.0f,
-       KickSound{.startHz = 130.0f, .endHz = 38.0f, .pitchDecay = 0.05f, .ampDecay = 0.14f, .click = 0.4f,
-                 .drive = 2.0f, .gain = 0.9f});
+       KickSound{.startHz = 130.0f,
+                 .endHz = 38.0f,
+                 .pitchDecay = 0.05f,
+                 .ampDecay = 0.14f,
+                 .click = 0.4f,
+                 .drive = 2.0f,
+                 .gain = 0.9f});
   NoiseHit(c, 0.0, 1.0f,
-           NoiseSound{.mode = FilterMode::LowPass, .cutoffHz = 1800.0f, .endCutoffHz = 300.0f, .q = 0.8f,
-                      .attack = 0.001f, .decay = 0.07f, .length = 0.3f, .stereo = true, .gain = 0.35f});
+           NoiseSound{.mode = FilterMode::LowPass,
+                      .cutoffHz = 1800.0f,
+                      .endCutoffHz = 300.0f,
+                      .q = 0.8f,
+                      .attack = 0.001f,
+                      .decay = 0.07f,
+                      .length = 0.3f,
+                      .stereo = true,
+                      .gain = 0.35f});
   // "Uh-oh": a short buzz, then a longer one sliding down and closing.
-  const Patch buzz{.wave = Wave::Saw, .unison = 2, .detuneCents = 22.0f, .width = 0.4f,
-                   .amp = {0.004f, 0.5f, 0.75f, 0.1f}, .cutoffHz = 350.0f, .envAmountHz = 2200.0f,
-                   .filterEnv = {0.003f, 0.35f, 0.15f, 0.1f}, .q = 1.8f, .drive = 1.8f, .gain = 0.3f};
+  const Patch buzz{.wave = Wave::Saw,
+                   .unison = 2,
+                   .detuneCents = 22.0f,
+                   .width = 0.4f,
+                   .amp = {0.004f, 0.5f, 0.75f, 0.1f},
+                   .cutoffHz = 350.0f,
+                   .envAmountHz = 2200.0f,
+                   .filterEnv = {0.003f, 0.35f, 0.15f, 0.1f},
+                   .q = 1.8f,
+                   .drive = 1.8f,
+                   .gain = 0.3f};
   Play(c, buzz, Note{.start = 0.02, .gate = 0.16, .hz = Hz("G3"), .endHz = Hz("F#3"), .velocity = 0.9f});
   Play(c, buzz, Note{.start = 0.22, .gate = 0.48, .hz = Hz("D3"), .endHz = Hz("A1"), .velocity = 1.0f});
   return Finish("FX_DoorMiss", c);
@@ -77,8 +118,14 @@ engine::AudioClip DoorMiss() {
 engine::AudioClip Reward() {
   Canvas c(1.15, false, 0x2E3A2D01u);
   // Harmonic FM (ratio 2) under a low-pass: bright without folding sidebands back down.
-  const Patch bell{.wave = Wave::Sine, .fmRatio = 2.0f, .fmIndex = 0.7f, .fmDecay = 0.08f,
-                   .amp = {0.001f, 0.5f, 0.0f, 0.3f}, .cutoffHz = 9000.0f, .q = 0.6f, .gain = 0.3f};
+  const Patch bell{.wave = Wave::Sine,
+                   .fmRatio = 2.0f,
+                   .fmIndex = 0.7f,
+                   .fmDecay = 0.08f,
+                   .amp = {0.001f, 0.5f, 0.0f, 0.3f},
+                   .cutoffHz = 9000.0f,
+                   .q = 0.6f,
+                   .gain = 0.3f};
   Canvas notes(c.Frames(), false, 0x2E3A2D02u);
   const char* run[] = {"G5", "C6", "E6", "G6", "C7", "E7"};
   for (int i = 0; i < 6; ++i) {
@@ -94,17 +141,31 @@ engine::AudioClip Reward() {
   Echo(notes, notes, EchoSettings{.delay = 0.11, .feedback = 0.5f, .taps = 4, .mix = 0.35f, .toneHz = 7000.0f});
   c.Mix(notes, 1.0f);
   NoiseHit(c, 0.05, 1.0f,
-           NoiseSound{.mode = FilterMode::HighPass, .cutoffHz = 9000.0f, .q = 0.7f, .attack = 0.15f, .decay = 0.2f,
-                      .length = 0.75f, .stereo = true, .gain = 0.06f});
+           NoiseSound{.mode = FilterMode::HighPass,
+                      .cutoffHz = 9000.0f,
+                      .q = 0.7f,
+                      .attack = 0.15f,
+                      .decay = 0.2f,
+                      .length = 0.75f,
+                      .stereo = true,
+                      .gain = 0.06f});
   return Finish("FX_Reward", c);
 }
 
 engine::AudioClip NewCharacter() {
   Canvas c(1.7, false, 0xC4A2AC01u);
-  const Patch brass{.wave = Wave::Saw, .unison = 3, .detuneCents = 12.0f, .width = 0.6f,
-                    .amp = {0.015f, 0.2f, 0.8f, 0.18f}, .cutoffHz = 700.0f, .envAmountHz = 3200.0f,
-                    .filterEnv = {0.03f, 0.25f, 0.4f, 0.15f}, .q = 0.8f, .vibratoCents = 14.0f,
-                    .vibratoDelay = 0.25f, .gain = 0.2f};
+  const Patch brass{.wave = Wave::Saw,
+                    .unison = 3,
+                    .detuneCents = 12.0f,
+                    .width = 0.6f,
+                    .amp = {0.015f, 0.2f, 0.8f, 0.18f},
+                    .cutoffHz = 700.0f,
+                    .envAmountHz = 3200.0f,
+                    .filterEnv = {0.03f, 0.25f, 0.4f, 0.15f},
+                    .q = 0.8f,
+                    .vibratoCents = 14.0f,
+                    .vibratoDelay = 0.25f,
+                    .gain = 0.2f};
   // Ta-ta-ta...
   for (int i = 0; i < 3; ++i) {
     Play(c, brass, Note{.start = 0.13 * i, .gate = 0.09, .hz = Hz("G4"), .velocity = i == 2 ? 0.9f : 0.75f});
@@ -119,14 +180,26 @@ engine::AudioClip NewCharacter() {
   Play(c, bass, Note{.start = hit, .gate = 0.85, .hz = Hz("C2")});
   Kick(c, hit, 1.0f, KickSound{.startHz = 110.0f, .endHz = 45.0f, .ampDecay = 0.2f, .gain = 0.7f});
   NoiseHit(c, hit, 1.0f,
-           NoiseSound{.mode = FilterMode::HighPass, .cutoffHz = 4500.0f, .q = 0.5f, .attack = 0.001f,
-                      .decay = 0.4f, .length = 1.25f, .stereo = true, .gain = 0.12f});
-  const Patch sparkle{.wave = Wave::Sine, .fmRatio = 2.0f, .fmIndex = 0.7f, .fmDecay = 0.1f,
-                      .amp = {0.001f, 0.4f, 0.0f, 0.25f}, .cutoffHz = 9000.0f, .q = 0.6f, .gain = 0.12f};
+           NoiseSound{.mode = FilterMode::HighPass,
+                      .cutoffHz = 4500.0f,
+                      .q = 0.5f,
+                      .attack = 0.001f,
+                      .decay = 0.4f,
+                      .length = 1.25f,
+                      .stereo = true,
+                      .gain = 0.12f});
+  const Patch sparkle{.wave = Wave::Sine,
+                      .fmRatio = 2.0f,
+                      .fmIndex = 0.7f,
+                      .fmDecay = 0.1f,
+                      .amp = {0.001f, 0.4f, 0.0f, 0.25f},
+                      .cutoffHz = 9000.0f,
+                      .q = 0.6f,
+                      .gain = 0.12f};
   const char* glitter[] = {"C6", "E6", "G6", "C7"};
   for (int i = 0; i < 4; ++i) {
-    Play(c, sparkle, Note{.start = hit + 0.1 + 0.07 * i, .gate = 0.1, .hz = Hz(glitter[i]),
-                          .pan = i % 2 == 0 ? -0.5f : 0.5f});
+    Play(c, sparkle,
+         Note{.start = hit + 0.1 + 0.07 * i, .gate = 0.1, .hz = Hz(glitter[i]), .pan = i % 2 == 0 ? -0.5f : 0.5f});
   }
   return Finish("FX_NewCharacter", c);
 }
@@ -134,8 +207,13 @@ engine::AudioClip NewCharacter() {
 engine::AudioClip Click() {
   Canvas c(0.045, false, 0xC11C0001u);
   Kick(c, 0.0, 1.0f,
-       KickSound{.startHz = 2600.0f, .endHz = 1500.0f, .pitchDecay = 0.004f, .ampDecay = 0.006f, .click = 0.5f,
-                 .drive = 0.0f, .gain = 0.8f});
+       KickSound{.startHz = 2600.0f,
+                 .endHz = 1500.0f,
+                 .pitchDecay = 0.004f,
+                 .ampDecay = 0.006f,
+                 .click = 0.5f,
+                 .drive = 0.0f,
+                 .gain = 0.8f});
   return Finish("FX_Click", c);
 }
 

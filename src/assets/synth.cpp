@@ -27,14 +27,10 @@ inline float Wrap01(float x) { return x - FastFloor(x); }
 
 inline float Oscillator(Wave wave, float ph, float dt, float pw) {
   switch (wave) {
-    case Wave::Sine:
-      return FastSin(ph);
-    case Wave::Triangle:
-      return 4.0f * std::fabs(Wrap01(ph + 0.75f) - 0.5f) - 1.0f;  // starts at 0, rising
-    case Wave::Saw:
-      return 2.0f * ph - 1.0f - PolyBlep(ph, dt);
-    case Wave::Square:
-      return (ph < 0.5f ? 1.0f : -1.0f) + PolyBlep(ph, dt) - PolyBlep(Wrap01(ph + 0.5f), dt);
+    case Wave::Sine: return FastSin(ph);
+    case Wave::Triangle: return 4.0f * std::fabs(Wrap01(ph + 0.75f) - 0.5f) - 1.0f;  // starts at 0, rising
+    case Wave::Saw: return 2.0f * ph - 1.0f - PolyBlep(ph, dt);
+    case Wave::Square: return (ph < 0.5f ? 1.0f : -1.0f) + PolyBlep(ph, dt) - PolyBlep(Wrap01(ph + 0.5f), dt);
     case Wave::Pulse: {
       const float raw = (ph < pw ? 1.0f : -1.0f) + PolyBlep(ph, dt) - PolyBlep(Wrap01(ph + 1.0f - pw), dt);
       return raw - (2.0f * pw - 1.0f);  // a narrow pulse carries DC; take it out
@@ -45,12 +41,9 @@ inline float Oscillator(Wave wave, float ph, float dt, float pw) {
 
 inline float Pick(const Svf& f, FilterMode mode) {
   switch (mode) {
-    case FilterMode::LowPass:
-      return f.low;
-    case FilterMode::BandPass:
-      return f.band;
-    case FilterMode::HighPass:
-      return f.high;
+    case FilterMode::LowPass: return f.low;
+    case FilterMode::BandPass: return f.band;
+    case FilterMode::HighPass: return f.high;
   }
   return 0.0f;
 }
@@ -71,7 +64,7 @@ PanGains Pan(float pan) {
 
 Envelope::Envelope(const Adsr& adsr, double sampleRate, long gateSamples)
     : gate_(std::max(1L, gateSamples)),
-      attack_(std::max(22L, std::lround(adsr.attack * sampleRate))),   // >= 0.5 ms: no clicks
+      attack_(std::max(22L, std::lround(adsr.attack * sampleRate))),    // >= 0.5 ms: no clicks
       release_(std::max(88L, std::lround(adsr.release * sampleRate))),  // >= 2 ms
       sustain_(std::clamp(adsr.sustain, 0.0f, 1.0f)),
       // >= 5 ms: even a "no decay" patch falls smoothly from the peak to its sustain level.
@@ -108,7 +101,8 @@ void Envelope::Fill(float* out, int n) {
       const float inv = 1.0f / static_cast<float>(release_);
       for (int k = 0; k < run; ++k) {
         const long r = r0 + k;
-        out[j + k] = r < release_ ? releaseLevel_ * releasePow_[k + 1] * (static_cast<float>(release_ - r - 1) * inv) : 0.0f;
+        out[j + k] =
+            r < release_ ? releaseLevel_ * releasePow_[k + 1] * (static_cast<float>(release_ - r - 1) * inv) : 0.0f;
       }
       releaseLevel_ *= releasePow_[run];
       i_ += run;
@@ -414,24 +408,53 @@ void NoiseHit(Canvas& canvas, double start, float velocity, const NoiseSound& s)
 void Snare(Canvas& canvas, double start, float velocity, float gain) {
   // A short pitched body under a bright burst of noise.
   Kick(canvas, start, velocity,
-       KickSound{.startHz = 330.0f, .endHz = 185.0f, .pitchDecay = 0.015f, .ampDecay = 0.045f, .click = 0.0f,
-                 .drive = 1.2f, .gain = 0.55f * gain});
+       KickSound{.startHz = 330.0f,
+                 .endHz = 185.0f,
+                 .pitchDecay = 0.015f,
+                 .ampDecay = 0.045f,
+                 .click = 0.0f,
+                 .drive = 1.2f,
+                 .gain = 0.55f * gain});
   NoiseHit(canvas, start, velocity,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 3200.0f, .q = 0.45f, .attack = 0.001f,
-                      .decay = 0.055f, .length = 0.24f, .stereo = true, .gain = 1.3f * gain});
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 3200.0f,
+                      .q = 0.45f,
+                      .attack = 0.001f,
+                      .decay = 0.055f,
+                      .length = 0.24f,
+                      .stereo = true,
+                      .gain = 1.3f * gain});
   NoiseHit(canvas, start, velocity,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 5200.0f, .q = 1.0f, .attack = 0.001f,
-                      .decay = 0.03f, .length = 0.12f, .stereo = true, .gain = 0.5f * gain});
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 5200.0f,
+                      .q = 1.0f,
+                      .attack = 0.001f,
+                      .decay = 0.03f,
+                      .length = 0.12f,
+                      .stereo = true,
+                      .gain = 0.5f * gain});
 }
 
 void Clap(Canvas& canvas, double start, float velocity, float gain) {
   // A few hands slightly apart, then the room.
-  const NoiseSound burst{.mode = FilterMode::BandPass, .cutoffHz = 1300.0f, .q = 1.1f, .attack = 0.0008f,
-                         .decay = 0.004f, .length = 0.012f, .stereo = true, .gain = 1.1f * gain};
+  const NoiseSound burst{.mode = FilterMode::BandPass,
+                         .cutoffHz = 1300.0f,
+                         .q = 1.1f,
+                         .attack = 0.0008f,
+                         .decay = 0.004f,
+                         .length = 0.012f,
+                         .stereo = true,
+                         .gain = 1.1f * gain};
   for (int h = 0; h < 3; ++h) NoiseHit(canvas, start + 0.0105 * h, velocity, burst);
   NoiseHit(canvas, start + 0.03, velocity,
-           NoiseSound{.mode = FilterMode::BandPass, .cutoffHz = 1150.0f, .q = 0.9f, .attack = 0.001f,
-                      .decay = 0.06f, .length = 0.3f, .stereo = true, .gain = 1.0f * gain});
+           NoiseSound{.mode = FilterMode::BandPass,
+                      .cutoffHz = 1150.0f,
+                      .q = 0.9f,
+                      .attack = 0.001f,
+                      .decay = 0.06f,
+                      .length = 0.3f,
+                      .stereo = true,
+                      .gain = 1.0f * gain});
 }
 
 namespace {

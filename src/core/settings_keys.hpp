@@ -2,19 +2,19 @@
 
 // Every key the game keeps in the settings store, with its type and default.
 namespace game::keys {
-inline constexpr const char* kSavedFirstRun = "savedFirstRun";    // int, 0: launches counted so far
-inline constexpr const char* kLanguage = "Language";              // int Languages value, 0
-inline constexpr const char* kSoundsOn = "soundsOn";              // int 0/1, 1
-inline constexpr const char* kMusicOn = "musicOn";                // int 0/1, 1
-inline constexpr const char* kCurrentColor = "CurrentColor";      // int, 0
-inline constexpr const char* kUserGuid = "userguid";              // text, "TEST_GUID"
-inline constexpr const char* kTotalPlays = "TotalPlays";          // int, 0
-inline constexpr const char* kEasyScores = "EasyScores";          // text (JSON), "nope"
-inline constexpr const char* kNormalScores = "NormalScores";      // text (JSON), "nope"
-inline constexpr const char* kExtremeScores = "ExtremeScores";    // text (JSON), "nope"
-inline constexpr const char* kLastScore = "LAST_SCORE";           // int, 0
-inline constexpr const char* kBestScore = "BEST_SCORE";           // int, 0 (Normal)
-inline constexpr const char* kEasyBestScore = "EASY_BEST_SCORE";  // int, 0
+inline constexpr const char* kSavedFirstRun = "savedFirstRun";          // int, 0: launches counted so far
+inline constexpr const char* kLanguage = "Language";                    // int Languages value, 0
+inline constexpr const char* kSoundsOn = "soundsOn";                    // int 0/1, 1
+inline constexpr const char* kMusicOn = "musicOn";                      // int 0/1, 1
+inline constexpr const char* kCurrentColor = "CurrentColor";            // int, 0
+inline constexpr const char* kUserGuid = "userguid";                    // text, "TEST_GUID"
+inline constexpr const char* kTotalPlays = "TotalPlays";                // int, 0
+inline constexpr const char* kEasyScores = "EasyScores";                // text (JSON), "nope"
+inline constexpr const char* kNormalScores = "NormalScores";            // text (JSON), "nope"
+inline constexpr const char* kExtremeScores = "ExtremeScores";          // text (JSON), "nope"
+inline constexpr const char* kLastScore = "LAST_SCORE";                 // int, 0
+inline constexpr const char* kBestScore = "BEST_SCORE";                 // int, 0 (Normal)
+inline constexpr const char* kEasyBestScore = "EASY_BEST_SCORE";        // int, 0
 inline constexpr const char* kExtremeBestScore = "EXTREME_BEST_SCORE";  // int, 0
 inline constexpr const char* kBannerShowCount = "Banner_Show_Count";    // int, 0
 

@@ -80,7 +80,8 @@ void AutoplayBot::PlayRun() {
     decidedFor_ = gate;
     if (gate) {
       wanted_ = gate->shape;
-      if (AutoplayConfig::missRate > 0.0f && AutoplayConfig::Draw01() < AutoplayConfig::missRate) wanted_ = wrongShape(gate->shape);
+      if (AutoplayConfig::missRate > 0.0f && AutoplayConfig::Draw01() < AutoplayConfig::missRate)
+        wanted_ = wrongShape(gate->shape);
     }
   }
   if (gate && AutoplayConfig::forceMissNext) {
@@ -91,7 +92,8 @@ void AutoplayBot::PlayRun() {
   }
   // A shape tap needs no release: the tap event is the press, and a press on no button does
   // nothing more, so the bot can tap every frame as a quick player does.
-  if (gate && gameManager_->player->shape != wanted_) Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f, false);
+  if (gate && gameManager_->player->shape != wanted_)
+    Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f, false);
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-engine::MeshRenderer* RendererOf(engine::GameObject* o) { return o ? o->GetComponent<engine::MeshRenderer>() : nullptr; }
+engine::MeshRenderer* RendererOf(engine::GameObject* o) {
+  return o ? o->GetComponent<engine::MeshRenderer>() : nullptr;
+}
 bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 }  // namespace
 

@@ -15,7 +15,8 @@ void Player::Awake() {
   if (!gameManager) return;
   for (auto* s : shapes)
     if (s)
-      if (auto* r = s->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial) r->material().SetColor(gameManager->playerColor);
+      if (auto* r = s->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial)
+        r->material().SetColor(gameManager->playerColor);
 }
 
 void Player::DisableAll() {

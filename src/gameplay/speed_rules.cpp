@@ -51,8 +51,10 @@ void GameManager::ResetSpeed() {
   if (g && speed_model::ScorePast20(*g, best)) ScorePast20 = true;
   if (g) {
     const speed_model::Start start = speed_model::StartSpeed(*g, g->Difficulty, best, ScorePast20);
-    if (start.speed) timeToMoveOnOneBlock = *start.speed;
-    else WarnTableOnce(start.missingTable, start.missingEntry);
+    if (start.speed)
+      timeToMoveOnOneBlock = *start.speed;
+    else
+      WarnTableOnce(start.missingTable, start.missingEntry);
   }
   WriteReadout(0, timeToMoveOnOneBlock);
   scoreCount = 0;

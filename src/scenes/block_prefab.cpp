@@ -45,10 +45,8 @@ const BlockMeshes& Meshes() {
     BlockMeshes m;
     m.body = HangingFromTop(MeshBuilder::BeveledBox(Vec3(1.0f, kPillarHeight, 1.0f), kBevel), kPillarHeight);
     m.sphereGate = FacingX(GatePanel(HoleShape::Circle, panel, kPanelThickness, kHoleSize));
-    m.rectangleGate =
-        FacingX(GatePanel(HoleShape::Rectangle, panel, kPanelThickness, kHoleSize));
-    m.triangleGate =
-        FacingX(GatePanel(HoleShape::Triangle, panel, kPanelThickness, kHoleSize));
+    m.rectangleGate = FacingX(GatePanel(HoleShape::Rectangle, panel, kPanelThickness, kHoleSize));
+    m.triangleGate = FacingX(GatePanel(HoleShape::Triangle, panel, kPanelThickness, kHoleSize));
     m.trace = MeshBuilder::Box(Vec3(1.0f - 2.0f * kBevel, 0.02f, 0.08f));
     return m;
   }();

@@ -13,11 +13,11 @@ class Player;
 // the road's top, each shape small enough to pass through any opening with room to spare.
 namespace figure_look {
 inline constexpr float kSphereRadius = 0.3f;
-inline constexpr float kPyramidBase = 0.6f;     // square base; a triangle seen along x or z
+inline constexpr float kPyramidBase = 0.6f;  // square base; a triangle seen along x or z
 inline constexpr float kPyramidHeight = 0.56f;
 inline constexpr float kBoxSide = 0.5f;
-inline constexpr float kBodySide = 0.4f;        // the box that enters the gates' volumes
-inline constexpr float kShadowY = -0.49f;       // just above the block's top (-0.5)
+inline constexpr float kBodySide = 0.4f;   // the box that enters the gates' volumes
+inline constexpr float kShadowY = -0.49f;  // just above the block's top (-0.5)
 }  // namespace figure_look
 
 // Builds the figure at the origin: the Player with its body box, the three shape objects in

@@ -2,9 +2,9 @@
 
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
+#include "core/scene_values.hpp"
 #include "engine/net/transport.hpp"
 #include "engine/scene/world.hpp"
-#include "core/scene_values.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "scenes/launch_services.hpp"

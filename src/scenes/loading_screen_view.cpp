@@ -116,19 +116,20 @@ LoadingScreenView BuildLoadingScreen(engine::World& world) {
                               "Shapegate is down for maintenance.\nPlease come back in a little while.", false, 330)
                              .screen;
 
-  const CardParts versionCard = Card(world, &root, "VersionMenu", "New version available",
-                                 "This version of Shapegate is out of date.\nUpdate it to keep playing.", true, 540);
+  const CardParts versionCard =
+      Card(world, &root, "VersionMenu", "New version available",
+           "This version of Shapegate is out of date.\nUpdate it to keep playing.", true, 540);
   view.VersionMenu = versionCard.screen;
-  view.VersionButton = &ui::RoundButton(world, "VersionButton", versionCard.card, Vec2(0.5f, 0.0f),
-                                        Vec2(0, 120), Vec2(520, 130), "Update", kSphere, kTitle, kTriangle);
+  view.VersionButton = &ui::RoundButton(world, "VersionButton", versionCard.card, Vec2(0.5f, 0.0f), Vec2(0, 120),
+                                        Vec2(520, 130), "Update", kSphere, kTitle, kTriangle);
   view.VersionButton->handlerName = "GotoVersionStore";
 
-  const CardParts error = Card(world, &root, "ErrorMenu", "No connection",
-                               "Shapegate could not reach its server.\nCheck your connection and start again.",
-                               true, 540);
+  const CardParts error =
+      Card(world, &root, "ErrorMenu", "No connection",
+           "Shapegate could not reach its server.\nCheck your connection and start again.", true, 540);
   view.ErrorMenu = error.screen;
-  view.ErrorButton = &ui::RoundButton(world, "ErrorButton", error.card, Vec2(0.5f, 0.0f),
-                                      Vec2(0, 120), Vec2(520, 130), "Close", kSphere, kTitle, kTriangle);
+  view.ErrorButton = &ui::RoundButton(world, "ErrorButton", error.card, Vec2(0.5f, 0.0f), Vec2(0, 120), Vec2(520, 130),
+                                      "Close", kSphere, kTitle, kTriangle);
   view.ErrorButton->handlerName = "OnClickErrorButton";
   return view;
 }

@@ -57,11 +57,12 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   // From the top: the name, the two best scores, the banner (or the help picture) below them.
   auto& top = FlyingGroup(world, "MenuTop", canvas);
   ui.toAnimateFromTop.push_back(top.GetComponent<engine::RectTransform>());
-  auto& titlePlate = Placed(world, "TitlePlate", &top, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(960, 480)},
-                            {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40, -40), Vec2(600, 450)});
+  auto& titlePlate =
+      Placed(world, "TitlePlate", &top, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(960, 480)},
+             {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40, -40), Vec2(600, 450)});
   ui::Fill(titlePlate, kPlate, engine::ImageShape::RoundedRect, 56.0f).raycastTarget = false;
-  ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)), "SHAPEGATE", 80.0f,
-            kInk, true);
+  ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)), "SHAPEGATE",
+            80.0f, kInk, true);
   ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, "NORMAL");
   ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, "EXTREME");
   // The last score: written at every game over, not shown on the main menu.
@@ -86,8 +87,8 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   const auto triangle = TrianglePicture();
   const float iconX[] = {0.07f, 0.15f, 0.23f};
   for (int i = 0; i < 3; ++i) {
-    auto& icon = ui::Element(world, "HelpIcon" + std::to_string(i), &helpImage, Vec2(iconX[i], 0.5f), Vec2(0.0f),
-                             Vec2(44, 44));
+    auto& icon =
+        ui::Element(world, "HelpIcon" + std::to_string(i), &helpImage, Vec2(iconX[i], 0.5f), Vec2(0.0f), Vec2(44, 44));
     auto& image = ui::Fill(icon, kInk, i == 0 ? engine::ImageShape::Circle : engine::ImageShape::Rect);
     if (i == 1) image.sprite = triangle;
     image.raycastTarget = false;
@@ -101,30 +102,38 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   // From the sides, row by row: play, the two other difficulties, help / settings / scores,
   // more games and the social page, the version.
   auto& row0 = FlyingGroup(world, "MenuPlayRow", canvas);
-  ui.StartButton = &MenuButton(world, "PlayNormal", &row0, Bottom(0, 640, Vec2(720, 170)), Right(0, 330, Vec2(600, 160)),
-                               "PLAY", "OnClickPlay", [&ui] { ui.OnClickPlay(); });
+  ui.StartButton = &MenuButton(world, "PlayNormal", &row0, Bottom(0, 640, Vec2(720, 170)),
+                               Right(0, 330, Vec2(600, 160)), "PLAY", "OnClickPlay", [&ui] { ui.OnClickPlay(); });
   auto& row1 = FlyingGroup(world, "MenuDifficultyRow", canvas);
-  auto& easy = MenuButton(world, "PlayEasy", &row1, Bottom(-210, 455, Vec2(400, 130)), Right(-155, 165, Vec2(290, 120)),
-                          "EASY", "OnClickPlayEasy", [&ui] { ui.OnClickPlayEasy(); }, kButton, kButtonInk, 50.0f);
-  auto& extreme = MenuButton(world, "PlayExtreme", &row1, Bottom(210, 455, Vec2(400, 130)),
-                             Right(155, 165, Vec2(290, 120)), "EXTREME", "OnClickExtreme", [&ui] { ui.OnClickExtreme(); }, kButton, kButtonInk, 50.0f);
+  auto& easy = MenuButton(
+      world, "PlayEasy", &row1, Bottom(-210, 455, Vec2(400, 130)), Right(-155, 165, Vec2(290, 120)), "EASY",
+      "OnClickPlayEasy", [&ui] { ui.OnClickPlayEasy(); }, kButton, kButtonInk, 50.0f);
+  auto& extreme = MenuButton(
+      world, "PlayExtreme", &row1, Bottom(210, 455, Vec2(400, 130)), Right(155, 165, Vec2(290, 120)), "EXTREME",
+      "OnClickExtreme", [&ui] { ui.OnClickExtreme(); }, kButton, kButtonInk, 50.0f);
   auto& row2 = FlyingGroup(world, "MenuToolsRow", canvas);
-  auto& help = MenuButton(world, "Help", &row2, Bottom(-345, 305, Vec2(320, 110)), Right(-215, 20, Vec2(190, 110)), "HELP",
-                          "OnClickHelp", [&ui] { ui.OnClickHelp(); }, kButton, kButtonInk, 36.0f);
-  auto& settings = MenuButton(world, "Settings", &row2, Bottom(0, 305, Vec2(340, 110)), Right(0, 20, Vec2(230, 110)),
-                              "SETTINGS", "OnClickSettings", [&ui] { ui.OnClickSettings(); }, kButton, kButtonInk, 36.0f);
-  auto& boards = MenuButton(world, "Leaderboards", &row2, Bottom(345, 305, Vec2(320, 110)), Right(215, 20, Vec2(190, 110)),
-                            "SCORES", "OnClickLeaderboards", [&ui] { ui.OnClickLeaderboards(); }, kButton, kButtonInk, 36.0f);
+  auto& help = MenuButton(
+      world, "Help", &row2, Bottom(-345, 305, Vec2(320, 110)), Right(-215, 20, Vec2(190, 110)), "HELP", "OnClickHelp",
+      [&ui] { ui.OnClickHelp(); }, kButton, kButtonInk, 36.0f);
+  auto& settings = MenuButton(
+      world, "Settings", &row2, Bottom(0, 305, Vec2(340, 110)), Right(0, 20, Vec2(230, 110)), "SETTINGS",
+      "OnClickSettings", [&ui] { ui.OnClickSettings(); }, kButton, kButtonInk, 36.0f);
+  auto& boards = MenuButton(
+      world, "Leaderboards", &row2, Bottom(345, 305, Vec2(320, 110)), Right(215, 20, Vec2(190, 110)), "SCORES",
+      "OnClickLeaderboards", [&ui] { ui.OnClickLeaderboards(); }, kButton, kButtonInk, 36.0f);
   ui.LeaderboardsButton = &boards;
   auto& row3 = FlyingGroup(world, "MenuLinksRow", canvas);
-  auto& more = MenuButton(world, "MoreGames", &row3, Bottom(-250, 170, Vec2(470, 100)), Right(-155, -120, Vec2(290, 100)),
-                          "MORE GAMES", "OnClickMoreGames", [&ui] { ui.OnClickMoreGames(); }, kButton, kButtonInk, 36.0f);
+  auto& more = MenuButton(
+      world, "MoreGames", &row3, Bottom(-250, 170, Vec2(470, 100)), Right(-155, -120, Vec2(290, 100)), "MORE GAMES",
+      "OnClickMoreGames", [&ui] { ui.OnClickMoreGames(); }, kButton, kButtonInk, 36.0f);
   ui.MoreGamesButton = &more;
-  auto& social = MenuButton(world, "Facebook", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)),
-                            "FOLLOW US", "OnClickFacebook", [&ui] { ui.OnClickFacebook(); }, kButton, kButtonInk, 36.0f);
+  auto& social = MenuButton(
+      world, "Facebook", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)), "FOLLOW US",
+      "OnClickFacebook", [&ui] { ui.OnClickFacebook(); }, kButton, kButtonInk, 36.0f);
   ui.FBButton = social.gameObject().parent();
   // On a television there is no browser: the page's address is shown instead.
-  auto& fbText = Placed(world, "FacebookText", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)));
+  auto& fbText =
+      Placed(world, "FacebookText", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)));
   std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
   if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
   if (page.rfind("www.", 0) == 0) page = page.substr(4);
@@ -152,8 +161,9 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
                           more.gameObject().parent(),
                           ui.FBButton,
                           &version};
-  ui.ButtonsToChange = {&ui.StartButton->gameObject(), &easy.gameObject(), &extreme.gameObject(), &help.gameObject(),
-                        &settings.gameObject(), &boards.gameObject(), &more.gameObject(), &social.gameObject()};
+  ui.ButtonsToChange = {
+      &ui.StartButton->gameObject(), &easy.gameObject(),   &extreme.gameObject(), &help.gameObject(),
+      &settings.gameObject(),        &boards.gameObject(), &more.gameObject(),    &social.gameObject()};
   ui.PanelsToChange = {&titlePlate};
 }
 
@@ -193,10 +203,11 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   tutorialButton.handlerName = "TutorialClick";
   tutorialButton.navigable = false;
   tutorialButton.onClick = [&tap] { tap.OnTap(); };
-  auto& card = ui::Element(world, "TutorialCard", &tutorial, Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(880, 400),
-                           Vec2(0.5f, 0.0f));
+  auto& card =
+      ui::Element(world, "TutorialCard", &tutorial, Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(880, 400), Vec2(0.5f, 0.0f));
   ui::Fill(card, kPlate, engine::ImageShape::RoundedRect, 48.0f).raycastTarget = false;
-  ui.tutorialText = &ui::Label(ui::Stretched(world, "TutorialText", &card, Vec2(-60, -40)), Util::HelpText, 48.0f, kInk);
+  ui.tutorialText =
+      &ui::Label(ui::Stretched(world, "TutorialText", &card, Vec2(-60, -40)), Util::HelpText, 48.0f, kInk);
   tutorial.SetActive(false);
   ui.TutorialImage = &tutorial;
   ui.tutorialSubImage = &card;

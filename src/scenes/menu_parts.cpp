@@ -47,8 +47,8 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
   ui::Fill(screen, kShade);
   auto& card = ui::Element(world, name + "Card", &screen, engine::Vec2(0.5f), engine::Vec2(0.0f), cardSize);
   ui::Fill(card, kCard, engine::ImageShape::RoundedRect, 48.0f);
-  auto& heading =
-      ui::Element(world, name + "Title", &card, engine::Vec2(0.5f, 1.0f), engine::Vec2(0, -85), engine::Vec2(cardSize.x - 80, 100));
+  auto& heading = ui::Element(world, name + "Title", &card, engine::Vec2(0.5f, 1.0f), engine::Vec2(0, -85),
+                              engine::Vec2(cardSize.x - 80, 100));
   ui::Label(heading, title, 60.0f, kCardTitle, true);
   screen.SetActive(false);
   return {&screen, &card};

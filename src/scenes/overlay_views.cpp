@@ -1,5 +1,6 @@
 // The screens that open over the main menu: help, more games, settings, colours, languages,
 // leaderboards, pause and results.
+#include "core/global_vars.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -13,7 +14,6 @@
 #include "startup/banner_controller.hpp"
 #include "ui/link_buttons.hpp"
 #include "ui/ui_controller.hpp"
-#include "core/global_vars.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -71,11 +71,13 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
     const float x = i % 2 == 0 ? -225.0f : 225.0f;
     const float y = i < 2 ? -290.0f : -540.0f;
     const Place p{kTop, Vec2(0.5f), Vec2(x, y), Vec2(420, 220)};
-    auto& b = MenuButton(world, "MoreGamesBanner" + std::to_string(i), o.card, p, p, "", "MoreGamesBannerClick",
-                         [&ui, i] { ui.MoreGamesBannerClick(i); }, kCardButton, kInk);
+    auto& b = MenuButton(
+        world, "MoreGamesBanner" + std::to_string(i), o.card, p, p, "", "MoreGamesBannerClick",
+        [&ui, i] { ui.MoreGamesBannerClick(i); }, kCardButton, kInk);
     // A card, not a pill: the pictures are wide rectangles. The focus ring follows its shape.
     b.gameObject().GetComponent<engine::Image>()->cornerRadius = 32.0f;
-    if (auto* ring = b.gameObject().parent()->children().front()->GetComponent<engine::Image>()) ring->cornerRadius = 41.0f;
+    if (auto* ring = b.gameObject().parent()->children().front()->GetComponent<engine::Image>())
+      ring->cornerRadius = 41.0f;
     // The picture is the button's first child.
     auto& picture = ui::Stretched(world, "MoreGamesPicture" + std::to_string(i), &b.gameObject(), Vec2(-16.0f));
     picture.SetAsFirstSibling();
@@ -103,8 +105,8 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   ui.MusicOff = &StatePill(world, "MusicOff", music.gameObject(), false);
   auto& colors =
       CardButton(world, "Colors", o.card, -470, row, "COLOURS", "OnClickColors", [&ui] { ui.OnClickColors(); });
-  ui.LanguagesButton =
-      &CardButton(world, "Languages", o.card, -600, row, "LANGUAGE", "OnClickLanguages", [&ui] { ui.OnClickLanguages(); });
+  ui.LanguagesButton = &CardButton(world, "Languages", o.card, -600, row, "LANGUAGE", "OnClickLanguages",
+                                   [&ui] { ui.OnClickLanguages(); });
   auto& rate = CardButton(world, "Rate", o.card, -730, row, "RATE THE GAME", "OnClickedRate", nullptr);
   auto& rater = rate.gameObject().AddComponent<ButtonRate>();
   rate.onClick = [&rater] { rater.OnClickedRate(); };
@@ -125,7 +127,8 @@ void BuildColors(engine::World& world, engine::GameObject& canvas, UIController&
     const int perRow = rowIndex == 0 ? 4 : 3;
     const float x = (static_cast<float>(inRow) - static_cast<float>(perRow - 1) * 0.5f) * 200.0f;
     const float y = rowIndex == 0 ? -250.0f : -450.0f;
-    auto& holder = ui::Element(world, "ColorSwatch" + std::to_string(i) + "Holder", o.card, kTop, Vec2(x, y), Vec2(170, 170));
+    auto& holder =
+        ui::Element(world, "ColorSwatch" + std::to_string(i) + "Holder", o.card, kTop, Vec2(x, y), Vec2(170, 170));
     auto& marker = ui::Stretched(world, "ColorMarker" + std::to_string(i), &holder, Vec2(26.0f));
     ui::Fill(marker, kCardTitle, engine::ImageShape::Circle).raycastTarget = false;
     marker.SetActive(false);
@@ -191,8 +194,8 @@ void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIContr
     for (int r = 0; r < 4; ++r) {
       const float y = -150.0f - 100.0f * static_cast<float>(r);
       const std::string row = std::string("Board") + headings[c] + std::to_string(r);
-      ui::Label(ui::Element(world, row + "Rank", &column, kTop, Vec2(-80, y), Vec2(70, 70)), std::to_string(r + 1) + ".",
-                36.0f, kCardText, false, engine::TextAlign::Right);
+      ui::Label(ui::Element(world, row + "Rank", &column, kTop, Vec2(-80, y), Vec2(70, 70)),
+                std::to_string(r + 1) + ".", 36.0f, kCardText, false, engine::TextAlign::Right);
       lists[c]->push_back(
           &ui::Label(ui::Element(world, row, &column, kTop, Vec2(30, y), Vec2(160, 70)), "0", 44.0f, kCardTitle, true));
     }
@@ -245,7 +248,8 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
   ui.Screens.assign(kScreenSlots, nullptr);
   auto& placeholders = world.CreateObject("UnusedScreens", &canvas);
   placeholders.SetActive(false);
-  for (int i = 4; i <= 12; ++i) ui.Screens[static_cast<std::size_t>(i)] = &world.CreateObject("Screen" + std::to_string(i), &placeholders);
+  for (int i = 4; i <= 12; ++i)
+    ui.Screens[static_cast<std::size_t>(i)] = &world.CreateObject("Screen" + std::to_string(i), &placeholders);
   ui.Screens[static_cast<int>(ScreenType::TournamentDetails)] = &world.CreateObject("TournamentDetails", &placeholders);
 
   BuildResults(world, canvas, ui);

@@ -39,7 +39,8 @@ inline constexpr int kYellowBackground = 5;
 
 // The background for a stored colour choice; one outside the list is the default.
 constexpr std::size_t BackgroundIndex(int colorType) {
-  return colorType >= 0 && colorType < static_cast<int>(BackgroundColors.size()) ? static_cast<std::size_t>(colorType) : 0;
+  return colorType >= 0 && colorType < static_cast<int>(BackgroundColors.size()) ? static_cast<std::size_t>(colorType)
+                                                                                 : 0;
 }
 constexpr const GateColors& ShapeColorsFor(int colorType) {
   const auto i = static_cast<int>(BackgroundIndex(colorType));

@@ -27,9 +27,11 @@ std::shared_ptr<const engine::Picture> MakeTriangle(int side) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float d = std::min({edge(ax, ay, bx, by, px, py), edge(bx, by, cx, cy, px, py), edge(cx, cy, ax, ay, px, py)});
+      const float d =
+          std::min({edge(ax, ay, bx, by, px, py), edge(bx, by, cx, cy, px, py), edge(cx, cy, ax, ay, px, py)});
       const float coverage = std::clamp(d + 0.5f, 0.0f, 1.0f);
-      std::uint8_t* out = &p->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* out =
+          &p->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
       out[0] = out[1] = out[2] = 255;
       out[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }

@@ -116,12 +116,11 @@ AdminContent AdminFile::Read(const json& doc, bool firetv, int bannerSlots, std:
   bannerSlots = std::max(bannerSlots, 0);
   c.BannersToShow = std::clamp(c.BannersToShowWritten, 0, bannerSlots);
   if (warnings && c.BannersToShow != c.BannersToShowWritten)
-    warnings->push_back(c.BannersToShowWritten < 0
-                            ? "Admin file: BannersToShow " + std::to_string(c.BannersToShowWritten) +
-                                  " is negative; showing no banners"
-                            : "Admin file: BannersToShow " + std::to_string(c.BannersToShowWritten) +
-                                  " is more than the " + std::to_string(bannerSlots) +
-                                  " banners the game can show; showing " + std::to_string(bannerSlots));
+    warnings->push_back(
+        c.BannersToShowWritten < 0
+            ? "Admin file: BannersToShow " + std::to_string(c.BannersToShowWritten) + " is negative; showing no banners"
+            : "Admin file: BannersToShow " + std::to_string(c.BannersToShowWritten) + " is more than the " +
+                  std::to_string(bannerSlots) + " banners the game can show; showing " + std::to_string(bannerSlots));
 
   const json& banners = Array(ads, "Banners");
   c.BannerList.reserve(static_cast<std::size_t>(c.BannersToShow));

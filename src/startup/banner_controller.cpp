@@ -55,9 +55,8 @@ void BannerController::rotateAd() {
     if (const auto& picture = g->serverResultsImages[at]) {
       ResultsBanner->sprite = picture;
       const ServerController* server = ServerController::Instance();
-      shownResults_ = server && InRange(server->resultsImageSources, g->thisAdResults)
-                          ? server->resultsImageSources[at]
-                          : -1;
+      shownResults_ =
+          server && InRange(server->resultsImageSources, g->thisAdResults) ? server->resultsImageSources[at] : -1;
     }
   }
   ShowMain();

@@ -7,7 +7,7 @@
 namespace engine {
 class Image;
 struct Picture;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -27,7 +27,7 @@ struct SpeedStep {
 struct SpeedProgression {
   std::string name;
   Difficulties difficulty = Difficulties::Normal;
-  int best = 0;  // the stored Normal best the case stands for
+  int best = 0;           // the stored Normal best the case stands for
   bool hasStart = false;  // false: the table has no start entry
   float start = 0.0f;
   std::vector<SpeedStep> steps;
@@ -37,8 +37,8 @@ struct SpeedProgression {
 struct CheckOptions {
   FileKind kind = FileKind::Unknown;  // Unknown: told from the members, then from the file name
   std::string fileName;
-  int bannerSlots = 0;   // 0: the game's own number of banner widgets
-  int buildNumber = 0;   // 0: this build's number
+  int bannerSlots = 0;  // 0: the game's own number of banner widgets
+  int buildNumber = 0;  // 0: this build's number
 };
 
 struct CheckResult {

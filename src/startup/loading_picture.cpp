@@ -24,7 +24,10 @@ float LoadingPicture::TargetProgress(LoadingState state, int bannersLoaded, int 
     case LoadingState::AppStart: return 0.05f;
     case LoadingState::LoadingAdmin: return Creep(0.08f, 0.3f, stageSeconds);
     case LoadingState::LoadingAdminFinished: {
-      const float done = bannersToShow > 0 ? std::clamp(static_cast<float>(bannersLoaded) / static_cast<float>(bannersToShow), 0.0f, 1.0f) : 1.0f;
+      const float done =
+          bannersToShow > 0
+              ? std::clamp(static_cast<float>(bannersLoaded) / static_cast<float>(bannersToShow), 0.0f, 1.0f)
+              : 1.0f;
       return Creep(0.32f + 0.28f * done, 0.6f, stageSeconds);
     }
     case LoadingState::LoadingData: return Creep(0.62f, 0.8f, stageSeconds);
@@ -68,8 +71,7 @@ void LoadingPicture::Update() {
     stage_ = g->IsLoading;
     stageStarted_ = clock.unscaledTime;
   }
-  const float target =
-      TargetProgress(stage_, g->bannersLoaded, g->BannersToShow, clock.unscaledTime - stageStarted_);
+  const float target = TargetProgress(stage_, g->bannersLoaded, g->BannersToShow, clock.unscaledTime - stageStarted_);
   // Glides towards the target and never runs backwards.
   const float step = static_cast<float>(std::min(1.0, clock.unscaledDeltaTime * 6.0));
   shown_ = std::max(shown_, shown_ + (target - shown_) * step);

@@ -56,7 +56,6 @@ class HitRing {
 
 std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-
 std::int64_t EpochSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -118,8 +117,8 @@ struct AnalyticsDelivery::Impl {
   const std::int64_t sessionId;
   std::atomic<bool> quiet{false};
 
-  std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0},
-      refusedBatches{0}, droppedOverflow{0}, lostAtQuit{0}, wakeups{0};
+  std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0}, refusedBatches{0},
+      droppedOverflow{0}, lostAtQuit{0}, wakeups{0};
 };
 
 void AnalyticsDelivery::Impl::StartLocked() {
@@ -129,9 +128,10 @@ void AnalyticsDelivery::Impl::StartLocked() {
 }
 
 void AnalyticsDelivery::Impl::TakeBatchLocked(Lane& lane, const Options& o) {
-  const std::size_t limit = lane.id == DeliveryLane::Attribution
-                                ? 1
-                                : std::clamp<std::size_t>(o.maxEventsPerBatch, 1, MeasurementProtocol::kMaxEventsPerRequest);
+  const std::size_t limit =
+      lane.id == DeliveryLane::Attribution
+          ? 1
+          : std::clamp<std::size_t>(o.maxEventsPerBatch, 1, MeasurementProtocol::kMaxEventsPerRequest);
   // One request carries one target and one client id.
   const auto target = lane.ring.front().target;
   const std::string client = lane.ring.front().clientId;
@@ -186,8 +186,8 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   const bool transient = result != CURLE_OK || status == 429 || status >= 500;
   if (!transient) {
     ++refusedBatches;
-    Warn("Analytics delivery (" + name + "): the service refused " + std::to_string(n) +
-                         " hits with HTTP " + std::to_string(status) + "; they are dropped");
+    Warn("Analytics delivery (" + name + "): the service refused " + std::to_string(n) + " hits with HTTP " +
+         std::to_string(status) + "; they are dropped");
     ClearBatch(lane);
     return;
   }
@@ -204,7 +204,7 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   lane.nextAttempt = Clock::now() + delay;
   const std::string reason = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(status);
   Warn("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
-                       "); retrying in " + std::to_string(delay.count()) + " ms");
+       "); retrying in " + std::to_string(delay.count()) + " ms");
 }
 
 void AnalyticsDelivery::Impl::Run() {
@@ -375,8 +375,8 @@ void AnalyticsDelivery::Enqueue(OutgoingHit hit) {
   ++impl_->enqueued;
   curl_multi_wakeup(impl_->multi);
   if (warn)
-    engine::Log::Warning(std::string("Analytics delivery (") + DeliveryLaneName(lane.id) + "): " +
-                         std::to_string(capacity) + " hits are waiting; dropping the oldest");
+    engine::Log::Warning(std::string("Analytics delivery (") + DeliveryLaneName(lane.id) +
+                         "): " + std::to_string(capacity) + " hits are waiting; dropping the oldest");
 }
 
 void AnalyticsDelivery::Post(std::function<void()> task) {

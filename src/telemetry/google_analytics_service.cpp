@@ -22,7 +22,8 @@ GoogleAnalyticsService::GoogleAnalyticsService(const TelemetrySettings::Stream& 
 
 std::shared_ptr<const DeliveryTarget> GoogleAnalyticsService::MakeTarget(const TelemetrySettings::Stream& stream) {
   if (!stream.Complete()) return nullptr;
-  auto url = ServiceEndpoint::WithQuery(stream.endpoint, {{"measurement_id", stream.id}, {"api_secret", stream.secret}});
+  auto url =
+      ServiceEndpoint::WithQuery(stream.endpoint, {{"measurement_id", stream.id}, {"api_secret", stream.secret}});
   if (!url) return nullptr;
   auto target = std::make_shared<DeliveryTarget>();
   target->lane = DeliveryLane::GoogleAnalytics;

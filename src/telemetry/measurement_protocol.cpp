@@ -10,12 +10,34 @@ namespace game {
 namespace {
 
 // Event names the collector reserves for its own events, and reserved prefixes.
-constexpr std::array<std::string_view, 28> kReservedNames = {
-    "ad_activeview", "ad_click", "ad_exposure", "ad_impression", "ad_query", "ad_reward", "adunit_exposure",
-    "app_background", "app_clear_data", "app_exception", "app_remove", "app_store_refund", "app_update",
-    "app_upgrade", "error", "first_open", "first_visit", "in_app_purchase", "notification_dismiss",
-    "notification_foreground", "notification_open", "notification_receive", "notification_send", "os_update",
-    "screen_view", "session_start", "session_start_with_rollout", "user_engagement"};
+constexpr std::array<std::string_view, 28> kReservedNames = {"ad_activeview",
+                                                             "ad_click",
+                                                             "ad_exposure",
+                                                             "ad_impression",
+                                                             "ad_query",
+                                                             "ad_reward",
+                                                             "adunit_exposure",
+                                                             "app_background",
+                                                             "app_clear_data",
+                                                             "app_exception",
+                                                             "app_remove",
+                                                             "app_store_refund",
+                                                             "app_update",
+                                                             "app_upgrade",
+                                                             "error",
+                                                             "first_open",
+                                                             "first_visit",
+                                                             "in_app_purchase",
+                                                             "notification_dismiss",
+                                                             "notification_foreground",
+                                                             "notification_open",
+                                                             "notification_receive",
+                                                             "notification_send",
+                                                             "os_update",
+                                                             "screen_view",
+                                                             "session_start",
+                                                             "session_start_with_rollout",
+                                                             "user_engagement"};
 constexpr std::array<std::string_view, 3> kReservedPrefixes = {"firebase_", "ga_", "google_"};
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -29,8 +51,10 @@ std::string CutName(std::string name) {
 void AddText(nlohmann::ordered_json& params, const char* key, std::string_view text) {
   const std::vector<std::string> pieces = MeasurementProtocol::SplitValue(text);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i == 0) params[key] = pieces[0];
-    else params[std::string(key) + "_" + std::to_string(i + 1)] = pieces[i];
+    if (i == 0)
+      params[key] = pieces[0];
+    else
+      params[std::string(key) + "_" + std::to_string(i + 1)] = pieces[i];
   }
 }
 

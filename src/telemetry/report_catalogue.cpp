@@ -24,32 +24,50 @@ void ReportButton(std::string name) {
 }  // namespace
 
 template <class Sink>
-void ReportCatalogue<Sink>::reportMainMenuScreen() { Sink::reportScreen("Home"); }
+void ReportCatalogue<Sink>::reportMainMenuScreen() {
+  Sink::reportScreen("Home");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportSettingsScreen() { Sink::reportScreen("Settings"); }
+void ReportCatalogue<Sink>::reportSettingsScreen() {
+  Sink::reportScreen("Settings");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportColorsScreen() { Sink::reportScreen("Colors"); }
+void ReportCatalogue<Sink>::reportColorsScreen() {
+  Sink::reportScreen("Colors");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportHelpScreen() { Sink::reportScreen("Help"); }
+void ReportCatalogue<Sink>::reportHelpScreen() {
+  Sink::reportScreen("Help");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportGameplayExtremeScreen() { Sink::reportScreen("Gameplay Extreme"); }
+void ReportCatalogue<Sink>::reportGameplayExtremeScreen() {
+  Sink::reportScreen("Gameplay Extreme");
+}
 template <class Sink>
 void ReportCatalogue<Sink>::reportGameplayUnlockedScreen() {
   Sink::reportScreen("Gameplay Unlocked " + ReportTexts::DifficultyName());
 }
 template <class Sink>
-void ReportCatalogue<Sink>::reportVersionScreen() { Sink::reportScreen("Version Check"); }
+void ReportCatalogue<Sink>::reportVersionScreen() {
+  Sink::reportScreen("Version Check");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportMaintenanceScreen() { Sink::reportScreen("Maintenance"); }
+void ReportCatalogue<Sink>::reportMaintenanceScreen() {
+  Sink::reportScreen("Maintenance");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportResultsScreen() { Sink::reportScreen("Results"); }
+void ReportCatalogue<Sink>::reportResultsScreen() {
+  Sink::reportScreen("Results");
+}
 template <class Sink>
 void ReportCatalogue<Sink>::reportMoreGamesScreen() {
   Sink::reportScreen("More Games");
   Track<Sink>(AttributionSlot::ADJUSTMOREGAMESSCREEN);
 }
 template <class Sink>
-void ReportCatalogue<Sink>::reportTournamentScreen() { Sink::reportScreen("Tournament"); }
+void ReportCatalogue<Sink>::reportTournamentScreen() {
+  Sink::reportScreen("Tournament");
+}
 
 template <class Sink>
 void ReportCatalogue<Sink>::reportLaunchAppEvent() {
@@ -61,19 +79,33 @@ void ReportCatalogue<Sink>::reportLaunchAppEvent() {
   }
 }
 template <class Sink>
-void ReportCatalogue<Sink>::reportPlayButtonEvent() { ReportButton<Sink>("Play"); }
+void ReportCatalogue<Sink>::reportPlayButtonEvent() {
+  ReportButton<Sink>("Play");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportReplayButtonEvent() { ReportButton<Sink>("Replay"); }
+void ReportCatalogue<Sink>::reportReplayButtonEvent() {
+  ReportButton<Sink>("Replay");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportHelpButtonEvent() { ReportButton<Sink>("Help"); }
+void ReportCatalogue<Sink>::reportHelpButtonEvent() {
+  ReportButton<Sink>("Help");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportSettingsButtonEvent() { ReportButton<Sink>("Settings"); }
+void ReportCatalogue<Sink>::reportSettingsButtonEvent() {
+  ReportButton<Sink>("Settings");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportColorsButtonEvent() { ReportButton<Sink>("Colors"); }
+void ReportCatalogue<Sink>::reportColorsButtonEvent() {
+  ReportButton<Sink>("Colors");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportMoreGamesButtonEvent() { ReportButton<Sink>("More Games"); }
+void ReportCatalogue<Sink>::reportMoreGamesButtonEvent() {
+  ReportButton<Sink>("More Games");
+}
 template <class Sink>
-void ReportCatalogue<Sink>::reportFacebookButtonEvent() { ReportButton<Sink>("Facebook"); }
+void ReportCatalogue<Sink>::reportFacebookButtonEvent() {
+  ReportButton<Sink>("Facebook");
+}
 template <class Sink>
 void ReportCatalogue<Sink>::reportBannerButtonEvent(int index, const std::string& bannerurl) {
   ReportButton<Sink>("More Games Banner " + std::to_string(index) + " " + bannerurl);

@@ -41,7 +41,8 @@ std::optional<Target> FindPressable(engine::World& world, std::string_view name)
     if (!n.pixels.Contains(centre)) return;
     const auto* image = n.object->GetComponent<engine::Image>();
     const auto* b = n.object->GetComponent<engine::Button>();
-    if ((b && b->isActiveAndEnabled()) || (image && image->isActiveAndEnabled() && image->raycastTarget)) top = n.object;
+    if ((b && b->isActiveAndEnabled()) || (image && image->isActiveAndEnabled() && image->raycastTarget))
+      top = n.object;
   });
   if (!Within(top, button->gameObject())) return std::nullopt;
   return Target{button, centre};

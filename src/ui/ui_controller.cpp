@@ -15,8 +15,8 @@
 #include "engine/ui/text.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
 #include "telemetry/fcm_controller.hpp"
-#include "ui/remote_focus.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/remote_focus.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -52,7 +52,7 @@ engine::GameObject* UIController::Screen(ScreenType type) const {
 
 std::optional<ScreenType> UIController::OpenOverlay() const {
   // Topmost first: the pickers open from the settings screen.
-  static constexpr ScreenType kOverlays[] = {ScreenType::Colors,   ScreenType::Languages,  ScreenType::Settings,
+  static constexpr ScreenType kOverlays[] = {ScreenType::Colors,     ScreenType::Languages, ScreenType::Settings,
                                              ScreenType::HelpScreen, ScreenType::MoreGames, ScreenType::Leaderboards,
                                              ScreenType::Results};
   for (ScreenType t : kOverlays)

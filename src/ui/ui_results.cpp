@@ -61,8 +61,10 @@ void UIController::ShowResults() {
   const bool newBest = last >= best;
   if (NewScoreText) NewScoreText->SetActive(newBest);
   if (BestTextHighlight) {
-    if (newBest) BestTextHighlight->Play();
-    else BestTextHighlight->Stop();
+    if (newBest)
+      BestTextHighlight->Play();
+    else
+      BestTextHighlight->Stop();
   }
 
   engine::ShowScreen(Screen(ScreenType::Results), true);
@@ -86,7 +88,9 @@ void UIController::ShowResults() {
 
 void UIController::SetBestText(int point) { Write(textBest, Util::BestText + "\n" + std::to_string(point)); }
 // The Extreme best carries the same caption as the Normal best.
-void UIController::SetExtremeBestText(int point) { Write(textExtremeBest, Util::BestText + "\n" + std::to_string(point)); }
+void UIController::SetExtremeBestText(int point) {
+  Write(textExtremeBest, Util::BestText + "\n" + std::to_string(point));
+}
 void UIController::SetLastText(int point) { Write(textLast, Util::LastText + "\n" + std::to_string(point)); }
 
 void UIController::SetUIBestScore(int point) {

@@ -181,8 +181,10 @@ void UIController::OnMusicClicked() {
   g->musicOn = !g->musicOn;
   g->PutSettings();
   if (auto* audio = AudioManager::Instance()) {
-    if (g->musicOn) audio->PlayMusic(static_cast<int>(g->Difficulty), true);
-    else audio->StopMusic();
+    if (g->musicOn)
+      audio->PlayMusic(static_cast<int>(g->Difficulty), true);
+    else
+      audio->StopMusic();
   }
   ShowMusicRow();
   Click();

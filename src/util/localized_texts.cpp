@@ -14,8 +14,8 @@ struct Column {
 // Indexed by Util::LanguageType.
 constexpr Column kTexts[] = {
     // ENGLISH
-    {"Tap or Press to change shape.\n\nMatch Shape to the hole to pass through gate.\n\n 'Tap to Start'", "LAST", "BEST",
-     "SCORE", "NEW"},
+    {"Tap or Press to change shape.\n\nMatch Shape to the hole to pass through gate.\n\n 'Tap to Start'", "LAST",
+     "BEST", "SCORE", "NEW"},
     // FRENCH
     {"Donnez une petite tape ou appuyez pour changer votre forme. Gagnez des points en trouvant chacune des formes "
      "associées au trou",

@@ -46,9 +46,7 @@ Vec2 SdlInput::FingerToPixels(float x, float y) const {
 void SdlInput::Handle(const SDL_Event& event, InputState& input) {
   switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      input.quitRequested = true;
-      break;
+    case SDL_APP_TERMINATING: input.quitRequested = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
         input.focusLost = true;
@@ -132,8 +130,7 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -144,8 +144,7 @@ std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t>
   Size declared;
   const bool known = format == Format::Png ? PngSize(bytes, declared) : JpegSize(bytes, declared);
   if (!known) return Refuse(format == Format::Png ? "broken PNG header" : "broken JPEG header");
-  if (!WithinBounds(declared.width, declared.height))
-    return Refuse(OutOfBounds(declared.width, declared.height));
+  if (!WithinBounds(declared.width, declared.height)) return Refuse(OutOfBounds(declared.width, declared.height));
   if (format == Format::Png && !PngIsWholeAndFitsItsSize(bytes))
     return Refuse("PNG cut short, or its image data broken or inflating past its declared " +
                   std::to_string(declared.width) + "x" + std::to_string(declared.height) + " pixels");

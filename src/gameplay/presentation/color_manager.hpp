@@ -25,7 +25,7 @@ class ColorManager : public engine::Component {
   std::vector<engine::Color> ButtonColors;
   std::vector<engine::Color> HighlightButtonColors;
   std::vector<engine::Color> InsideButtonColors;
-  std::vector<engine::GameObject*> ButtonsToChange;   // each with a button and an image
+  std::vector<engine::GameObject*> ButtonsToChange;  // each with a button and an image
   std::vector<engine::Button*> InsideButtonsToChange;
 
   void Awake() override;

@@ -28,7 +28,8 @@ TEST(SimRunner, LaunchesTheGameAndTracesScenesStoreAndLog) {
 TEST(SimRunner, StoredValuesPlayAnEarlierLaunch) {
   testing_support::TempDir data;
   const auto r = RunSim({"--data-dir", data.path().string()},
-                        "store int savedFirstRun 4\nstore text userguid 0a0a0a0a-1111-4222-8333-444444444444\nlaunch\nuntil scene=Game timeout 30\n");
+                        "store int savedFirstRun 4\nstore text userguid "
+                        "0a0a0a0a-1111-4222-8333-444444444444\nlaunch\nuntil scene=Game timeout 30\n");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   bool fifth = false;
   for (const auto& s : r.Of("store")) fifth |= s["key"] == "savedFirstRun" && s["value"] == 5;
@@ -37,9 +38,8 @@ TEST(SimRunner, StoredValuesPlayAnEarlierLaunch) {
 }
 
 TEST(SimRunner, AutoplayReportsEveryRunWithItsSpeedStepsAndWhatTheProcessHolds) {
-  const auto r = RunSim({"--seed", "11", "--autoplay", "--runs", "3", "--difficulty", "Easy", "--miss-rate", "0.1",
-                         "--report"},
-                        "", 120);
+  const auto r = RunSim(
+      {"--seed", "11", "--autoplay", "--runs", "3", "--difficulty", "Easy", "--miss-rate", "0.1", "--report"}, "", 120);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   int gameLoads = 0;
   for (const auto& s : r.Of("scene")) gameLoads += s["name"] == "Game";
@@ -85,8 +85,8 @@ TEST(SimRunner, ABadCommandStopsWithItsLineAndANonZeroExit) {
 }
 
 TEST(SimRunner, BadOptionsAreRefused) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--difficulty", "Hard"}, {"--miss-rate", "2"}, {"--seed", "x"}, {"--set", "=1"}, {"--bogus"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--difficulty", "Hard"}, {"--miss-rate", "2"}, {"--seed", "x"}, {"--set", "=1"}, {"--bogus"}}) {
     const auto r = RunSim(args, "launch\n", 30);
     EXPECT_EQ(r.exitCode, 2) << args[0];
   }

@@ -318,13 +318,25 @@ const FaultRow kRows[] = {
 
     // Hostile pictures: what passes the picture budget or inflates past its size counts as a
     // failed picture; the others are shown.
-    {"PictureDecodeBomb", [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), DecodeBomb(), "image/png"); },
-     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "inflating past its declared 1000x1000"},
+    {"PictureDecodeBomb",
+     [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), DecodeBomb(), "image/png"); },
+     ContentSite::PicturePath(1),
+     200,
+     "",
+     {false, true, true, 3, "Y-Y-", "inflating past its declared 1000x1000"},
      nullptr},
     {"PictureBadChecksum",
      [](Launched& r) { r.site.server.Set(ContentSite::PicturePath(1), PngWithABadChecksum(), "image/png"); },
-     ContentSite::PicturePath(1), 200, "", {false, true, true, 3, "Y-Y-", "could not decode"}, nullptr},
-    {"TwentyPicturesOverTheBudget", TwentyBigPictures, "", 0, "",
+     ContentSite::PicturePath(1),
+     200,
+     "",
+     {false, true, true, 3, "Y-Y-", "could not decode"},
+     nullptr},
+    {"TwentyPicturesOverTheBudget",
+     TwentyBigPictures,
+     "",
+     0,
+     "",
      {false, true, true, 4, nullptr, "for pictures held at once"},
      [](const Launched& r) {
        std::size_t held = r.g().serverResultsImages.size();

@@ -17,9 +17,9 @@ TEST(SynthPatternTest, NoteNames) {
     const char* name;
     int midi;
   };
-  const Case cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Db4", 61}, {"Bb2", 46}, {"B5", 83},
-                        {"C0", 12}, {"E6", 88}, {"c4", -1},  {"H4", -1},  {"C", -1},   {"C44", -1},
-                        {"", -1},   {"#4", -1}, {"C#", -1}};
+  const Case cases[] = {{"C4", 60}, {"A4", 69},  {"C#4", 61}, {"Db4", 61}, {"Bb2", 46},
+                        {"B5", 83}, {"C0", 12},  {"E6", 88},  {"c4", -1},  {"H4", -1},
+                        {"C", -1},  {"C44", -1}, {"", -1},    {"#4", -1},  {"C#", -1}};
   for (const Case& c : cases) EXPECT_EQ(NoteNumber(c.name), c.midi) << c.name;
 }
 
@@ -127,7 +127,8 @@ TEST(SynthTest, FillMatchesNextSampleBySample) {
   const Adsr a{0.003f, 0.05f, 0.3f, 0.02f};
   Envelope blocks(a, kSampleRate, 3000), single(a, kSampleRate, 3000);
   std::vector<float> out(blocks.Length());
-  for (size_t i = 0; i < out.size(); i += 37) blocks.Fill(out.data() + i, static_cast<int>(std::min<size_t>(37, out.size() - i)));
+  for (size_t i = 0; i < out.size(); i += 37)
+    blocks.Fill(out.data() + i, static_cast<int>(std::min<size_t>(37, out.size() - i)));
   for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], single.Next(), 1e-5f) << i;
 }
 
@@ -202,8 +203,13 @@ TEST(SynthTest, SongLoopHasNoSeamWhereACutWouldShow) {
   song.bpm = 120.0;
   song.bars = 2;
   song.chords = ParseChords("C G");
-  const Patch pad{.wave = Wave::Saw, .unison = 3, .detuneCents = 12.0f, .width = 0.8f,
-                  .amp = {0.05f, 0.3f, 0.8f, 0.4f}, .cutoffHz = 1500.0f, .gain = 0.2f};
+  const Patch pad{.wave = Wave::Saw,
+                  .unison = 3,
+                  .detuneCents = 12.0f,
+                  .width = 0.8f,
+                  .amp = {0.05f, 0.3f, 0.8f, 0.4f},
+                  .cutoffHz = 1500.0f,
+                  .gain = 0.2f};
   const Patch lead{.wave = Wave::Square, .amp = {0.005f, 0.2f, 0.6f, 0.2f}, .cutoffHz = 3000.0f, .gain = 0.2f};
   auto render = [&](bool loop) {
     Canvas c(song.Seconds(), loop, 7);

@@ -141,10 +141,12 @@ TEST(SavedData, TopScoreTextIsByteForByte) {
   GlobalVars& g = f.Launch();
   g.EasyScores = {12, 7, 0, 0};
   g.SaveHighScores();
-  EXPECT_EQ(f.h.engine().store().GetString("EasyScores"),
-            R"({"EasyScores":[{"id":"0","score":"12"},{"id":"1","score":"7"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})");
-  EXPECT_EQ(f.h.engine().store().GetString("ExtremeScores"),
-            R"({"ExtremeScores":[{"id":"0","score":"0"},{"id":"1","score":"0"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})");
+  EXPECT_EQ(
+      f.h.engine().store().GetString("EasyScores"),
+      R"({"EasyScores":[{"id":"0","score":"12"},{"id":"1","score":"7"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})");
+  EXPECT_EQ(
+      f.h.engine().store().GetString("ExtremeScores"),
+      R"({"ExtremeScores":[{"id":"0","score":"0"},{"id":"1","score":"0"},{"id":"2","score":"0"},{"id":"3","score":"0"}]})");
   EXPECT_EQ(GlobalVars::SaveToJSON(3, 45), R"({"id":"3","score":"45"})");
 }
 
@@ -176,14 +178,14 @@ TEST_P(CheckScores, InsertsAboveTheFirstStrictlyLowerEntry) {
   EXPECT_EQ(saves > 0, c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, CheckScores,
-    ::testing::Values(CheckCase{Difficulties::Easy, {10, 8, 5, 0}, 8, {10, 8, 8, 5}, true},
-                      CheckCase{Difficulties::Easy, {10, 8, 5, 3}, 3, {10, 8, 5, 3}, false},
-                      CheckCase{Difficulties::Easy, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
-                      CheckCase{Difficulties::Normal, {5, 4, 3, 2}, 9, {9, 5, 4, 3}, true},
-                      CheckCase{Difficulties::Extreme, {5, 4, 3, 2}, 1, {5, 4, 3, 2}, false},
-                      CheckCase{static_cast<Difficulties>(7), {0, 0, 0, 0}, 50, {0, 0, 0, 0}, false}));
+INSTANTIATE_TEST_SUITE_P(Tables, CheckScores,
+                         ::testing::Values(CheckCase{Difficulties::Easy, {10, 8, 5, 0}, 8, {10, 8, 8, 5}, true},
+                                           CheckCase{Difficulties::Easy, {10, 8, 5, 3}, 3, {10, 8, 5, 3}, false},
+                                           CheckCase{Difficulties::Easy, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
+                                           CheckCase{Difficulties::Normal, {5, 4, 3, 2}, 9, {9, 5, 4, 3}, true},
+                                           CheckCase{Difficulties::Extreme, {5, 4, 3, 2}, 1, {5, 4, 3, 2}, false},
+                                           CheckCase{
+                                               static_cast<Difficulties>(7), {0, 0, 0, 0}, 50, {0, 0, 0, 0}, false}));
 
 TEST(SavedData, ANormalRunChangesOnlyTheNormalText) {
   GameStateFixture f;

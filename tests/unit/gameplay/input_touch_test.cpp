@@ -35,7 +35,7 @@ TEST(TouchEvent, AddingAndRemovingInsideAListenerIsSafe) {
   e.Add([&] {
     calls.push_back("a");
     if (!change) return;
-    e.Remove(b);                                  // b goes before its turn
+    e.Remove(b);                           // b goes before its turn
     e.Add([&] { calls.push_back("c"); });  // c waits for the next raise
   });
   b = e.Add([&] { calls.push_back("b"); });

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/analytics_collector.hpp"
@@ -29,7 +29,8 @@ AnalyticsDelivery::Options Quick() {
   return o;
 }
 
-std::shared_ptr<game::DeliveryTarget> TargetAt(const AnalyticsCollector& c, DeliveryLane lane, const std::string& path) {
+std::shared_ptr<game::DeliveryTarget> TargetAt(const AnalyticsCollector& c, DeliveryLane lane,
+                                               const std::string& path) {
   auto t = std::make_shared<game::DeliveryTarget>();
   t->lane = lane;
   t->url = c.Url(path);
@@ -123,8 +124,8 @@ TEST(AnalyticsDelivery, RetriesOnServerErrorsAndTooManyRequestsButDropsOtherRefu
       EXPECT_EQ(requests[0].body, requests[1].body);  // the same batch again
       EXPECT_EQ(Categories(collector.Events("/mp/collect")), (std::vector<std::string>{"Once", "Once", "Later"}));
       EXPECT_EQ(delivery.stats().failedAttempts, 1u);
-      EXPECT_EQ(log.TextsStartingWith("Analytics delivery (ga): sending 1 hits failed (HTTP " + std::to_string(c.status) +
-                                      "); retrying in 20 ms")
+      EXPECT_EQ(log.TextsStartingWith("Analytics delivery (ga): sending 1 hits failed (HTTP " +
+                                      std::to_string(c.status) + "); retrying in 20 ms")
                     .size(),
                 1u);
     } else {
@@ -133,7 +134,7 @@ TEST(AnalyticsDelivery, RetriesOnServerErrorsAndTooManyRequestsButDropsOtherRefu
       EXPECT_EQ(delivery.stats().refusedBatches, 1u);
       const auto warnings = log.TextsStartingWith("Analytics delivery (ga)");
       EXPECT_EQ(warnings, std::vector<std::string>{"Analytics delivery (ga): the service refused 1 hits with HTTP " +
-                                                    std::to_string(c.status) + "; they are dropped"});
+                                                   std::to_string(c.status) + "; they are dropped"});
     }
   }
 }
@@ -230,7 +231,8 @@ TEST(AnalyticsDelivery, QuitMakesOneLastAttemptForWhatIsQueued) {
   auto target = TargetAt(collector, DeliveryLane::GoogleAnalytics, "/mp/collect");
   delivery.Enqueue(Hit(target, "Waiting"));
   const auto end = std::chrono::steady_clock::now() + 10s;
-  while (delivery.stats().failedAttempts == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  while (delivery.stats().failedAttempts == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(delivery.stats().failedAttempts, 1u);
   delivery.Enqueue(Hit(target, "Queued"));
   delivery.Shutdown();

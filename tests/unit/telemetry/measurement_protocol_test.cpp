@@ -31,9 +31,9 @@ TEST(MeasurementProtocolEventName, FollowsTheOneRuleForEveryCatalogueName) {
       {"  Two  Spaces  ", "two_spaces"},
       {"", "report"},
       {"123 starts with a digit", "report"},
-      {"Élan", "report"},                                // not an ASCII letter: the name ends there
-      {"Error", "game_error"},                           // reserved by the collector
-      {"Google Things", "game_google_things"},           // reserved prefix
+      {"Élan", "report"},                       // not an ASCII letter: the name ends there
+      {"Error", "game_error"},                  // reserved by the collector
+      {"Google Things", "game_google_things"},  // reserved prefix
       {"Screen View", "game_screen_view"},
       {"Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Dddddddddd Eeeee", "aaaaaaaaaa_bbbbbbbbbb_cccccccccc_ddddddd"},
       {"Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Dddddd Eeeee", "aaaaaaaaaa_bbbbbbbbbb_cccccccccc_dddddd"},  // no trailing _
@@ -177,10 +177,10 @@ TEST(MeasurementProtocolBody, AttributionIsOneFormWithTheTokensAndTheDeviceId) {
   hit.timeMicros = 1766455810123456;
   const auto form = testing_support::DecodeForm(MeasurementProtocol::AttributionBody(hit));
   EXPECT_EQ(form, (std::map<std::string, std::string>{{"s2s", "1"},
-                                                       {"app_token", "app tok&en"},
-                                                       {"event_token", "abc123"},
-                                                       {"web_uuid", "0f8fad5b-d9cb-469f-a165-70867728950e"},
-                                                       {"created_at_unix", "1766455810"}}));
+                                                      {"app_token", "app tok&en"},
+                                                      {"event_token", "abc123"},
+                                                      {"web_uuid", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                                                      {"created_at_unix", "1766455810"}}));
 }
 
 TEST(ServiceEndpoint, AcceptsHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
@@ -209,8 +209,9 @@ TEST(ServiceEndpoint, AcceptsHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
 }
 
 TEST(ServiceEndpoint, AppendsPercentEncodedQueryParameters) {
-  EXPECT_EQ(ServiceEndpoint::WithQuery("https://c.test/mp/collect", {{"measurement_id", "G-1"}, {"api_secret", "a/b+c="}}),
-            "https://c.test/mp/collect?measurement_id=G-1&api_secret=a%2Fb%2Bc%3D");
+  EXPECT_EQ(
+      ServiceEndpoint::WithQuery("https://c.test/mp/collect", {{"measurement_id", "G-1"}, {"api_secret", "a/b+c="}}),
+      "https://c.test/mp/collect?measurement_id=G-1&api_secret=a%2Fb%2Bc%3D");
   EXPECT_EQ(ServiceEndpoint::WithQuery("https://c.test/mp?x=1", {{"k", "v w"}}), "https://c.test/mp?x=1&k=v%20w");
   EXPECT_FALSE(ServiceEndpoint::WithQuery("http://c.test/mp", {{"k", "v"}}).has_value());
 }

@@ -127,13 +127,13 @@ TEST(GoogleAnalyticsDimensions, AreTheGuidTheTimeTheDeviceAndTheLaunches) {
 }
 
 TEST(GoogleAnalyticsDimensions, TheTimestampIsMillisecondsSinceTheEpochInShortestRoundTripText) {
-  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const std::string text = GA::TimestampText();
-  const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  const auto after =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // Plain digits, at most three decimals, no trailing zero, no exponent.
   EXPECT_TRUE(testing_support::IsTimestampText(text)) << text;
   const double value = std::stod(text);
@@ -163,7 +163,8 @@ TEST(FirebaseDependencyCheck, ReportsItsStatusOffTheFrameThreadAndSwitchesCollec
   const DependencyCase cases[] = {
       {"complete", "1:2:android:3", "s", collector.Url("/fb"), nullptr},
       {"no app id", "", "s", collector.Url("/fb"), "Could not resolve all Firebase dependencies: UnavailableMissing"},
-      {"no secret", "1:2:android:3", "", collector.Url("/fb"), "Could not resolve all Firebase dependencies: UnavailableMissing"},
+      {"no secret", "1:2:android:3", "", collector.Url("/fb"),
+       "Could not resolve all Firebase dependencies: UnavailableMissing"},
       {"no endpoint", "1:2:android:3", "s", "", "Could not resolve all Firebase dependencies: UnavailableMissing"},
       {"bad endpoint", "1:2:android:3", "s", "http://collector.test/fb",
        "Could not resolve all Firebase dependencies: UnavailableInvalid"},
