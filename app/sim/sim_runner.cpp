@@ -33,6 +33,14 @@ bool ToInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+std::optional<engine::NavDirection> ToDirection(const std::string& s) {
+  if (s == "up") return engine::NavDirection::Up;
+  if (s == "down") return engine::NavDirection::Down;
+  if (s == "left") return engine::NavDirection::Left;
+  if (s == "right") return engine::NavDirection::Right;
+  return std::nullopt;
+}
+
 std::string MakeTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "shapegate-sim-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
@@ -124,154 +132,173 @@ bool SimRunner::Until(const Command& c, std::string& error) {
   return true;
 }
 
+std::span<const CommandRule> SimRunner::Commands() {
+  // The runner's whole language, one row a command: name, argument count, how the line splits
+  // into words, whether it needs the game launched, and what runs it.
+  static constexpr CommandRule kRules[] = {
+      {"set", 2, 2, 1, false, &SimRunner::CmdSet},
+      {"store", 3, 3, 2, false, &SimRunner::CmdStore},
+      {"launch", 0, 0, -1, false, &SimRunner::CmdLaunch},
+      {"frames", 1, 1, -1, true, &SimRunner::CmdFrames},
+      {"seconds", 1, 1, -1, true, &SimRunner::CmdSeconds},
+      {"until", 1, 3, -1, true, &SimRunner::Until},
+      {"tap", 0, 0, -1, true, &SimRunner::CmdTap},
+      {"press", 0, 1, -1, true, &SimRunner::CmdPress},
+      {"key", 1, 1, -1, true, &SimRunner::CmdKey},
+      {"click", 1, 1, -1, true, &SimRunner::CmdClick},
+      {"focus", 1, 1, -1, true, &SimRunner::CmdFocus},
+      {"submit", 0, 0, -1, true, &SimRunner::CmdPress},
+      {"autoplay", 1, 1, -1, false, &SimRunner::CmdAutoplay},
+      {"quit", 0, 0, -1, false, &SimRunner::CmdQuit},
+  };
+  return kRules;
+}
+
 bool SimRunner::Execute(const Command& c, std::string& error) {
-  const auto& a = c.args;
-  if (c.name == "set") return ApplySet(a[0], a[1], error);
-  if (c.name == "launch") return Launch(error);
-  if (c.name == "autoplay") {
-    if (a[0] != "on" && a[0] != "off") {
-      error = "autoplay takes on or off";
-      return false;
-    }
-    options_.autoplay = a[0] == "on";
-    return ConfigureAutoplay(options_.autoplay, options_.difficulty, options_.missRate, error);
-  }
-  if (c.name == "store") {
-    if (engine_) {
-      error = "'store' must come before launch (it plays the part of an earlier launch's saved data)";
-      return false;
-    }
-    // Written straight to the folder the launch will open.
-    if (options_.dataDir.empty()) {
-      tempDir_ = MakeTempDir();
-      options_.dataDir = tempDir_;
-    }
-    engine::SettingsStore store(options_.dataDir);
-    if (a[0] == "int") {
-      long long v;
-      if (!ToInt(a[2], v)) {
-        error = "store int needs a whole number";
-        return false;
-      }
-      store.SetInt(a[1], static_cast<int>(v));
-    } else if (a[0] == "float") {
-      double v;
-      if (!ToDouble(a[2], v)) {
-        error = "store float needs a number";
-        return false;
-      }
-      store.SetFloat(a[1], static_cast<float>(v));
-    } else if (a[0] == "text") {
-      store.SetString(a[1], a[2]);
-    } else {
-      error = "store takes int, float or text";
-      return false;
-    }
-    return store.Save();
-  }
-  if (c.name == "quit") {
-    quit_ = true;
-    return true;
-  }
-  if (!engine_) {
+  if (c.rule->needsGame && !engine_) {
     error = "'" + c.name + "' needs the game launched first (add 'launch')";
     return false;
   }
-  if (c.name == "frames") {
-    long long n;
-    if (!ToInt(a[0], n) || n < 0) {
-      error = "frames takes a whole number";
-      return false;
-    }
-    for (long long i = 0; i < n && !quit_; ++i) Frame();
-    return true;
-  }
-  if (c.name == "seconds") {
-    double s;
-    if (!ToDouble(a[0], s) || s < 0) {
-      error = "seconds takes a number";
-      return false;
-    }
-    const double until = engine_->time().unscaledTime + s - 1e-9;
-    while (engine_->time().unscaledTime < until && !quit_) Frame();
-    return true;
-  }
-  if (c.name == "until") return Until(c, error);
-  if (c.name == "tap") {
-    // Down in one frame, up in the next, in the middle of the screen.
-    const engine::Vec2 centre = platform_->DisplaySize() * 0.5f;
-    platform_->QueueInput([centre](engine::InputState& in) {
-      in.mouseDown = true;
-      in.mouseHeld = true;
-      in.mousePosition = centre;
-    });
-    platform_->QueueInput([centre](engine::InputState& in) {
-      in.mouseUp = true;
-      in.mouseHeld = false;
-      in.mousePosition = centre;
-    });
-    Frame();
-    Frame();
-    return true;
-  }
-  if (c.name == "press" && !a.empty()) return PressNamed(a[0], error);
-  if (c.name == "press" || c.name == "submit") {
-    platform_->QueueInput([](engine::InputState& in) { in.button0Down = true; });
-    Frame();
-    return true;
-  }
-  if (c.name == "key") {
-    const std::string& k = a[0];
-    std::function<void(engine::InputState&)> edit;
-    if (k == "space" || k == "enter" || k == "return")
-      edit = [](engine::InputState& in) { in.button0Down = true; };
-    else if (k == "escape" || k == "back")
-      edit = [](engine::InputState& in) { in.backDown = true; };
-    else if (k == "up")
-      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Up; };
-    else if (k == "down")
-      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Down; };
-    else if (k == "left")
-      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Left; };
-    else if (k == "right")
-      edit = [](engine::InputState& in) { in.navigate = engine::NavDirection::Right; };
-    else {
-      error = "unknown key '" + k + "' (space, enter, escape, back, up, down, left, right)";
-      return false;
-    }
-    platform_->QueueInput(edit);
-    Frame();
-    return true;
-  }
-  if (c.name == "focus") {
-    engine::NavDirection d;
-    if (a[0] == "up")
-      d = engine::NavDirection::Up;
-    else if (a[0] == "down")
-      d = engine::NavDirection::Down;
-    else if (a[0] == "left")
-      d = engine::NavDirection::Left;
-    else if (a[0] == "right")
-      d = engine::NavDirection::Right;
-    else {
-      error = "focus takes up, down, left or right";
-      return false;
-    }
-    platform_->QueueInput([d](engine::InputState& in) { in.navigate = d; });
-    Frame();
-    return true;
-  }
-  if (c.name == "click") {
-    for (auto* b : engine_->world().FindObjectsOfType<engine::Button>()) {
-      if (b->handlerName != a[0] || !b->isActiveAndEnabled()) continue;
-      b->Click();
-      Frame();
-      return true;
-    }
-    error = "no shown button is bound to '" + a[0] + "' in the scene now";
+  return (this->*(c.rule->run))(c, error);
+}
+
+bool SimRunner::CmdSet(const Command& c, std::string& error) { return ApplySet(c.args[0], c.args[1], error); }
+
+bool SimRunner::CmdLaunch(const Command&, std::string& error) { return Launch(error); }
+
+bool SimRunner::CmdAutoplay(const Command& c, std::string& error) {
+  if (c.args[0] != "on" && c.args[0] != "off") {
+    error = "autoplay takes on or off";
     return false;
   }
-  error = "unknown command '" + c.name + "'";
+  options_.autoplay = c.args[0] == "on";
+  return ConfigureAutoplay(options_.autoplay, options_.difficulty, options_.missRate, error);
+}
+
+bool SimRunner::CmdStore(const Command& c, std::string& error) {
+  const auto& a = c.args;
+  if (engine_) {
+    error = "'store' must come before launch (it plays the part of an earlier launch's saved data)";
+    return false;
+  }
+  // Written straight to the folder the launch will open.
+  if (options_.dataDir.empty()) {
+    tempDir_ = MakeTempDir();
+    options_.dataDir = tempDir_;
+  }
+  engine::SettingsStore store(options_.dataDir);
+  if (a[0] == "int") {
+    long long v;
+    if (!ToInt(a[2], v)) {
+      error = "store int needs a whole number";
+      return false;
+    }
+    store.SetInt(a[1], static_cast<int>(v));
+  } else if (a[0] == "float") {
+    double v;
+    if (!ToDouble(a[2], v)) {
+      error = "store float needs a number";
+      return false;
+    }
+    store.SetFloat(a[1], static_cast<float>(v));
+  } else if (a[0] == "text") {
+    store.SetString(a[1], a[2]);
+  } else {
+    error = "store takes int, float or text";
+    return false;
+  }
+  return store.Save();
+}
+
+bool SimRunner::CmdQuit(const Command&, std::string&) {
+  quit_ = true;
+  return true;
+}
+
+bool SimRunner::CmdFrames(const Command& c, std::string& error) {
+  long long n;
+  if (!ToInt(c.args[0], n) || n < 0) {
+    error = "frames takes a whole number";
+    return false;
+  }
+  for (long long i = 0; i < n && !quit_; ++i) Frame();
+  return true;
+}
+
+bool SimRunner::CmdSeconds(const Command& c, std::string& error) {
+  double s;
+  if (!ToDouble(c.args[0], s) || s < 0) {
+    error = "seconds takes a number";
+    return false;
+  }
+  const double until = engine_->time().unscaledTime + s - 1e-9;
+  while (engine_->time().unscaledTime < until && !quit_) Frame();
+  return true;
+}
+
+bool SimRunner::CmdTap(const Command&, std::string&) {
+  // Down in one frame, up in the next, in the middle of the screen.
+  const engine::Vec2 centre = platform_->DisplaySize() * 0.5f;
+  platform_->QueueInput([centre](engine::InputState& in) {
+    in.mouseDown = true;
+    in.mouseHeld = true;
+    in.mousePosition = centre;
+  });
+  platform_->QueueInput([centre](engine::InputState& in) {
+    in.mouseUp = true;
+    in.mouseHeld = false;
+    in.mousePosition = centre;
+  });
+  Frame();
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdPress(const Command& c, std::string& error) {
+  if (!c.args.empty()) return PressNamed(c.args[0], error);
+  // `press` and `submit`: button 0, which also presses the focused button.
+  platform_->QueueInput([](engine::InputState& in) { in.button0Down = true; });
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdKey(const Command& c, std::string& error) {
+  const std::string& k = c.args[0];
+  std::function<void(engine::InputState&)> edit;
+  if (k == "space" || k == "enter" || k == "return")
+    edit = [](engine::InputState& in) { in.button0Down = true; };
+  else if (k == "escape" || k == "back")
+    edit = [](engine::InputState& in) { in.backDown = true; };
+  else if (const auto d = ToDirection(k))
+    edit = [d = *d](engine::InputState& in) { in.navigate = d; };
+  else {
+    error = "unknown key '" + k + "' (space, enter, escape, back, up, down, left, right)";
+    return false;
+  }
+  platform_->QueueInput(edit);
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdFocus(const Command& c, std::string& error) {
+  const auto d = ToDirection(c.args[0]);
+  if (!d) {
+    error = "focus takes up, down, left or right";
+    return false;
+  }
+  platform_->QueueInput([d = *d](engine::InputState& in) { in.navigate = d; });
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdClick(const Command& c, std::string& error) {
+  for (auto* b : engine_->world().FindObjectsOfType<engine::Button>()) {
+    if (b->handlerName != c.args[0] || !b->isActiveAndEnabled()) continue;
+    b->Click();
+    Frame();
+    return true;
+  }
+  error = "no shown button is bound to '" + c.args[0] + "' in the scene now";
   return false;
 }
 
@@ -337,7 +364,7 @@ int SimRunner::Run() {
     std::stringstream text;
     text << in.rdbuf();
     std::optional<ParseError> parseError;
-    commands = ParseScenario(text.str(), parseError);
+    commands = ParseScenario(text.str(), Commands(), parseError);
     if (parseError) {
       std::fprintf(stderr, "shapegate-sim: %s:%d: %s\n", options_.scenarioPath.c_str(), parseError->line,
                    parseError->message.c_str());

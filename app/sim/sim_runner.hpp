@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +42,23 @@ class SimRunner {
   explicit SimRunner(Options options);
   ~SimRunner();
   int Run();
+  // The scenario language: read by ParseScenario, run by Execute.
+  static std::span<const CommandRule> Commands();
 
  private:
   bool Execute(const Command& c, std::string& error);
+  bool CmdSet(const Command& c, std::string& error);
+  bool CmdStore(const Command& c, std::string& error);
+  bool CmdLaunch(const Command& c, std::string& error);
+  bool CmdFrames(const Command& c, std::string& error);
+  bool CmdSeconds(const Command& c, std::string& error);
+  bool CmdTap(const Command& c, std::string& error);
+  bool CmdPress(const Command& c, std::string& error);
+  bool CmdKey(const Command& c, std::string& error);
+  bool CmdFocus(const Command& c, std::string& error);
+  bool CmdClick(const Command& c, std::string& error);
+  bool CmdAutoplay(const Command& c, std::string& error);
+  bool CmdQuit(const Command& c, std::string& error);
   bool Launch(std::string& error);
   bool ApplySet(const std::string& name, const std::string& value, std::string& error);
   bool Until(const Command& c, std::string& error);

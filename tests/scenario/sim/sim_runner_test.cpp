@@ -75,6 +75,9 @@ TEST(SimRunner, ABadCommandStopsWithItsLineAndANonZeroExit) {
       {"launch\nframes 3\nclick OnClickNothing\n", 3, "OnClickNothing"},
       {"launch\nuntil scene=Nowhere timeout 0.3\n", 2, "timed out"},
       {"launch\nset FIRETV true\n", 2, "before launch"},
+      {"launch\ntap twice\n", 2, "'tap' takes 0 argument(s), got 1"},
+      {"store int savedFirstRun\n", 1, "'store' takes 3 argument(s), got 2"},
+      {"launch\nuntil scene=Game timeout\n", 2, "until takes KIND[=VALUE] [timeout SECONDS]"},
   };
   for (const auto& c : cases) {
     const auto r = RunSim({}, c.scenario, 30);
