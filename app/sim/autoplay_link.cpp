@@ -1,23 +1,18 @@
 #include "autoplay_link.hpp"
 
+#include "core/difficulty.hpp"
 #include "gameplay/autoplay_bot.hpp"
 
 namespace sim {
 
 bool ConfigureAutoplay(bool enabled, const std::string& difficulty, double missRate, std::string& error) {
-  game::Difficulties d;
-  if (difficulty == "Easy")
-    d = game::Difficulties::Easy;
-  else if (difficulty == "Normal")
-    d = game::Difficulties::Normal;
-  else if (difficulty == "Extreme")
-    d = game::Difficulties::Extreme;
-  else {
+  const game::DifficultyRow* row = game::FindDifficultyNamed(difficulty);
+  if (!row) {
     error = "unknown difficulty " + difficulty;
     return false;
   }
   game::AutoplayConfig::enabled = enabled;
-  game::AutoplayConfig::difficulty = d;
+  game::AutoplayConfig::difficulty = row->difficulty;
   game::AutoplayConfig::missRate = static_cast<float>(missRate);
   return true;
 }

@@ -106,9 +106,6 @@ class GlobalVars : public engine::Component {
   void SaveHighScores();
   static std::string SaveToJSON(int index, int score);
   void CheckScores(int score);
-  // A run starts: counts the play, reports the gameplay screen and saves the state, which is
-  // when settings changed since the last save reach the disk.
-  void RecordRunStart();
   // The table of a difficulty; null for a value outside the three.
   std::array<int, 4>* ScoresFor(Difficulties difficulty);
 

@@ -1,6 +1,7 @@
 // Saving and loading the global state and the three local top-score tables.
 #include <nlohmann/json.hpp>
 
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "core/settings_keys.hpp"
 #include "core/top_scores_text.hpp"
@@ -13,25 +14,11 @@ namespace {
 
 engine::SettingsStore& Store() { return engine::Engine::Current().store(); }
 
-struct Table {
-  const char* key;
-  std::array<int, 4> GlobalVars::*scores;
-};
-constexpr Table kTables[] = {
-    {keys::kEasyScores, &GlobalVars::EasyScores},
-    {keys::kNormalScores, &GlobalVars::NormalScores},
-    {keys::kExtremeScores, &GlobalVars::ExtremeScores},
-};
-
 }  // namespace
 
 std::array<int, 4>* GlobalVars::ScoresFor(Difficulties difficulty) {
-  switch (difficulty) {
-    case Difficulties::Easy: return &EasyScores;
-    case Difficulties::Normal: return &NormalScores;
-    case Difficulties::Extreme: return &ExtremeScores;
-  }
-  return nullptr;
+  const DifficultyRow* row = FindDifficulty(difficulty);
+  return row ? &(this->*(row->topScores)) : nullptr;
 }
 
 void GlobalVars::LoadData() {
@@ -76,32 +63,32 @@ std::string GlobalVars::SaveToJSON(int index, int score) {
 }
 
 void GlobalVars::SaveHighScores() {
-  for (const auto& table : kTables) {
+  for (const DifficultyRow& table : DifficultyRows()) {
     std::string text = "{\"";
-    text += table.key;
+    text += table.topScoresKey;
     text += "\":[";
-    const auto& scores = this->*(table.scores);
+    const auto& scores = this->*(table.topScores);
     for (int i = 0; i < 4; ++i) {
       if (i) text += ',';
       text += SaveToJSON(i, scores[static_cast<std::size_t>(i)]);
     }
     text += "]}";
-    Store().SetString(table.key, text);
+    Store().SetString(table.topScoresKey, text);
   }
   Store().Save();
 }
 
 void GlobalVars::LoadHighScores() {
-  for (const auto& table : kTables) {
-    auto& scores = this->*(table.scores);
-    const std::string text = Store().GetString(table.key, keys::kNoScores);
+  for (const DifficultyRow& table : DifficultyRows()) {
+    auto& scores = this->*(table.topScores);
+    const std::string text = Store().GetString(table.topScoresKey, keys::kNoScores);
     if (text == keys::kNoScores) {
       scores = {0, 0, 0, 0};
       continue;
     }
     // Only SaveHighScores writes these texts; anything else is read as far as it is sound.
     std::string warning;
-    ReadTopScoresText(text, table.key, scores, &warning);
+    ReadTopScoresText(text, table.topScoresKey, scores, &warning);
     if (!warning.empty()) engine::Log::Warning(warning);
   }
 }

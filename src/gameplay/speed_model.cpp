@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 
 namespace game::speed_model {
@@ -12,51 +13,40 @@ const T* Entry(const std::vector<T>& table, int i) {
   return i >= 0 && i < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(i)] : nullptr;
 }
 
-bool IsEasyOrExtreme(Difficulties d) { return d == Difficulties::Easy || d == Difficulties::Extreme; }
+// The start check a run has: its row's, except on the tables of a high best, which have none.
+StartCheck ActiveStartCheck(const DifficultyRow& row, bool past20) {
+  return past20 && row.speedsPast20 ? StartCheck::None : row.startCheck;
+}
 
-// The start check of a Normal run on Speeds (not Speeds20): the first step at a fixed score.
-bool NormalStartCheck(Difficulties d, bool past20) { return d == Difficulties::Normal && !past20; }
+const SpeedTables& TablesOf(const DifficultyRow& row, bool past20) {
+  return past20 && row.speedsPast20 ? *row.speedsPast20 : row.speeds;
+}
 
 }  // namespace
 
 Tables TablesFor(const GlobalVars& g, Difficulties difficulty, bool scorePast20) {
-  switch (difficulty) {
-    case Difficulties::Easy: return {&g.EasySpeeds, &g.EasySpeedMilestones, "EasySpeeds", "EasySpeedMilestones"};
-    case Difficulties::Extreme:
-      return {&g.ExtremeSpeeds, &g.ExtremeSpeedMilestones, "ExtremeSpeeds", "ExtremeSpeedMilestones"};
-    case Difficulties::Normal: break;
-  }
-  if (scorePast20) return {&g.Speeds20, &g.Speed20Milestones, "Speeds20", "Speed20Milestones"};
-  return {&g.Speeds, &g.SpeedMilestones, "Speeds", "SpeedMilestones"};
+  const SpeedTables& t = TablesOf(DifficultyOrNormal(difficulty), scorePast20);
+  return {&(g.*t.speeds), &(g.*t.milestones), t.speedsName, t.milestonesName};
 }
 
 bool ScorePast20(const GlobalVars& g, int best) { return best >= g.NewSpeedsThreshold; }
 
 Start StartSpeed(const GlobalVars& g, Difficulties difficulty, int best, bool scorePast20) {
+  const DifficultyRow& row = DifficultyOrNormal(difficulty);
+  const std::vector<float>& speeds = g.*row.speeds.speeds;
   Start s;
-  switch (difficulty) {
-    case Difficulties::Extreme:
-      s.speed = Entry(g.ExtremeSpeeds, 0);
-      if (!s.speed) s.missingTable = "ExtremeSpeeds";
-      return s;
-    case Difficulties::Easy:
-      s.speed = Entry(g.EasySpeeds, 0);
-      if (!s.speed) s.missingTable = "EasySpeeds";
-      return s;
-    case Difficulties::Normal: break;
-  }
-  if (scorePast20) {
-    s.speed = Entry(g.Speeds20, 0);
-    // Without a Speeds20 table the fastest Speeds entry starts the run.
-    if (!s.speed) s.speed = Entry(g.Speeds, static_cast<int>(g.Speeds.size()) - 1);
-    if (!s.speed) s.missingTable = "Speeds";
+  if (scorePast20 && row.speedsPast20) {
+    s.speed = Entry(g.*row.speedsPast20->speeds, 0);
+    // Without its own table the fastest entry of the first one starts the run.
+    if (!s.speed) s.speed = Entry(speeds, static_cast<int>(speeds.size()) - 1);
+    if (!s.speed) s.missingTable = row.speeds.speedsName;
     return s;
   }
-  // A best of 10 (a fixed number) starts one step faster.
-  const int i = best < 10 ? 0 : 1;
-  s.speed = Entry(g.Speeds, i);
+  // A best of 10 (a fixed number) starts one step faster where the row says so.
+  const int i = row.startsFasterWithBest && best >= 10 ? 1 : 0;
+  s.speed = Entry(speeds, i);
   if (!s.speed) {
-    s.missingTable = "Speeds";
+    s.missingTable = row.speeds.speedsName;
     s.missingEntry = i;
   }
   return s;
@@ -64,6 +54,7 @@ Start StartSpeed(const GlobalVars& g, Difficulties difficulty, int best, bool sc
 
 Outcome OnPoint(const GlobalVars& g, Difficulties d, bool past20, State& s) {
   s.scoreCount += 1;
+  const StartCheck check = ActiveStartCheck(DifficultyOrNormal(d), past20);
   const Tables t = TablesFor(g, d, past20);
   const std::vector<float>& S = *t.speeds;
   if (s.speedIndex >= static_cast<int>(S.size())) return {Rule::TableUsedUp, 0.0f, s.speedIndex};
@@ -73,9 +64,9 @@ Outcome OnPoint(const GlobalVars& g, Difficulties d, bool past20, State& s) {
     s.speedIndex += 1;
     return o;
   };
-  if (NormalStartCheck(d, past20)) {
+  if (check == StartCheck::FirstStep) {
     if (s.scoreCount >= g.StartingScoreThreshold && !s.CheckedStartSpeed) return step();
-  } else if (IsEasyOrExtreme(d)) {
+  } else if (check == StartCheck::Reapply) {
     if (s.speedIndex >= g.StartingScoreThreshold && s.scoreCount >= 11 && !s.CheckedStartSpeed) {
       s.CheckedStartSpeed = true;
       return {Rule::Reapply, S[static_cast<std::size_t>(s.speedIndex - 1)], s.speedIndex - 1};
@@ -87,14 +78,14 @@ Outcome OnPoint(const GlobalVars& g, Difficulties d, bool past20, State& s) {
   } else {
     o = {Rule::NoMilestone, 0.0f, s.speedIndex};
   }
-  if (IsEasyOrExtreme(d) && s.scoreCount >= 11) s.CheckedStartSpeed = true;
+  if (check == StartCheck::Reapply && s.scoreCount >= 11) s.CheckedStartSpeed = true;
   return o;
 }
 
 int NextScoreThatActs(const GlobalVars& g, Difficulties d, bool past20, const State& s) {
   const int next = s.scoreCount + 1;
   // A start check still to come acts on every point until it is settled.
-  if (!s.CheckedStartSpeed && (NormalStartCheck(d, past20) || IsEasyOrExtreme(d))) return next;
+  if (!s.CheckedStartSpeed && ActiveStartCheck(DifficultyOrNormal(d), past20) != StartCheck::None) return next;
   const Tables t = TablesFor(g, d, past20);
   if (const int* milestone = Entry(*t.milestones, s.speedIndex)) return std::max(next, *milestone);
   return next;

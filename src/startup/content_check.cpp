@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/build_settings.hpp"
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/net/link_policy.hpp"
 #include "gameplay/speed_model.hpp"
@@ -353,7 +354,7 @@ SpeedProgression Simulate(const GlobalVars& g, Difficulties d, int best, std::st
   p.difficulty = d;
   p.best = best;
   // Only Normal runs read the best score (the other difficulties' tables do not depend on it).
-  const bool past20 = d == Difficulties::Normal && speed_model::ScorePast20(g, best);
+  const bool past20 = DifficultyOrNormal(d).speedsPast20 && speed_model::ScorePast20(g, best);
   const speed_model::Start start = speed_model::StartSpeed(g, d, best, past20);
   p.hasStart = start.speed != nullptr;
   if (start.speed) p.start = *start.speed;

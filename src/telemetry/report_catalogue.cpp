@@ -1,5 +1,6 @@
 #include "telemetry/report_catalogue.hpp"
 
+#include "core/difficulty.hpp"
 #include "engine/core/log.hpp"
 #include "telemetry/adjust.hpp"
 #include "telemetry/attribution_slots.hpp"
@@ -45,7 +46,7 @@ void ReportCatalogue<Sink>::reportGameplayExtremeScreen() {
 }
 template <class Sink>
 void ReportCatalogue<Sink>::reportGameplayUnlockedScreen() {
-  Sink::reportScreen("Gameplay Unlocked " + ReportTexts::DifficultyName());
+  Sink::reportScreen(ReportTexts::Difficulty().unlockedScreen);
 }
 template <class Sink>
 void ReportCatalogue<Sink>::reportVersionScreen() {
@@ -123,7 +124,7 @@ void ReportCatalogue<Sink>::reportResultsBannerEvent(const std::string& url) {
 }
 template <class Sink>
 void ReportCatalogue<Sink>::reportGameOver() {
-  Sink::reportEvent("Game Over " + ReportTexts::DifficultyName(), ReportTexts::LastScore(), ReportTexts::BestScore());
+  Sink::reportEvent(ReportTexts::Difficulty().gameOverEvent, ReportTexts::LastScore(), ReportTexts::BestScore());
 }
 template <class Sink>
 void ReportCatalogue<Sink>::reportVersionButtonEvent() {

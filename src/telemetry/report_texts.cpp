@@ -1,5 +1,6 @@
 #include "telemetry/report_texts.hpp"
 
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/engine.hpp"
 #include "util/util.hpp"
@@ -27,25 +28,13 @@ std::string ReportTexts::Launches() { return "Total launches: " + std::to_string
 
 std::string ReportTexts::LastScore() { return "Last Score: " + std::to_string(HasStore() ? Util::GetLastScore() : 0); }
 
-int ReportTexts::BestScoreOf(Difficulties difficulty) {
-  if (!HasStore()) return 0;
-  switch (difficulty) {
-    case Difficulties::Easy: return Util::GetEasyBestScore();
-    case Difficulties::Normal: return Util::GetBestScore();
-    case Difficulties::Extreme: return Util::GetExtremeBestScore();
-  }
-  return 0;
-}
+int ReportTexts::BestScoreOf(Difficulties difficulty) { return HasStore() ? Util::GetBestScoreOf(difficulty) : 0; }
 
 std::string ReportTexts::BestScore() { return "Best Score: " + std::to_string(BestScoreOf(State().Difficulty)); }
 
-std::string ReportTexts::DifficultyName(Difficulties difficulty) {
-  switch (difficulty) {
-    case Difficulties::Easy: return "Easy";
-    case Difficulties::Extreme: return "Extreme";
-    default: return "Normal";
-  }
-}
+std::string ReportTexts::DifficultyName(Difficulties difficulty) { return DifficultyOrNormal(difficulty).name; }
+
+const DifficultyRow& ReportTexts::Difficulty() { return DifficultyOrNormal(State().Difficulty); }
 
 int ReportTexts::DEFAULTVERSIONUMBER() { return State().DEFAULTVERSIONUMBER; }
 

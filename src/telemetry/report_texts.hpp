@@ -5,6 +5,8 @@
 
 namespace game {
 
+struct DifficultyRow;
+
 // The info texts the reports carry, built from the global state and the stored scores at the
 // moment of the report. Numbers are plain decimal.
 class ReportTexts {
@@ -19,6 +21,8 @@ class ReportTexts {
   static std::string DifficultyName();  // of the current difficulty
   static std::string DifficultyName(Difficulties difficulty);  // "Easy", "Extreme", "Normal" for any other
   static int BestScoreOf(Difficulties difficulty);
+  // The row of the current difficulty (Normal's outside the three), with its report texts.
+  static const DifficultyRow& Difficulty();
   static int DEFAULTVERSIONUMBER();  // this build's number
   static int versionNumber();        // the lowest build the server accepts
 };

@@ -1,5 +1,6 @@
 #include "ui/menu_driver.hpp"
 
+#include "core/difficulty.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/button.hpp"
@@ -73,13 +74,6 @@ void PointerUp(engine::InputState& in, engine::Vec2 at, bool mobile) {
   in.mousePosition = at;
 }
 
-const char* StartButtonFor(Difficulties difficulty) {
-  switch (difficulty) {
-    case Difficulties::Easy: return "PlayEasy";
-    case Difficulties::Extreme: return "PlayExtreme";
-    case Difficulties::Normal: break;
-  }
-  return "PlayNormal";
-}
+const char* StartButtonFor(Difficulties difficulty) { return DifficultyOrNormal(difficulty).startButton; }
 
 }  // namespace game::menu_driver

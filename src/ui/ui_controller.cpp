@@ -2,6 +2,7 @@
 #include "ui/ui_controller.hpp"
 
 #include "core/build_settings.hpp"
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
@@ -90,7 +91,7 @@ void UIController::OnEnable() {
   ApplyLanguage(g ? static_cast<int>(g->Language) : 0);
   ShowSoundRow();
   if (g && g->musicOn) {
-    if (auto* audio = AudioManager::Instance()) audio->PlayMusic(static_cast<int>(g->Difficulty), true);
+    if (auto* audio = AudioManager::Instance()) audio->PlayMusic(MusicTrackOf(g->Difficulty), true);
   } else if (auto* audio = AudioManager::Instance()) {
     audio->StopMusic();
   }

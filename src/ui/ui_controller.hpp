@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_types.hpp"
 #include "engine/core/event.hpp"
 #include "engine/math/types.hpp"
 #include "engine/routine/routine.hpp"
@@ -23,6 +24,7 @@ class Text;
 namespace game {
 
 class GameManager;
+enum class RunStartPath;
 
 // Index of every screen in UIController::Screens; the list holds them in exactly this order,
 // with a placeholder at each slot the game does not show.
@@ -156,7 +158,8 @@ class UIController : public engine::Component {
   void OnClickPauseClose();
   void OnClickFacebook();
 
-  // Starting a run (ui_run_start.cpp).
+  // Starting a run (ui_run_start.cpp): every way in is StartRun, with its own order of steps.
+  void StartRun(Difficulties difficulty, RunStartPath path);
   void OnClickPlay();
   void OnClickPlayEasy();
   void OnClickExtreme();

@@ -48,13 +48,7 @@ void UIController::ShowResults() {
   engine::ShowScreen(TutorialImage, false);
 
   const int last = Util::GetLastScore();
-  int best = 0;
-  switch (g ? g->Difficulty : Difficulties::Normal) {
-    case Difficulties::Extreme: best = Util::GetExtremeBestScore(); break;
-    case Difficulties::Easy: best = Util::GetEasyBestScore(); break;
-    case Difficulties::Normal: best = Util::GetBestScore(); break;
-    default: best = 0; break;
-  }
+  const int best = Util::GetBestScoreOf(g ? g->Difficulty : Difficulties::Normal);
   Write(ScoreText, Util::ScoreText + ": " + std::to_string(last));
   Write(BestText, Util::BestText + ": " + std::to_string(best));
   // The best already counts this run, so equal is the new best.

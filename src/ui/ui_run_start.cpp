@@ -1,4 +1,5 @@
 // The difficulty buttons of the main menu and the replay button of the results screen.
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/event_system.hpp"
@@ -8,21 +9,50 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/run_start.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace game {
 namespace {
 
-void PlayMusic(const GlobalVars& g) {
-  if (auto* audio = AudioManager::Instance()) audio->PlayMusic(static_cast<int>(g.Difficulty), true);
-}
+using S = RunStartStep;
 
-void ReportPlay() {
-  GoogleAnalyticsController::reportPlayButtonEvent();
-  FCMController::reportPlayButtonEvent();
-}
+// Each button has kept its own order since the game began; the reports and saves a dashboard
+// or a test sees depend on it, so it stays as it is, one list per button.
+constexpr RunStartStep kNormal[] = {S::CountPlay,      S::SetDifficulty, S::RecordRunStart, S::PlayMusic,
+                                    S::AnimateOut,     S::ResetSpeed,    S::ShowTutorial,   S::InGameplay,
+                                    S::HideMainBanner, S::ReportPlay};
+constexpr RunStartStep kEasy[] = {S::CountPlay,  S::SetDifficulty, S::PlayMusic,  S::AnimateOut,     S::RecordRunStart,
+                                  S::ResetSpeed, S::ShowTutorial,  S::InGameplay, S::HideMainBanner, S::ReportPlay};
+constexpr RunStartStep kExtreme[] = {S::CountPlay,  S::SetDifficulty,  S::RecordRunStart, S::ReportExtreme,
+                                     S::PlayMusic,  S::AnimateOut,     S::ResetSpeed,     S::ShowTutorial,
+                                     S::InGameplay, S::HideMainBanner, S::ReportPlay};
+// The same difficulty as the run just played; its speed was reset at that run's game over.
+constexpr RunStartStep kReplay[] = {S::LeaveResults, S::RecordRunStart, S::PlayMusic,   S::AnimateOut,
+                                    S::ShowTutorial, S::HideMainBanner, S::ReportReplay};
+
+struct MenuOrder {
+  Difficulties difficulty;
+  std::span<const RunStartStep> steps;
+};
+constexpr MenuOrder kMenuOrders[] = {
+    {Difficulties::Easy, kEasy}, {Difficulties::Normal, kNormal}, {Difficulties::Extreme, kExtreme}};
 
 }  // namespace
+
+std::span<const RunStartStep> RunStartSteps(Difficulties difficulty, RunStartPath path) {
+  if (path == RunStartPath::Replay) return kReplay;
+  for (const MenuOrder& order : kMenuOrders)
+    if (order.difficulty == difficulty) return order.steps;
+  return {};
+}
+
+void RecordRunStart(GlobalVars& g) {
+  g.TotalPlays += 1;
+  GoogleAnalyticsController::reportGameplayUnlockedScreen();
+  FCMController::reportGameplayUnlockedScreen();
+  g.SaveData();
+}
 
 bool UIController::ClaimRunStart() {
   if (runStarted_ || !GlobalVars::Instance()) return false;
@@ -33,67 +63,52 @@ bool UIController::ClaimRunStart() {
   return true;
 }
 
-void UIController::OnClickPlay() {
+void UIController::StartRun(Difficulties difficulty, RunStartPath path) {
   if (!ClaimRunStart()) return;
   GlobalVars& g = *GlobalVars::Instance();
-  g.TotalPlays += 1;
-  g.Difficulty = Difficulties::Normal;
-  g.RecordRunStart();
-  PlayMusic(g);
-  DOAnimOUT();
-  if (Gman) Gman->ResetSpeed();
-  ShowTutorial();
-  g.GamePauseState = PauseState::InGameplay;
-  HideMainBanner();
-  ReportPlay();
+  for (const RunStartStep step : RunStartSteps(difficulty, path)) {
+    switch (step) {
+      case S::LeaveResults:
+        if (BestTextHighlight) BestTextHighlight->Stop();
+        engine::ShowScreen(Screen(ScreenType::Results), false);
+        g.InResults = false;
+        break;
+      case S::CountPlay: g.TotalPlays += 1; break;
+      case S::SetDifficulty: g.Difficulty = difficulty; break;
+      case S::RecordRunStart: RecordRunStart(g); break;
+      case S::PlayMusic:
+        if (auto* audio = AudioManager::Instance()) audio->PlayMusic(MusicTrackOf(g.Difficulty), true);
+        break;
+      case S::AnimateOut: DOAnimOUT(); break;
+      case S::ResetSpeed:
+        if (Gman) Gman->ResetSpeed();
+        break;
+      case S::ShowTutorial: ShowTutorial(); break;
+      case S::InGameplay: g.GamePauseState = PauseState::InGameplay; break;
+      case S::HideMainBanner: HideMainBanner(); break;
+      case S::ReportExtreme:
+        GoogleAnalyticsController::reportGameplayExtremeScreen();
+        FCMController::reportGameplayExtremeScreen();
+        break;
+      case S::ReportPlay:
+        GoogleAnalyticsController::reportPlayButtonEvent();
+        FCMController::reportPlayButtonEvent();
+        break;
+      case S::ReportReplay:
+        GoogleAnalyticsController::reportReplayButtonEvent();
+        FCMController::reportReplayButtonEvent();
+        break;
+    }
+  }
 }
 
-void UIController::OnClickPlayEasy() {
-  if (!ClaimRunStart()) return;
-  GlobalVars& g = *GlobalVars::Instance();
-  g.TotalPlays += 1;
-  g.Difficulty = Difficulties::Easy;
-  PlayMusic(g);
-  DOAnimOUT();
-  g.RecordRunStart();
-  if (Gman) Gman->ResetSpeed();
-  ShowTutorial();
-  g.GamePauseState = PauseState::InGameplay;
-  HideMainBanner();
-  ReportPlay();
-}
-
-void UIController::OnClickExtreme() {
-  if (!ClaimRunStart()) return;
-  GlobalVars& g = *GlobalVars::Instance();
-  g.TotalPlays += 1;
-  g.Difficulty = Difficulties::Extreme;
-  g.RecordRunStart();
-  GoogleAnalyticsController::reportGameplayExtremeScreen();
-  FCMController::reportGameplayExtremeScreen();
-  PlayMusic(g);
-  DOAnimOUT();
-  if (Gman) Gman->ResetSpeed();
-  ShowTutorial();
-  g.GamePauseState = PauseState::InGameplay;
-  HideMainBanner();
-  ReportPlay();
-}
+void UIController::OnClickPlay() { StartRun(Difficulties::Normal, RunStartPath::MainMenu); }
+void UIController::OnClickPlayEasy() { StartRun(Difficulties::Easy, RunStartPath::MainMenu); }
+void UIController::OnClickExtreme() { StartRun(Difficulties::Extreme, RunStartPath::MainMenu); }
 
 void UIController::OnClickResultsPlay() {
-  if (!ClaimRunStart()) return;
-  GlobalVars& g = *GlobalVars::Instance();
-  if (BestTextHighlight) BestTextHighlight->Stop();
-  engine::ShowScreen(Screen(ScreenType::Results), false);
-  g.InResults = false;
-  // Same difficulty as the run just played; the speed was reset at its game over.
-  g.RecordRunStart();
-  PlayMusic(g);
-  DOAnimOUT();
-  ShowTutorial();
-  HideMainBanner();
-  GoogleAnalyticsController::reportReplayButtonEvent();
-  FCMController::reportReplayButtonEvent();
+  const GlobalVars* g = GlobalVars::Instance();
+  StartRun(g ? g->Difficulty : Difficulties::Normal, RunStartPath::Replay);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Languages, background colours and button colour sets, sound and music, the more-games
 // banners and the store page.
 #include "core/build_settings.hpp"
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/render/camera.hpp"
@@ -182,7 +183,7 @@ void UIController::OnMusicClicked() {
   g->PutSettings();
   if (auto* audio = AudioManager::Instance()) {
     if (g->musicOn)
-      audio->PlayMusic(static_cast<int>(g->Difficulty), true);
+      audio->PlayMusic(MusicTrackOf(g->Difficulty), true);
     else
       audio->StopMusic();
   }

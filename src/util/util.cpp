@@ -1,5 +1,6 @@
 #include "util/util.hpp"
 
+#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -14,17 +15,17 @@ int Util::GetEasyBestScore() { return Store().GetInt(easybestScore, 0); }
 int Util::GetExtremeBestScore() { return Store().GetInt(extremebestScore, 0); }
 int Util::GetLastScore() { return Store().GetInt(lastScore, 0); }
 
+int Util::GetBestScoreOf(Difficulties difficulty) {
+  const DifficultyRow* row = FindDifficulty(difficulty);
+  return row ? Store().GetInt(row->bestScoreKey, 0) : 0;
+}
+
 void Util::SetLastScore(int score) {
   Store().SetInt(lastScore, score);
   const GlobalVars* g = GlobalVars::Instance();
   const Difficulties d = g ? g->Difficulty : Difficulties::Easy;
-  if (d == Difficulties::Extreme) {
-    if (GetExtremeBestScore() < score) Store().SetInt(extremebestScore, score);
-  } else if (d == Difficulties::Easy) {
-    if (GetEasyBestScore() < score) Store().SetInt(easybestScore, score);
-  } else if (d == Difficulties::Normal) {
-    if (GetBestScore() < score) Store().SetInt(bestScore, score);
-  }
+  if (const DifficultyRow* row = FindDifficulty(d))
+    if (GetBestScoreOf(d) < score) Store().SetInt(row->bestScoreKey, score);
   Store().Save();
 }
 

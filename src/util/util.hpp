@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/game_types.hpp"
+
 namespace game {
 
 // Class-wide helpers of the game scene: stored scores, the results flag carried across a
@@ -22,6 +24,8 @@ class Util {
   static int GetEasyBestScore();
   static int GetExtremeBestScore();
   static int GetLastScore();
+  // The stored best of a difficulty; 0 for a value outside the three.
+  static int GetBestScoreOf(Difficulties difficulty);
   static void SetLastScore(int score);
   static void ResetScores();
   static void SetText(LanguageType lang);
