@@ -1,7 +1,5 @@
 #include "engine/net/http_client.hpp"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/net/curl_library.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/net/transport.hpp"
 
@@ -26,7 +25,7 @@ void InitCurlOnce() {
 }
 
 bool HttpClient::ResolvesInBackground() {
-  return (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
+  return (Curl().VersionInfo(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
 }
 
 namespace {
@@ -46,7 +45,7 @@ struct HttpClient::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);  // already removed from the multi handle
+    if (easy) Curl().EasyCleanup(easy);  // already removed from the multi handle
   }
 
   // The size cap lives here, not in CURLOPT_MAXFILESIZE: libcurl 7.88 does not stop a chunked
@@ -82,7 +81,7 @@ struct HttpClient::Transfer {
         return detail.starts_with("Operation too slow") ? "timeout (transfer too slow)" : "timeout";
       case CURLE_COULDNT_CONNECT: {
         long osErrno = 0;
-        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        Curl().EasyGetinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
         return osErrno == ECONNREFUSED ? "connection refused" : "could not connect";
       }
       case CURLE_COULDNT_RESOLVE_HOST: return "could not resolve host";
@@ -99,7 +98,7 @@ struct HttpClient::Transfer {
       case CURLE_PEER_FAILED_VERIFICATION: return "TLS certificate not trusted";
       case CURLE_SSL_CONNECT_ERROR: return "TLS handshake failed";
       case CURLE_WEIRD_SERVER_REPLY: return "bad reply from server";
-      default: return std::string("download failed: ") + curl_easy_strerror(code);
+      default: return std::string("download failed: ") + Curl().EasyStrerror(code);
     }
   }
 };
@@ -115,10 +114,18 @@ void TraceEnd(const std::string& url, int status, const std::string& error) {
 }  // namespace
 
 HttpClient::HttpClient(std::size_t maxInFlight, std::size_t maxQueued)
-    : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) Log::Error("HTTP client: libcurl multi handle could not be made; every request will fail");
+    : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {}
+
+// libcurl is loaded with the first request, not with the client: the client is made with the
+// loading picture, and the first request goes out a frame later.
+bool HttpClient::Ready() {
+  if (!multiTried_) {
+    multiTried_ = true;
+    InitCurlOnce();
+    multi_ = Curl().MultiInit();
+    if (!multi_) Log::Error("HTTP client: libcurl multi handle could not be made; every request will fail");
+  }
+  return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
@@ -126,7 +133,7 @@ HttpClient::~HttpClient() {
   for (auto& t : active_) {
     if (auto request = t->request.lock()) Complete(*request, 0, "cancelled", {});
     TraceEnd(t->url, 0, "cancelled");
-    curl_multi_remove_handle(AsMulti(multi_), t->easy);
+    Curl().MultiRemoveHandle(AsMulti(multi_), t->easy);
   }
   active_.clear();
   for (auto& w : queue_) {
@@ -134,7 +141,7 @@ HttpClient::~HttpClient() {
     TraceEnd(w.url, 0, "cancelled");
   }
   queue_.clear();
-  if (multi_) curl_multi_cleanup(AsMulti(multi_));
+  if (multi_) Curl().MultiCleanup(AsMulti(multi_));
 }
 
 void HttpClient::Complete(HttpRequest& request, int status, std::string error, std::string body) {
@@ -154,7 +161,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpLimits limits)
     return request;
   };
   if (!IsSafeWebLink(url)) return failNow("not an http(s) URL");
-  if (!multi_) return failNow("HTTP client not available");
+  if (!Ready()) return failNow("HTTP client not available");
   Waiting waiting{request, std::move(url), limits};
   if (active_.size() < maxInFlight_) {
     Start(std::move(waiting));
@@ -177,11 +184,11 @@ bool HttpClient::Start(Waiting waiting) {
   t->request = waiting.request;
   t->url = std::move(waiting.url);
   t->limits = waiting.limits;
-  t->easy = curl_easy_init();
+  t->easy = Curl().EasyInit();
 
   bool ok = t->easy != nullptr;
   auto set = [&](CURLoption option, auto value) {
-    if (ok && curl_easy_setopt(t->easy, option, value) != CURLE_OK) ok = false;
+    if (ok && Curl().EasySetopt(t->easy, option, value) != CURLE_OK) ok = false;
   };
   const HttpLimits& l = t->limits;
   set(CURLOPT_URL, t->url.c_str());
@@ -193,7 +200,7 @@ bool HttpClient::Start(Waiting waiting) {
   set(CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
   set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
-  if (ok && curl_multi_add_handle(AsMulti(multi_), t->easy) != CURLM_OK) ok = false;
+  if (ok && Curl().MultiAddHandle(AsMulti(multi_), t->easy) != CURLM_OK) ok = false;
   if (!ok) {
     Complete(*request, 0, "could not start the request", {});
     LogFailure(t->url, "could not start the request");
@@ -229,14 +236,14 @@ void HttpClient::LogFailure(const std::string& url, const std::string& error, co
 }
 
 void HttpClient::Drop(std::size_t activeIndex) {
-  curl_multi_remove_handle(AsMulti(multi_), active_[activeIndex]->easy);
+  Curl().MultiRemoveHandle(AsMulti(multi_), active_[activeIndex]->easy);
   active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(activeIndex));
 }
 
 void HttpClient::Finish(Transfer& t, int curlResult) {
   const auto code = static_cast<CURLcode>(curlResult);
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().EasyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
   if (code != CURLE_OK)
     error = t.Describe(code);
@@ -267,9 +274,9 @@ void HttpClient::OnFrame() {
   if (active_.empty()) return;
 
   int running = 0;
-  curl_multi_perform(AsMulti(multi_), &running);
+  Curl().MultiPerform(AsMulti(multi_), &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(AsMulti(multi_), &left)) {
+  while (CURLMsg* message = Curl().MultiInfoRead(AsMulti(multi_), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;  // read before the handle is removed

@@ -80,6 +80,7 @@ class HttpClient : public FrameService {
     HttpLimits limits;
   };
 
+  bool Ready();
   void StartWaiting();
   bool Start(Waiting waiting);
   void Finish(Transfer& transfer, int curlResult);
@@ -87,7 +88,8 @@ class HttpClient : public FrameService {
   void LogFailure(const std::string& url, const std::string& error, const char* details = "") const;
   static void Complete(HttpRequest& request, int status, std::string error, std::string body);
 
-  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  void* multi_ = nullptr;  // CURLM*, kept out of this header; made with the first request
+  bool multiTried_ = false;
   std::size_t maxInFlight_;
   std::size_t maxQueued_;
   std::vector<std::unique_ptr<Transfer>> active_;

@@ -1,11 +1,10 @@
 #include "engine/net/transport.hpp"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 #include <mutex>
 
 #include "engine/core/log.hpp"
+#include "engine/net/curl_library.hpp"
 
 namespace engine {
 namespace {
@@ -25,18 +24,19 @@ Shared& State() {
 void Transport::Initialise() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // Never cleaned up: another thread (analytics delivery) may still use libcurl at exit.
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl could not be initialised");
-    // Debian's libcurl names both a CA bundle file and a hashed CA folder. With both, libcurl
-    // 7.88 reparses the whole bundle (220 KB, ~25 ms) inside every TLS handshake; the folder
-    // alone is looked up lazily, one small file per handshake.
-    if (CURL* probe = curl_easy_init()) {
+    const CurlLibrary& curl = Curl();  // loads and initialises libcurl
+    // Debian's libcurl names both a CA bundle file and a hashed CA folder. With both, the
+    // OpenSSL build of libcurl 7.88 reparses the whole bundle (220 KB, ~25 ms) inside every
+    // TLS handshake; the folder alone is looked up lazily, one small file per handshake. The
+    // GnuTLS build reads every file of a folder instead, so it keeps its bundle.
+    if (curl.gnutls) return;
+    if (CURL* probe = curl.EasyInit()) {
       char* folder = nullptr;
       std::error_code ec;
-      if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder && *folder &&
+      if (curl.EasyGetinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder && *folder &&
           std::filesystem::is_directory(folder, ec))
         State().systemCaDirectory = folder;
-      curl_easy_cleanup(probe);
+      curl.EasyCleanup(probe);
     }
   });
 }
@@ -51,7 +51,7 @@ bool Transport::Apply(CURL* easy, const HttpLimits& l, const std::string& caOver
   }
   bool ok = easy != nullptr;
   auto set = [&](CURLoption option, auto value) {
-    if (ok && curl_easy_setopt(easy, option, value) != CURLE_OK) ok = false;
+    if (ok && Curl().EasySetopt(easy, option, value) != CURLE_OK) ok = false;
   };
   set(CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a resolver timeout in a game
   // A request that times out or is dropped while its name lookup still runs would otherwise

@@ -1,7 +1,5 @@
 #include "telemetry/analytics_delivery.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -13,6 +11,7 @@
 
 #include "core/build_settings.hpp"
 #include "engine/core/log.hpp"
+#include "engine/net/curl_library.hpp"
 #include "engine/net/transport.hpp"
 #include "telemetry/measurement_protocol.hpp"
 
@@ -86,6 +85,7 @@ struct AnalyticsDelivery::Impl {
   }
 
   void StartLocked();
+  void Wake();  // the worker, out of its wait (once it has its multi handle)
   void Run();
   void TakeBatchLocked(Lane& lane, const Options& o);
   void StartTransfer(Lane& lane, const Options& o, bool quitting, Clock::time_point quitAt);
@@ -113,7 +113,9 @@ struct AnalyticsDelivery::Impl {
   Clock::time_point deadline{};
   bool workerBusy = false;
   std::thread thread;
-  CURLM* multi = nullptr;
+  // Made on the worker, which loads libcurl first; null until then (work queued meanwhile is
+  // taken on the worker's first pass, so it needs no wake-up).
+  std::atomic<CURLM*> multi{nullptr};
   const std::int64_t sessionId;
   std::atomic<bool> quiet{false};
 
@@ -122,9 +124,15 @@ struct AnalyticsDelivery::Impl {
 };
 
 void AnalyticsDelivery::Impl::StartLocked() {
-  engine::Transport::Initialise();
-  multi = curl_multi_init();
-  thread = std::thread([this] { Run(); });
+  thread = std::thread([this] {
+    engine::Transport::Initialise();
+    multi = engine::Curl().MultiInit();
+    Run();
+  });
+}
+
+void AnalyticsDelivery::Impl::Wake() {
+  if (CURLM* m = multi.load()) engine::Curl().MultiWakeup(m);
 }
 
 void AnalyticsDelivery::Impl::TakeBatchLocked(Lane& lane, const Options& o) {
@@ -151,12 +159,12 @@ void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool q
     timeoutMs = std::clamp<long>(static_cast<long>(left), 1, timeoutMs);
   }
   CURL* e = lane.easy;
-  curl_easy_reset(e);
-  curl_easy_setopt(e, CURLOPT_URL, lane.batch.front().target->url.c_str());
-  curl_easy_setopt(e, CURLOPT_POST, 1L);
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, lane.body.c_str());
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(lane.body.size()));
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, lane.headers);
+  engine::Curl().EasyReset(e);
+  engine::Curl().EasySetopt(e, CURLOPT_URL, lane.batch.front().target->url.c_str());
+  engine::Curl().EasySetopt(e, CURLOPT_POST, 1L);
+  engine::Curl().EasySetopt(e, CURLOPT_POSTFIELDS, lane.body.c_str());
+  engine::Curl().EasySetopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(lane.body.size()));
+  engine::Curl().EasySetopt(e, CURLOPT_HTTPHEADER, lane.headers);
   // The collectors answer at once and never redirect; what they answer is not read.
   engine::HttpLimits limits;
   limits.connectTimeoutMs = std::min(static_cast<long>(o.connectTimeout.count()), timeoutMs);
@@ -165,15 +173,15 @@ void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool q
   limits.maxRedirects = 0;
   limits.maxBytes = 64 * 1024;
   engine::Transport::Apply(e, limits);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&lane));
-  if (curl_multi_add_handle(multi, e) == CURLM_OK) lane.inFlight = true;
+  engine::Curl().EasySetopt(e, CURLOPT_WRITEFUNCTION, DiscardBody);
+  engine::Curl().EasySetopt(e, CURLOPT_PRIVATE, static_cast<void*>(&lane));
+  if (engine::Curl().MultiAddHandle(multi, e) == CURLM_OK) lane.inFlight = true;
 }
 
 void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting, const Options& o) {
   long status = 0;
-  curl_easy_getinfo(lane.easy, CURLINFO_RESPONSE_CODE, &status);
-  curl_multi_remove_handle(multi, lane.easy);
+  engine::Curl().EasyGetinfo(lane.easy, CURLINFO_RESPONSE_CODE, &status);
+  engine::Curl().MultiRemoveHandle(multi, lane.easy);
   lane.inFlight = false;
   const std::size_t n = lane.batch.size();
   const std::string name = DeliveryLaneName(lane.id);
@@ -202,19 +210,20 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   for (int i = 1; i < lane.attempts && delay < o.maxBackoff; ++i) delay *= 2;
   delay = std::min(delay, o.maxBackoff);
   lane.nextAttempt = Clock::now() + delay;
-  const std::string reason = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(status);
+  const std::string reason =
+      result != CURLE_OK ? engine::Curl().EasyStrerror(result) : "HTTP " + std::to_string(status);
   Warn("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
        "); retrying in " + std::to_string(delay.count()) + " ms");
 }
 
 void AnalyticsDelivery::Impl::Run() {
   for (Lane& lane : lanes) {
-    lane.easy = curl_easy_init();
-    lane.headers = curl_slist_append(nullptr, lane.id == DeliveryLane::Attribution
-                                                  ? "Content-Type: application/x-www-form-urlencoded"
-                                                  : "Content-Type: application/json");
+    lane.easy = engine::Curl().EasyInit();
+    lane.headers = engine::Curl().SlistAppend(nullptr, lane.id == DeliveryLane::Attribution
+                                                           ? "Content-Type: application/x-www-form-urlencoded"
+                                                           : "Content-Type: application/json");
     // No 100-continue round trip before larger bodies.
-    lane.headers = curl_slist_append(lane.headers, "Expect:");
+    lane.headers = engine::Curl().SlistAppend(lane.headers, "Expect:");
     lane.batch.reserve(MeasurementProtocol::kMaxEventsPerRequest);
   }
   for (;;) {
@@ -248,12 +257,12 @@ void AnalyticsDelivery::Impl::Run() {
         StartTransfer(lane, o, quitting, quitAt);
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    engine::Curl().MultiPerform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = engine::Curl().MultiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       void* owner = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+      engine::Curl().EasyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
       if (owner) Finish(*static_cast<Lane*>(owner), msg->data.result, quitting, o);
     }
 
@@ -281,7 +290,8 @@ void AnalyticsDelivery::Impl::Run() {
     // Post and Shutdown call curl_multi_wakeup): an idle worker costs a phone no wake-ups.
     long waitMs = static_cast<long>(std::max<long long>(o.idleWake.count(), 1));
     long curlWants = -1;
-    if (curl_multi_timeout(multi, &curlWants) == CURLM_OK && curlWants >= 0) waitMs = std::min(waitMs, curlWants);
+    if (engine::Curl().MultiTimeout(multi, &curlWants) == CURLM_OK && curlWants >= 0)
+      waitMs = std::min(waitMs, curlWants);
     {
       std::lock_guard lock(mutex);
       for (const Lane& lane : lanes)
@@ -294,20 +304,20 @@ void AnalyticsDelivery::Impl::Run() {
       const auto untilQuit = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
       waitMs = std::clamp<long>(static_cast<long>(untilQuit), 0, waitMs);
     }
-    curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    engine::Curl().MultiPoll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     ++wakeups;
   }
 
   // Whatever is left now is lost with the application.
   std::uint64_t lost = 0;
   for (Lane& lane : lanes) {
-    if (lane.inFlight) curl_multi_remove_handle(multi, lane.easy);
+    if (lane.inFlight) engine::Curl().MultiRemoveHandle(multi, lane.easy);
     lane.inFlight = false;
     lost += lane.batch.size();
     ClearBatch(lane);
-    curl_easy_cleanup(lane.easy);
+    engine::Curl().EasyCleanup(lane.easy);
     lane.easy = nullptr;
-    curl_slist_free_all(lane.headers);
+    engine::Curl().SlistFreeAll(lane.headers);
     lane.headers = nullptr;
   }
   std::vector<std::function<void()>> leftTasks;
@@ -373,7 +383,7 @@ void AnalyticsDelivery::Enqueue(OutgoingHit hit) {
     lane.ring.push_back(std::move(hit));
   }
   ++impl_->enqueued;
-  curl_multi_wakeup(impl_->multi);
+  impl_->Wake();
   if (warn)
     engine::Log::Warning(std::string("Analytics delivery (") + DeliveryLaneName(lane.id) +
                          "): " + std::to_string(capacity) + " hits are waiting; dropping the oldest");
@@ -383,7 +393,7 @@ void AnalyticsDelivery::Post(std::function<void()> task) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->thread.joinable()) impl_->StartLocked();
   impl_->tasks.push_back(std::move(task));
-  curl_multi_wakeup(impl_->multi);
+  impl_->Wake();
 }
 
 void AnalyticsDelivery::Shutdown() {
@@ -393,12 +403,11 @@ void AnalyticsDelivery::Shutdown() {
     impl_->stopping = true;
     impl_->deadline = Clock::now() + impl_->options.quitBudget;
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->Wake();
   impl_->thread.join();
   std::lock_guard lock(impl_->mutex);
   impl_->stopping = false;
-  curl_multi_cleanup(impl_->multi);
-  impl_->multi = nullptr;
+  if (CURLM* m = impl_->multi.exchange(nullptr)) engine::Curl().MultiCleanup(m);
 }
 
 bool AnalyticsDelivery::Running() const {

@@ -30,6 +30,10 @@ constexpr std::size_t kMaxTexts = 256;
 constexpr std::size_t kMaxSprites = 64;
 constexpr std::size_t kMaxMeshes = 1024;
 constexpr std::uint64_t kSweepEveryFrames = 120;
+// A label not drawn for this many frames (a minute at 100 frames a second) is let go: a run's
+// scores, a screen's texts in a language no longer chosen. Without it the cache filled up to
+// kMaxTexts over an hour of play with texts never shown again.
+constexpr std::uint64_t kTextIdleFrames = 6000;
 constexpr int kMaxFontPixels = 512;
 
 double MsSince(Uint64 start) {
@@ -385,6 +389,7 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
                     SameItems(transparent_, lastTransparent_) && uiBatches_ == lastUiBatches_ &&
                     uiVertices_ == uploadedUi_;
   if (frame_ % kSweepEveryFrames == 0) SweepCaches();
+  stats_.textsHeld = static_cast<int>(texts_.size());
   if (same) {
     stats_.renderCpuMs = MsSince(started);
     return false;
@@ -811,6 +816,14 @@ void GlRenderer::SweepCaches() {
     if (it->second.source.expired()) {
       glDeleteTextures(1, &it->second.id);
       it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + kTextIdleFrames < frame_) {
+      if (it->second.id) glDeleteTextures(1, &it->second.id);
+      it = texts_.erase(it);
     } else {
       ++it;
     }

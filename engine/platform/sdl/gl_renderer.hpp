@@ -24,6 +24,7 @@ struct FrameStats {
   int uiDraws = 0;           // interface batches drawn
   int triangles = 0;         // 3D triangles submitted
   int textRenders = 0;       // labels rasterised this frame (text cache misses)
+  int textsHeld = 0;         // rasterised labels kept for later frames (the text cache's size)
   int uiUploads = 0;         // interface vertex uploads (0 when the interface did not change)
   bool drawn = false;        // false: nothing on screen changed, the last frame stands
   int glErrors = 0;          // GL errors seen at the end of the frame (0 in a healthy frame)

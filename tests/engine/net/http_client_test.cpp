@@ -18,6 +18,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/net/curl_library.hpp"
 #include "support/engine_harness.hpp"
 #include "support/loopback_servers.hpp"
 #include "support/temp_dir.hpp"
@@ -162,6 +163,24 @@ TEST(HttpClient, RefusesUrlsThatAreNotPlainHttpAtOnce) {
   }
   EXPECT_EQ(client.InFlight(), 0u);
   EXPECT_EQ(client.Queued(), 0u);
+}
+
+// The client is made with the loading picture; libcurl and its libraries are loaded with the
+// first request, a frame later, and not before. Run in a fresh process of its own, where no
+// other test has loaded libcurl yet.
+TEST(HttpClientDeathTest, LoadsTheNetworkLibraryWithTheFirstRequest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        HttpClient client;
+        client.OnFrame();
+        const bool loadedEarly = engine::CurlLibrary::Loaded();
+        net_test::FaultServer server;
+        auto request = client.Get(server.Url("/ok"), kConfig);
+        RunUntilDone(client, *request);
+        std::_Exit(loadedEarly ? 1 : !engine::CurlLibrary::Loaded() ? 2 : request->body != "hello" ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpClient, RunsAFewAtATimeAndQueuesTheRest) {

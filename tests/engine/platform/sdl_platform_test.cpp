@@ -141,6 +141,37 @@ TEST(SdlPlatform, AMissingFontLeavesTheLabelsEmptyAndTheGameRunning) {
   EXPECT_TRUE(warned) << "one warning names the font that is missing";
 }
 
+// A label's texts are kept while they are drawn, and let go a minute after they stop being
+// drawn: an hour of runs shows thousands of scores, each once.
+TEST(SdlPlatform, TextsNoLongerDrawnAreLetGo) {
+  GlRendererOptions renderer;
+  renderer.fontPath = renderer.boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
+  if (!std::filesystem::exists(renderer.fontPath)) GTEST_SKIP() << "no font to draw with";
+  auto platform = OpenWindow(renderer);
+  if (!platform->ok()) GTEST_SKIP() << "no OpenGL 3.3 window on this machine";
+  Engine engine(*platform, nullptr);
+  World& world = engine.world();
+  world.CreateObject("Main Camera").AddComponent<Camera>();
+  GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& o = world.CreateObject("Score", &canvas);
+  o.AddComponent<RectTransform>().size = Vec2(300, 100);
+  auto& score = o.AddComponent<Text>();
+  GameObject& t = world.CreateObject("Title", &canvas);
+  t.AddComponent<RectTransform>().size = Vec2(300, 100);
+  t.AddComponent<Text>().text = "BEST";
+  for (int i = 1; i <= 40; ++i) {
+    score.text = std::to_string(i);
+    platform->Render(world);
+  }
+  EXPECT_EQ(platform->lastFrameStats().textsHeld, 41);
+  // Over a minute of frames with the score standing at 40: the other 39 scores go, the
+  // title and the last score stay.
+  for (int i = 0; i < 6200; ++i) platform->Render(world);
+  EXPECT_EQ(platform->lastFrameStats().textsHeld, 2);
+  EXPECT_EQ(platform->lastFrameStats().glErrors, 0);
+}
+
 SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -1,0 +1,133 @@
+#include "engine/net/curl_library.hpp"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_loaded{false};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& to) {
+  to = reinterpret_cast<Function>(dlsym(library, name));
+  return to != nullptr;
+}
+
+bool FindAll(void* library, CurlLibrary& c) {
+  return Find(library, "curl_global_init", c.GlobalInit) && Find(library, "curl_version_info", c.VersionInfo) &&
+         Find(library, "curl_easy_init", c.EasyInit) && Find(library, "curl_easy_cleanup", c.EasyCleanup) &&
+         Find(library, "curl_easy_reset", c.EasyReset) && Find(library, "curl_easy_setopt", c.EasySetopt) &&
+         Find(library, "curl_easy_getinfo", c.EasyGetinfo) && Find(library, "curl_easy_strerror", c.EasyStrerror) &&
+         Find(library, "curl_multi_init", c.MultiInit) && Find(library, "curl_multi_cleanup", c.MultiCleanup) &&
+         Find(library, "curl_multi_add_handle", c.MultiAddHandle) &&
+         Find(library, "curl_multi_remove_handle", c.MultiRemoveHandle) &&
+         Find(library, "curl_multi_perform", c.MultiPerform) &&
+         Find(library, "curl_multi_info_read", c.MultiInfoRead) &&
+         Find(library, "curl_multi_timeout", c.MultiTimeout) && Find(library, "curl_multi_poll", c.MultiPoll) &&
+         Find(library, "curl_multi_wakeup", c.MultiWakeup) && Find(library, "curl_slist_append", c.SlistAppend) &&
+         Find(library, "curl_slist_free_all", c.SlistFreeAll);
+}
+
+// Without libcurl: no handle is ever made, so callers fail every request; a wait still waits.
+namespace offline {
+CURLcode GlobalInit(long) { return CURLE_FAILED_INIT; }
+curl_version_info_data* VersionInfo(CURLversion) {
+  static curl_version_info_data none{};
+  return &none;
+}
+CURL* EasyInit() { return nullptr; }
+void EasyCleanup(CURL*) {}
+void EasyReset(CURL*) {}
+CURLcode EasySetopt(CURL*, CURLoption, ...) { return CURLE_FAILED_INIT; }
+CURLcode EasyGetinfo(CURL*, CURLINFO, ...) { return CURLE_FAILED_INIT; }
+const char* EasyStrerror(CURLcode) { return "no network library (libcurl) could be loaded"; }
+CURLM* MultiInit() { return nullptr; }
+CURLMcode MultiCleanup(CURLM*) { return CURLM_BAD_HANDLE; }
+CURLMcode MultiAddHandle(CURLM*, CURL*) { return CURLM_BAD_HANDLE; }
+CURLMcode MultiRemoveHandle(CURLM*, CURL*) { return CURLM_BAD_HANDLE; }
+CURLMcode MultiPerform(CURLM*, int* running) {
+  if (running) *running = 0;
+  return CURLM_BAD_HANDLE;
+}
+CURLMsg* MultiInfoRead(CURLM*, int* left) {
+  if (left) *left = 0;
+  return nullptr;
+}
+CURLMcode MultiTimeout(CURLM*, long* ms) {
+  if (ms) *ms = -1;
+  return CURLM_BAD_HANDLE;
+}
+CURLMcode MultiPoll(CURLM*, curl_waitfd*, unsigned int, int timeoutMs, int* ready) {
+  if (ready) *ready = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0));
+  return CURLM_BAD_HANDLE;
+}
+CURLMcode MultiWakeup(CURLM*) { return CURLM_BAD_HANDLE; }
+curl_slist* SlistAppend(curl_slist*, const char*) { return nullptr; }
+void SlistFreeAll(curl_slist*) {}
+}  // namespace offline
+
+void Offline(CurlLibrary& c) {
+  c.GlobalInit = offline::GlobalInit;
+  c.VersionInfo = offline::VersionInfo;
+  c.EasyInit = offline::EasyInit;
+  c.EasyCleanup = offline::EasyCleanup;
+  c.EasyReset = offline::EasyReset;
+  c.EasySetopt = offline::EasySetopt;
+  c.EasyGetinfo = offline::EasyGetinfo;
+  c.EasyStrerror = offline::EasyStrerror;
+  c.MultiInit = offline::MultiInit;
+  c.MultiCleanup = offline::MultiCleanup;
+  c.MultiAddHandle = offline::MultiAddHandle;
+  c.MultiRemoveHandle = offline::MultiRemoveHandle;
+  c.MultiPerform = offline::MultiPerform;
+  c.MultiInfoRead = offline::MultiInfoRead;
+  c.MultiTimeout = offline::MultiTimeout;
+  c.MultiPoll = offline::MultiPoll;
+  c.MultiWakeup = offline::MultiWakeup;
+  c.SlistAppend = offline::SlistAppend;
+  c.SlistFreeAll = offline::SlistFreeAll;
+}
+
+CurlLibrary Load() {
+  CurlLibrary c;
+  for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"}) {
+    // The library stays loaded: its functions are in use until the process ends.
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library) continue;
+    if (FindAll(library, c)) {
+      c.name = name;
+      break;
+    }
+    dlclose(library);
+  }
+  if (!*c.name) {
+    Log::Error("No network library (libcurl) could be loaded; the game plays offline");
+    Offline(c);
+    return c;
+  }
+  // Never cleaned up: another thread (analytics delivery) may still use libcurl at exit.
+  if (c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl could not be initialised");
+  const curl_version_info_data* info = c.VersionInfo(CURLVERSION_NOW);
+  c.gnutls = info && info->ssl_version && std::strncmp(info->ssl_version, "GnuTLS", 6) == 0;
+  g_loaded = true;
+  return c;
+}
+
+}  // namespace
+
+const CurlLibrary& CurlLibrary::Get() {
+  static const CurlLibrary loaded = Load();
+  return loaded;
+}
+
+bool CurlLibrary::Loaded() { return g_loaded; }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <curl/curl.h>
+
+namespace engine {
+
+// libcurl, loaded when the first request is made rather than with the program: libcurl and
+// the two dozen libraries it brings (TLS, Kerberos, LDAP, IDN, SSH, HTTP/2...) cost
+// milliseconds before the first frame otherwise, and the first download starts a frame later
+// anyway. The OpenSSL build is preferred: it looks a server's issuer up in the hashed CA folder,
+// one small file per handshake, where the GnuTLS build parses the whole CA bundle (~10 ms) in
+// every handshake on the frame thread; the GnuTLS build is the fallback. Without either, every
+// entry point fails as libcurl would without a network, and the game plays offline.
+struct CurlLibrary {
+  decltype(&::curl_global_init) GlobalInit = nullptr;
+  decltype(&::curl_version_info) VersionInfo = nullptr;
+  decltype(&::curl_easy_init) EasyInit = nullptr;
+  decltype(&::curl_easy_cleanup) EasyCleanup = nullptr;
+  decltype(&::curl_easy_reset) EasyReset = nullptr;
+  decltype(&::curl_easy_setopt) EasySetopt = nullptr;
+  decltype(&::curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&::curl_easy_strerror) EasyStrerror = nullptr;
+  decltype(&::curl_multi_init) MultiInit = nullptr;
+  decltype(&::curl_multi_cleanup) MultiCleanup = nullptr;
+  decltype(&::curl_multi_add_handle) MultiAddHandle = nullptr;
+  decltype(&::curl_multi_remove_handle) MultiRemoveHandle = nullptr;
+  decltype(&::curl_multi_perform) MultiPerform = nullptr;
+  decltype(&::curl_multi_info_read) MultiInfoRead = nullptr;
+  decltype(&::curl_multi_timeout) MultiTimeout = nullptr;
+  decltype(&::curl_multi_poll) MultiPoll = nullptr;
+  decltype(&::curl_multi_wakeup) MultiWakeup = nullptr;
+  decltype(&::curl_slist_append) SlistAppend = nullptr;
+  decltype(&::curl_slist_free_all) SlistFreeAll = nullptr;
+
+  // The library's name as loaded ("" when none could be), and whether its TLS is GnuTLS.
+  const char* name = "";
+  bool gnutls = false;
+
+  // Loaded and initialised (curl_global_init) on the first call from any thread and kept for
+  // the process's life; never null.
+  static const CurlLibrary& Get();
+  // Whether it has been loaded yet (a start-up check: it should not be before the first frame).
+  static bool Loaded();
+};
+
+inline const CurlLibrary& Curl() { return CurlLibrary::Get(); }
+
+}  // namespace engine
