@@ -105,11 +105,20 @@ int main(int argc, char** argv) {
   };
   FrameMeter meter(2.0);
   int result = 0;
+  [[maybe_unused]] bool trimmed = false;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
     engine.RunFrame();
     if (stats) meter.End(platform, engine.time().unscaledTime);
-    if (menuBuilt && platform.lastFrameStats().drawn) engine::LaunchTimeline::Mark("first menu frame");
+    if (menuBuilt && platform.lastFrameStats().drawn) {
+      engine::LaunchTimeline::Mark("first menu frame");
+#if defined(__GLIBC__)
+      // The loading's scratch (downloads, parsed files, the loading scene, the shader
+      // compiler's work) is freed by now, but the heap keeps its pages: give them back, once.
+      if (!trimmed) malloc_trim(0);
+      trimmed = true;
+#endif
+    }
     if (!screenshot.empty() && engine.time().unscaledTime >= after) {
       const bool saved = platform.SaveScreenshot(screenshot);
       engine::Log::Info(saved ? "Saved a screenshot to " + screenshot : "Could not save a screenshot to " + screenshot);
