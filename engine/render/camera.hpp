@@ -8,6 +8,10 @@ namespace engine {
 class Camera : public Component {
  public:
   float orthographicSize = 5.0f;  // half the view height in world units
+  // The drawn view is never smaller than this (0: no floor). A zoom may take
+  // orthographicSize on down; what is shown stops here, so the view never closes in so far
+  // that one surface fills it.
+  float minOrthographicSize = 0.0f;
   Color backgroundColor = Color::Hex(0x203040);
   float nearClip = -100.0f;
   float farClip = 200.0f;
@@ -19,6 +23,9 @@ class Camera : public Component {
   float fadeStartY = 0.0f;
   float fadeEndY = 0.0f;
   bool isMain = true;
+
+  // Half the height of the view as drawn.
+  float ViewSize() const { return orthographicSize > minOrthographicSize ? orthographicSize : minOrthographicSize; }
 
   // The main camera: the last enabled camera marked main.
   static Camera* main();

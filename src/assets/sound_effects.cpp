@@ -1,5 +1,6 @@
 #include "assets/sound_effects.hpp"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "assets/pattern.hpp"
@@ -58,10 +59,11 @@ engine::AudioClip Start() {
   return Finish("FX_Start", c);
 }
 
-engine::AudioClip DoorOk() {
+engine::AudioClip DoorOkAt(int semitones, const char* name) {
   // A soft-edged two-note chime that is gone before the next gate; it repeats all run long,
   // so its top is rounded off and its tail short.
   Canvas c(0.26, false, 0xD0000C01u);
+  const double up = std::pow(2.0, semitones / 12.0);
   const Patch chime{.wave = Wave::Sine,
                     .fmRatio = 2.0f,
                     .fmIndex = 0.6f,
@@ -70,12 +72,21 @@ engine::AudioClip DoorOk() {
                     .cutoffHz = 6000.0f,
                     .q = 0.6f,
                     .gain = 0.5f};
-  Play(c, chime, Note{.start = 0.0, .gate = 0.05, .hz = Hz("B5"), .velocity = 0.8f, .pan = -0.1f});
-  Play(c, chime, Note{.start = 0.055, .gate = 0.13, .hz = Hz("E6"), .velocity = 1.0f, .pan = 0.1f});
+  Play(c, chime, Note{.start = 0.0, .gate = 0.05, .hz = Hz("B5") * up, .velocity = 0.8f, .pan = -0.1f});
+  Play(c, chime, Note{.start = 0.055, .gate = 0.13, .hz = Hz("E6") * up, .velocity = 1.0f, .pan = 0.1f});
   // A whisper of octave shimmer on the second note.
   const Patch shimmer{.wave = Wave::Sine, .amp = {0.004f, 0.08f, 0.0f, 0.05f}, .gain = 0.12f};
-  Play(c, shimmer, Note{.start = 0.055, .gate = 0.08, .hz = Hz("E7"), .velocity = 1.0f, .pan = 0.2f});
-  return Finish("FX_DoorOK", c);
+  Play(c, shimmer, Note{.start = 0.055, .gate = 0.08, .hz = Hz("E7") * up, .velocity = 1.0f, .pan = 0.2f});
+  return Finish(name, c);
+}
+
+engine::AudioClip DoorOk() { return DoorOkAt(0, "FX_DoorOK"); }
+
+engine::AudioClip DoorOkStep(int semitones) {
+  static const char* const kNames[kPassSteps] = {"FX_DoorOK",   "FX_DoorOK_1", "FX_DoorOK_2", "FX_DoorOK_3",
+                                                 "FX_DoorOK_4", "FX_DoorOK_5", "FX_DoorOK_6", "FX_DoorOK_7"};
+  const int i = semitones < 0 ? 0 : semitones >= kPassSteps ? kPassSteps - 1 : semitones;
+  return DoorOkAt(i, kNames[i]);
 }
 
 engine::AudioClip DoorMiss() {
@@ -215,6 +226,21 @@ engine::AudioClip Click() {
                  .drive = 0.0f,
                  .gain = 0.8f});
   return Finish("FX_Click", c);
+}
+
+engine::AudioClip Shape() {
+  // Softer and lower than the menu click, so a quick run of taps patters rather than clacks;
+  // it sits well under the music.
+  Canvas c(0.05, false, 0x5A9E0001u);
+  Kick(c, 0.0, 1.0f,
+       KickSound{.startHz = 1300.0f,
+                 .endHz = 900.0f,
+                 .pitchDecay = 0.006f,
+                 .ampDecay = 0.009f,
+                 .click = 0.2f,
+                 .drive = 0.0f,
+                 .gain = 0.8f});
+  return Finish("FX_Shape", c, -12.0f);
 }
 
 }  // namespace game::effects

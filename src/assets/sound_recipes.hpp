@@ -19,6 +19,14 @@ inline constexpr SoundRecipe kEffectRecipes[] = {{"FX_Start", &effects::Start},
                                                  {"FX_DoorMiss", &effects::DoorMiss},
                                                  {"FX_Reward", &effects::Reward},
                                                  {"FX_NewCharacter", &effects::NewCharacter},
-                                                 {"FX_Click", &effects::Click}};
+                                                 {"FX_Click", &effects::Click},
+                                                 {"FX_Shape", &effects::Shape},
+                                                 {"FX_DoorOK_1", &effects::DoorOkUp<1>},
+                                                 {"FX_DoorOK_2", &effects::DoorOkUp<2>},
+                                                 {"FX_DoorOK_3", &effects::DoorOkUp<3>},
+                                                 {"FX_DoorOK_4", &effects::DoorOkUp<4>},
+                                                 {"FX_DoorOK_5", &effects::DoorOkUp<5>},
+                                                 {"FX_DoorOK_6", &effects::DoorOkUp<6>},
+                                                 {"FX_DoorOK_7", &effects::DoorOkUp<7>}};
 
 }  // namespace game

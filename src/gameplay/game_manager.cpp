@@ -59,15 +59,21 @@ void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(touchSubscripti
 void GameManager::Update() {
   const engine::InputState& in = engine::Engine::Current().input();
   // The remote's select button changes the shape too, also after game over.
-  if (in.button0Down && player) player->DOShape();
+  if (in.button0Down) ChangeShape();
   // A player who leaves the window (another window, minimised) finds the run paused, as if
   // they had pressed pause; it stays paused until they resume.
   const GlobalVars* g = GlobalVars::Instance();
   if (in.focusLost && !gameOver_ && g && g->GamePauseState == PauseState::InGameplay) OnClickPause();
 }
 
-void GameManager::OnTouchedDown() {
-  if (player) player->DOShape();
+void GameManager::OnTouchedDown() { ChangeShape(); }
+
+void GameManager::ChangeShape() {
+  if (!player) return;
+  player->DOShape();
+  // Menu taps change the hidden figure too; it only ticks once it stands on the road.
+  if (landed_ && !gameOver_) PlaySoundFX_Shape();
+  OnShapeChanged.Raise();
 }
 
 void GameManager::ShowScoreTexts() {
@@ -90,6 +96,7 @@ void GameManager::point(int v) {
     engine::Trace::Emit("score", f);
   }
   if (v >= 1) {
+    ++passStreak_;
     PlaySoundFX_DoorOK();
     CheckSpeed();
   }
@@ -270,6 +277,7 @@ engine::Routine GameManager::MoveWhenTargetArrives(GameManager* self) {
 void GameManager::DOGameOver() {
   engine::Log::Info("==========>> Game Manager <<================ Do Game Over");
   gameOver_ = true;
+  passStreak_ = 0;  // the pass sound starts low again
   GlobalVars* g = GlobalVars::Instance();
   if (g) g->GamePauseState = PauseState::StartingPause;
   Util::SetLastScore(m_point);
@@ -281,6 +289,7 @@ void GameManager::DOGameOver() {
   InputTouch::OnTouchedDown.Remove(touchSubscription_);
   Tweens().KillAll(false);
   PlaySoundFX_DoorMiss();
+  OnRunOver.Raise(failedGate_);
   engine::Camera* cam = engine::Camera::main();
   if (!cam) {
     Util::ReloadLevel();
@@ -315,21 +324,34 @@ void GameManager::ButtonSelect(engine::GameObject* button) { SelectOnTvNextFrame
 
 // --- sound ------------------------------------------------------------------
 
-void GameManager::PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip) {
+void GameManager::PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, int step,
+                             const engine::AudioClip* heard) {
   const GlobalVars* g = GlobalVars::Instance();
   if ((g && !g->soundsOn) || !clip || !audioSource) return;
-  audioSource->PlayOneShot(*clip);
+  audioSource->PlayOneShot(heard ? *heard : *clip);
   if (engine::Trace::Enabled()) {
     engine::Trace::Fields f;
     f["clip"] = clip->name;
+    if (step >= 0) f["step"] = step;
     engine::Trace::Emit("sfx", f);
   }
 }
 
+int GameManager::PassPitchStep() const {
+  if (passStreak_ <= 0 || FX_DoorOKSteps.empty()) return 0;
+  return std::min(passStreak_ - 1, static_cast<int>(FX_DoorOKSteps.size()) - 1);
+}
+
 void GameManager::PlaySoundFX_Start() { PlayEffect(FX_Start); }
 void GameManager::PlaySoundFX_DoorMiss() { PlayEffect(FX_DoorMiss); }
-void GameManager::PlaySoundFX_DoorOK() { PlayEffect(FX_DoorOK); }
+void GameManager::PlaySoundFX_DoorOK() {
+  // Each gate in a row a semitone higher; the trace names it as the pass sound with its step.
+  const int step = PassPitchStep();
+  const engine::AudioClip* heard = step > 0 ? FX_DoorOKSteps[static_cast<std::size_t>(step)].get() : nullptr;
+  PlayEffect(FX_DoorOK, FX_DoorOKSteps.empty() ? -1 : step, heard);
+}
 void GameManager::PlaySoundFX_Reward() { PlayEffect(FX_Reward); }
 void GameManager::PlaySoundFX_NewCharacter() { PlayEffect(FX_NewCharacter); }
+void GameManager::PlaySoundFX_Shape() { PlayEffect(FX_Shape); }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/event.hpp"
 #include "engine/math/types.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
@@ -51,6 +52,11 @@ class GameManager : public engine::Component {
   std::vector<engine::Color> shapeColors;
   engine::Text* textPoint = nullptr;
   std::shared_ptr<const engine::AudioClip> FX_Start, FX_DoorMiss, FX_DoorOK, FX_Reward, FX_NewCharacter;
+  // The pass sound a semitone higher per gate passed in a row: entry i is i semitones up
+  // (entry 0 is FX_DoorOK itself). The climb stops at the last entry.
+  std::vector<std::shared_ptr<const engine::AudioClip>> FX_DoorOKSteps;
+  // The soft tick of a shape change during a run.
+  std::shared_ptr<const engine::AudioClip> FX_Shape;
   engine::AudioSource* audioSource = nullptr;
   int m_point = 0;
   engine::GameObject* TutorialImage = nullptr;
@@ -102,6 +108,24 @@ class GameManager : public engine::Component {
   void PlaySoundFX_DoorOK();
   void PlaySoundFX_Reward();
   void PlaySoundFX_NewCharacter();
+  void PlaySoundFX_Shape();
+
+  // The figure's next shape, for a tap or a press (with the tick once the figure is on the road).
+  void ChangeShape();
+  // Gates passed in a row in this run; a wrong gate ends the streak.
+  int passStreak() const { return passStreak_; }
+  // The semitone step the pass sound plays at for the streak so far.
+  int PassPitchStep() const;
+
+  // What the run's look and sound effects answer to. OnGatePassed comes before the gate takes
+  // its pass colour; OnRunOver after the game-over steps have begun, with the gate the run
+  // ended at (null when it ended otherwise); OnShapeChanged after every shape change.
+  engine::Event<CubeElement&> OnGatePassed;
+  engine::Event<CubeElement*> OnRunOver;
+  engine::Event<> OnShapeChanged;
+  // The figure met this gate with the wrong shape (the Player tells just before DOGameOver).
+  void NoteFailedGate(CubeElement* gate) { failedGate_ = gate; }
+  CubeElement* failedGate() const { return failedGate_; }
 
   // The screen controller: score label and menu score texts.
   UIController* screen() const { return screen_; }
@@ -121,7 +145,10 @@ class GameManager : public engine::Component {
   void WriteReadout(int index, float speed);
   void WarnTableOnce(std::string_view table, int entry);
 
-  void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip);
+  // Plays `heard` (or the clip itself) and traces it under the clip's name, with its pitch step
+  // when it has one.
+  void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, int step = -1,
+                  const engine::AudioClip* heard = nullptr);
   void ShowScoreTexts();
 
   UIController* screen_ = nullptr;
@@ -131,6 +158,8 @@ class GameManager : public engine::Component {
   std::vector<CubeElement*> cubePool_;  // passed blocks, switched off, waiting to be laid again
   bool gameOver_ = false;
   bool waitingForTarget_ = false;
+  int passStreak_ = 0;
+  CubeElement* failedGate_ = nullptr;
   std::array<std::string_view, 8> warnedTables_{};  // names are string literals
   std::size_t warnedCount_ = 0;
 };

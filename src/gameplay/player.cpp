@@ -57,9 +57,11 @@ void Player::OnTriggerEnter(engine::GameObject& other) {
     engine::Trace::Emit("gate", f);
   }
   if (pass) {
+    gameManager->OnGatePassed.Raise(*block);
     block->DOShapeSelected();
     gameManager->point(gameManager->point() + 1);
   } else {
+    gameManager->NoteFailedGate(block);
     gameManager->DOGameOver();
   }
 }

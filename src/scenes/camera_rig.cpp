@@ -11,17 +11,19 @@ glm::quat Rotation() {
 }
 
 engine::Vec3 Forward() { return Rotation() * engine::Vec3(0, 0, -1); }
+engine::Vec3 Right() { return Rotation() * engine::Vec3(1, 0, 0); }
+engine::Vec3 Up() { return Rotation() * engine::Vec3(0, 1, 0); }
 
 engine::Vec3 PositionFor(engine::Vec3 focus) { return focus - Forward() * kDistance; }
 
 float OrthoSizeFor(float aspect) {
   if (!(aspect > 0.0f)) aspect = 9.0f / 16.0f;
-  return std::max(kHalfHeightNeeded, kHalfWidthNeeded / aspect);
+  const float half = kShortSide * 0.5f;
+  return aspect < 1.0f ? half / aspect : half;
 }
 
-engine::Vec2 ToView(engine::Vec3 offset) {
-  const glm::quat r = Rotation();
-  return engine::Vec2(glm::dot(offset, r * engine::Vec3(1, 0, 0)), glm::dot(offset, r * engine::Vec3(0, 1, 0)));
-}
+engine::Vec2 ToView(engine::Vec3 offset) { return engine::Vec2(glm::dot(offset, Right()), glm::dot(offset, Up())); }
+
+engine::Vec3 FromView(engine::Vec2 offset) { return Right() * offset.x + Up() * offset.y; }
 
 }  // namespace game::camera_rig

@@ -26,6 +26,8 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/desactivate_if_mobile.hpp"
 #include "gameplay/presentation/mix_levels.hpp"
+#include "gameplay/presentation/reduce_motion.hpp"
+#include "gameplay/presentation/run_feel.hpp"
 #include "scenes/block_prefab.hpp"
 #include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
@@ -80,6 +82,13 @@ void BuildGameScene(engine::World& world) {
   gm.FX_DoorOK = sounds.Effect("FX_DoorOK");
   gm.FX_Reward = sounds.Effect("FX_Reward");
   gm.FX_NewCharacter = sounds.Effect("FX_NewCharacter");
+  gm.FX_Shape = sounds.Effect("FX_Shape");
+  gm.FX_DoorOKSteps.push_back(gm.FX_DoorOK);
+  for (int step = 1;; ++step) {
+    auto clip = sounds.Effect("FX_DoorOK_" + std::to_string(step));
+    if (!clip) break;
+    gm.FX_DoorOKSteps.push_back(std::move(clip));
+  }
   BuildFigure(world);  // at the origin, above the first block
 
   // Camera: looking down the road at the figure's start, sized so the gates ahead fit the
@@ -94,6 +103,11 @@ void BuildGameScene(engine::World& world) {
   camera.backgroundGradient = camera_rig::kBackgroundGradient;
   camera.fadeStartY = camera_rig::kFadeStartY;
   camera.fadeEndY = camera_rig::kFadeEndY;
+
+  // The run's flashes and fragments; made before the screen controller, so it still sees that
+  // this scene opens on the results.
+  ReduceMotion::on = SceneValues::Bool("ReduceMotion", ReduceMotion::on);
+  auto& feel = world.CreateObject("RunFeel").AddComponent<RunFeel>();
 
   // Made before the screen controller, which hands it the banners as it comes up.
   auto& banners = world.CreateObject("BannerController").AddComponent<BannerController>();
@@ -128,6 +142,14 @@ void BuildGameScene(engine::World& world) {
   if (auto* events = engine::EventSystem::current()) events->firstSelectedGameObject = &ui.StartButton->gameObject();
   // The figure drops once the menu has flown off.
   ui.OnUIAnimOutEnd.Add([&gm] { gm.OnClickedStart(); });
+  // Over everything, last on the canvas: the game over's red flash and the results' fade-in.
+  GameObject& overlayObject = world.CreateObject("FeelOverlay", &canvasObject);
+  overlayObject.AddComponent<engine::RectTransform>().stretch = true;
+  overlayObject.GetComponent<engine::RectTransform>()->size = Vec2(0.0f);
+  auto& overlay = overlayObject.AddComponent<engine::Image>();
+  overlay.raycastTarget = false;
+  overlay.color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+  feel.overlay = &overlay;
   controllerObject.AddComponent<MenuBackKey>();
   controllerObject.AddComponent<MainBannerSlot>();
   banners.MainBanner = ui.MainBannerImage;

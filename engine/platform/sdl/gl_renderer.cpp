@@ -486,7 +486,7 @@ void GlRenderer::BuildScene(World& world, FrameView& view) {
 
   const Mat4 cameraWorld = camera->gameObject().localToWorld();
   const Mat4 cameraView = glm::inverse(cameraWorld);
-  const float halfH = std::max(camera->orthographicSize, 1e-4f);
+  const float halfH = std::max(camera->ViewSize(), 1e-4f);
   const float halfW = halfH * static_cast<float>(view.width) / static_cast<float>(view.height);
   view.viewProj = glm::ortho(-halfW, halfW, -halfH, halfH, camera->nearClip, camera->farClip) * cameraView;
   view.light = glm::normalize(glm::mat3(cameraWorld) * glm::normalize(lightFromView));

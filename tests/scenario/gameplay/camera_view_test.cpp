@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "gameplay/presentation/reduce_motion.hpp"
 #include "scenes/block_prefab.hpp"
+#include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/figure_prefab.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
@@ -102,21 +105,39 @@ TEST(CameraView, TheGatesAheadStayInViewUprightAndSideways) {
   EXPECT_GT(framesWithTwoGates, 0);
 }
 
-TEST(CameraView, TheFigureIsInTheMiddleAndTheSizeFitsTheAspect) {
+// The figure stands low in the view with the road it runs up above it, and large: at least
+// about 8 % of the display's short side, held upright or sideways.
+TEST(CameraView, TheFigureIsLowInTheViewAndLarge) {
   struct Case {
     engine::Vec2 display;
-    float size;
   };
-  for (const Case c : {Case{{1080, 1920}, game::camera_rig::kHalfWidthNeeded * 16.0f / 9.0f},
-                       Case{{1920, 1080}, game::camera_rig::kHalfHeightNeeded}}) {
-    GameFixture f;
+  for (const Case c : {Case{{540, 960}}, Case{{1080, 1920}}, Case{{1280, 720}}, Case{{800, 900}}, Case{{1920, 1080}}}) {
+    SCOPED_TRACE(testing::Message() << c.display.x << "x" << c.display.y);
+    GameFixture f(3);
     f.h.platform().displaySize = c.display;
     f.Launch();
-    EXPECT_NEAR(f.camera()->orthographicSize, c.size, 1e-4f);
-    const engine::Vec2 v =
-        game::camera_rig::ToView(f.player()->gameObject().position() - f.camera()->gameObject().position());
-    EXPECT_NEAR(v.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(v.y, 0.0f, 1e-4f) << "so the game-over zoom closes in on the figure";
+    f.StartRunning();
+    const float aspect = c.display.x / c.display.y;
+    const float base = game::camera_rig::OrthoSizeFor(aspect);
+    for (int frame = 0; frame < 20 * 60 && !f.gm()->gameOver(); ++frame) {
+      f.h.Frame();
+      const engine::Camera* cam = f.camera();
+      const float size = cam->ViewSize();
+      ASSERT_GE(size, base - 1e-3f);
+      ASSERT_LE(size, base * game::camera_rig::kMostZoomOut + 1e-3f);
+      // The figure's share of the short side, in pixels of the display.
+      const float pxPerUnit = c.display.y / (2.0f * size);
+      const float shortSide = std::min(c.display.x, c.display.y);
+      ASSERT_GE(2.0f * game::figure_look::kSphereRadius * pxPerUnit,
+                0.08f * shortSide / game::camera_rig::kMostZoomOut);
+      const engine::Vec2 v =
+          game::camera_rig::ToView(f.player()->gameObject().position() - cam->gameObject().position());
+      const float fromBottom = (v.y + size) / (2.0f * size);
+      ASSERT_GE(fromBottom, game::camera_rig::kFigureLowest - 0.02f);
+      ASSERT_LE(fromBottom, game::camera_rig::kFigureHighest + 0.02f);
+      ASSERT_LE(std::fabs(v.x), size * aspect * (1.0f - 2.0f * game::camera_rig::kFigureSide) + 1e-3f);
+    }
+    EXPECT_NEAR(2.0f * base * std::min(aspect, 1.0f), game::camera_rig::kShortSide, 1e-4f);
   }
 }
 
@@ -127,27 +148,102 @@ TEST(CameraView, TurningTheDisplayRefitsTheViewButLeavesTheGameOverZoomAlone) {
   f.StartRunning();
   f.h.Seconds(2.0);
   const float upright = game::camera_rig::OrthoSizeFor(1080.0f / 1920.0f);
-  EXPECT_NEAR(f.camera()->orthographicSize, upright, 1e-4f);
+  const float sideways = game::camera_rig::OrthoSizeFor(1920.0f / 1080.0f);
+  const float widest = game::camera_rig::kMostZoomOut;
+  auto within = [&](float base) {
+    const float s = f.camera()->orthographicSize;
+    return s >= base - 1e-4f && s <= base * widest + 1e-4f;
+  };
+  EXPECT_TRUE(within(upright)) << f.camera()->orthographicSize;
   f.h.platform().displaySize = {1920, 1080};  // the window resized, the tablet turned
   f.h.Frame();
-  EXPECT_NEAR(f.camera()->orthographicSize, game::camera_rig::OrthoSizeFor(1920.0f / 1080.0f), 1e-4f);
+  EXPECT_TRUE(within(sideways)) << "refitted at once: " << f.camera()->orthographicSize;
   f.h.platform().displaySize = {1080, 1920};
   f.h.Frame();
-  EXPECT_NEAR(f.camera()->orthographicSize, upright, 1e-4f);
+  EXPECT_TRUE(within(upright)) << f.camera()->orthographicSize;
 
   f.RecordTrace();
+  const float before = f.camera()->orthographicSize;
   f.gm()->DOGameOver();
   f.h.Seconds(0.2);
   f.h.platform().displaySize = {1920, 1080};
   f.h.Seconds(0.2);
-  EXPECT_GE(f.camera()->orthographicSize, 0.9f * upright - 1e-4f) << "still shaking about the upright size";
+  EXPECT_GE(f.camera()->orthographicSize, 0.9f * before - 1e-4f) << "still shaking about the upright size";
   float last = 0.0f;
   for (int frame = 0; frame < 400 && f.trace.Of("scene").empty(); ++frame) {
     last = f.camera()->orthographicSize;
     f.h.Frame();
   }
   ASSERT_FALSE(f.trace.Of("scene").empty()) << "the scene reloads after the zoom";
-  EXPECT_NEAR(last, 0.009f * upright, 1e-4f) << "the zoom ends where it would have";
+  EXPECT_NEAR(last, 0.009f * before, 1e-4f) << "the zoom ends where it would have";
+}
+
+// The game-over zoom closes in on the figure and the gate it met but never so far that either
+// fills the view: every frame from the wrong gate to the reload both stay whole in the drawn
+// view, and the camera stands well back from both. Many roads, upright and sideways.
+TEST(CameraView, TheGameOverZoomStopsShortOfTheFigureAndTheGate) {
+  struct Case {
+    engine::Vec2 display;
+    bool reduceMotion;
+  };
+  int runs = 0;
+  for (const Case c :
+       {Case{{540, 960}, false}, Case{{1920, 1080}, false}, Case{{1024, 1024}, false}, Case{{800, 900}, true}}) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.display.x << "x" << c.display.y << ", seed " << seed);
+      game::ReduceMotion::on = c.reduceMotion;
+      GameFixture f(seed);
+      f.RecordTrace();
+      f.h.platform().displaySize = c.display;
+      game::AutoplayConfig::enabled = true;
+      game::AutoplayConfig::difficulty = seed % 2 ? game::Difficulties::Extreme : game::Difficulties::Normal;
+      f.Launch();
+      const int missAfter = static_cast<int>(seed % 4);
+      ASSERT_TRUE(f.RunUntil([&] { return f.gm()->point() >= missAfter && f.gm()->running(); }, 100 * 60));
+      game::AutoplayConfig::forceMissNext = true;
+      ASSERT_TRUE(f.RunUntil([&] { return f.gm()->gameOver(); }, 60 * 60));
+      game::AutoplayConfig::enabled = false;
+      const game::CubeElement* gate = f.gm()->failedGate();
+      ASSERT_NE(gate, nullptr);
+      const float aspect = c.display.x / c.display.y;
+      const float startSize = f.camera()->orthographicSize;
+      float closest = 1e9f;
+      const int loads = f.sceneLoads();
+      for (int frame = 0; frame < 400 && f.sceneLoads() == loads; ++frame) {
+        f.h.Frame();
+        if (f.sceneLoads() != loads) break;
+        const engine::Camera* cam = f.camera();
+        const engine::Vec3 eye = cam->gameObject().position();
+        const float halfH = cam->ViewSize(), halfW = halfH * aspect;
+        closest = std::min(closest, halfH);
+        const engine::Vec3 p = f.player()->gameObject().position();
+        const engine::Vec3 anchor(p.x, 0.0f, p.z);
+        // Both boxes, seen from the view's centre (its shake and roll are a few percent).
+        engine::Vec2 lo, hi, gLo, gHi;
+        game::CameraFit::FigureBox(lo, hi);
+        game::CameraFit::GateBox(*gate, anchor, gLo, gHi);
+        lo = glm::min(lo, gLo);
+        hi = glm::max(hi, gHi);
+        const engine::Vec2 centre = game::camera_rig::ToView(eye - anchor);
+        ASSERT_LE(hi.x - centre.x, halfW * 0.9f) << "frame " << frame;
+        ASSERT_LE(centre.x - lo.x, halfW * 0.9f) << "frame " << frame;
+        ASSERT_LE(hi.y - centre.y, halfH * 0.9f) << "frame " << frame;
+        ASSERT_LE(centre.y - lo.y, halfH * 0.9f) << "frame " << frame;
+        // The eye itself stands far back along the view from both.
+        const engine::Vec3 forward = game::camera_rig::Forward();
+        ASSERT_GT(glm::dot(p - eye, forward), game::camera_rig::kDistance * 0.5f);
+        ASSERT_GT(glm::dot(gate->gameObject().position() - eye, forward), game::camera_rig::kDistance * 0.5f);
+      }
+      ASSERT_NE(f.sceneLoads(), loads) << "the run still ends in the reload";
+      if (c.reduceMotion)
+        EXPECT_NEAR(closest, startSize, 1e-3f) << "no zoom with Reduce motion";
+      else
+        EXPECT_LT(closest, startSize * 0.6f) << "the zoom still closes in";
+      ++runs;
+    }
+  }
+  game::ReduceMotion::on = false;
+  EXPECT_EQ(runs, 32);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ struct Expected {
   double minSeconds;
   double maxSeconds;
   double minRmsDb;  // "not silent" floor
+  double peakDb = -1.0;
 };
 
 // Index i of the music table is the difficulty value i. Long enough that a run does not hear
@@ -65,8 +66,21 @@ const Expected kMusic[] = {
     {"Music_Normal", 18.0, 32.0, -24.0},
 };
 const Expected kEffects[] = {
-    {"FX_Start", 0.5, 1.5, -30.0},  {"FX_DoorOK", 0.1, 0.3, -30.0},       {"FX_DoorMiss", 0.4, 1.2, -30.0},
-    {"FX_Reward", 0.5, 1.5, -30.0}, {"FX_NewCharacter", 0.8, 2.0, -30.0}, {"FX_Click", 0.01, 0.08, -30.0},
+    {"FX_Start", 0.5, 1.5, -30.0},
+    {"FX_DoorOK", 0.1, 0.3, -30.0},
+    {"FX_DoorMiss", 0.4, 1.2, -30.0},
+    {"FX_Reward", 0.5, 1.5, -30.0},
+    {"FX_NewCharacter", 0.8, 2.0, -30.0},
+    {"FX_Click", 0.01, 0.08, -30.0},
+    // The shape tick is made soft: well under the other effects.
+    {"FX_Shape", 0.02, 0.08, -40.0, -12.0},
+    {"FX_DoorOK_1", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_2", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_3", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_4", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_5", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_6", 0.1, 0.3, -30.0},
+    {"FX_DoorOK_7", 0.1, 0.3, -30.0},
 };
 
 void ExpectClip(const Clip& clip, const Expected& e) {
@@ -80,8 +94,8 @@ void ExpectClip(const Clip& clip, const Expected& e) {
 
   const ClipLevels m = Measure(*clip);
   EXPECT_LT(m.peak, 32767) << e.name;
-  // Normalised to about -1 dBFS.
-  EXPECT_NEAR(20.0 * std::log10(m.peak / 32768.0), -1.0, 0.3) << e.name;
+  // Normalised to its level (about -1 dBFS for most).
+  EXPECT_NEAR(20.0 * std::log10(m.peak / 32768.0), e.peakDb, 0.3) << e.name;
   EXPECT_GT(m.rmsDb, e.minRmsDb) << e.name;
   for (double dc : m.dcMean) EXPECT_LT(std::fabs(dc), 30.0) << e.name << " carries DC";
 }
@@ -102,6 +116,46 @@ TEST(SoundBankTest, EveryEffectExists) {
     SCOPED_TRACE(e.name);
     ExpectClip(bank.Effect(e.name), e);
   }
+}
+
+// The strongest pitch between 1 and 2.4 kHz in the body of the chime's second note (left
+// channel, Hann window, a 1 Hz grid): the pass chimes differ only in pitch, so this follows it.
+double MainPitch(const engine::AudioClip& clip) {
+  const auto pcm = clip.Pcm();
+  const auto from = static_cast<std::size_t>(0.065 * clip.sampleRate);
+  const auto to = std::min(pcm.size() / 2, static_cast<std::size_t>(0.15 * clip.sampleRate));
+  const double n = static_cast<double>(to - from);
+  double best = 0.0, bestHz = 0.0;
+  for (double hz = 1000.0; hz <= 2400.0; hz += 1.0) {
+    const double w = 2.0 * 3.14159265358979 * hz / clip.sampleRate;
+    double re = 0.0, im = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+      const double k = static_cast<double>(i - from);
+      const double v = pcm[i * 2] * (0.5 - 0.5 * std::cos(2.0 * 3.14159265358979 * k / n));
+      re += v * std::cos(w * k);
+      im += v * std::sin(w * k);
+    }
+    if (re * re + im * im > best) {
+      best = re * re + im * im;
+      bestHz = hz;
+    }
+  }
+  return bestHz;
+}
+
+TEST(SoundBankTest, ThePassChimeClimbsASemitoneAStep) {
+  const SoundBank& bank = SoundBank::Get();
+  const Clip base = bank.Effect("FX_DoorOK");
+  ASSERT_NE(base, nullptr);
+  const double at0 = MainPitch(*base);
+  for (int step = 1; step <= 7; ++step) {
+    SCOPED_TRACE(step);
+    const Clip up = bank.Effect("FX_DoorOK_" + std::to_string(step));
+    ASSERT_NE(up, nullptr);
+    EXPECT_NEAR(MainPitch(*up) / at0, std::pow(2.0, step / 12.0), 0.006);
+    EXPECT_NEAR(up->Seconds(), base->Seconds(), 1e-9) << "the same chime, only higher";
+  }
+  EXPECT_EQ(bank.Effect("FX_DoorOK_8"), nullptr) << "a fifth up is the top";
 }
 
 TEST(SoundBankTest, UnknownNamesAndIndicesGiveNothing) {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/trigger.hpp"
 #include "engine/ui/event_system.hpp"
+#include "scenes/camera_rig.hpp"
 #include "support/game_fixture.hpp"
 #include "util/util.hpp"
 
@@ -104,7 +105,10 @@ TEST(GameRun, StartDropFallsTenUnitsInOneSecondThenTheTutorialTapAttachesTheCame
   f.h.Seconds(2.0);
   const engine::Vec3 moved = p.gameObject().position();
   EXPECT_GT(glm::length(moved), 1.0f);
-  EXPECT_LT(glm::length(cam->gameObject().position() - (camAt + moved)), 1e-3f);
+  // It rides along, eased across the view (never nearer or further) to frame the road ahead.
+  const engine::Vec3 framing = cam->gameObject().position() - (camAt + moved);
+  EXPECT_NEAR(glm::dot(framing, game::camera_rig::Forward()), 0.0f, 1e-3f);
+  EXPECT_LT(glm::length(framing), cam->orthographicSize);
 }
 
 TEST(GameRun, TheFigureStepsBlockByBlockAndPassedBlocksLeave) {

@@ -1,0 +1,87 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class GameObject;
+class Image;
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class CubeElement;
+class GameManager;
+
+// How a run looks when things happen: a passed gate flashes white, pops and bursts into a few
+// bits of its colour, the score pops; at game over the screen flashes red and, after the
+// camera's hit-stop, the figure breaks apart into fragments; the scene that opens on the
+// results after a run fades in from that instead of cutting. Every bit comes from a fixed
+// pool made with the scene, so a run allocates nothing for them. "Reduce motion" turns off the
+// flashes, pops and fragments (the fade-in stays, softer).
+class RunFeel : public engine::Component {
+ public:
+  static constexpr int kPoolSize = 48;
+  static constexpr int kPassBits = 10;
+  static constexpr int kBreakBits = 26;
+  static constexpr float kFlashSeconds = 0.35f;
+  static constexpr float kFadeInSeconds = 0.45f;
+
+  // A full-screen plate over everything (the builder makes it, last on the canvas).
+  engine::Image* overlay = nullptr;
+
+  void Awake() override;
+  void Update() override;
+
+  int BitsFlying() const;
+  // The overlay's strength now (0: clear).
+  float OverlayAlpha() const;
+  bool FigureBroken() const { return broken_; }
+
+ private:
+  struct Bit {
+    engine::GameObject* object = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+    engine::Vec3 velocity{0.0f};
+    engine::Vec3 spin{0.0f};
+    float age = 0.0f;
+    float life = 0.0f;
+    float size = 0.0f;
+  };
+
+  void OnPassed(CubeElement& gate);
+  void OnOver(CubeElement* gate);
+  void Burst(engine::Vec3 at, engine::Color color, int count, float speed, float size, float life);
+  void BreakFigure();
+  float Rand();  // [0, 1), its own sequence: the road's draws stay as they were
+
+  GameManager* gm_ = nullptr;
+  std::array<Bit, kPoolSize> bits_{};
+  int next_ = 0;
+  std::uint32_t seed_ = 0x2545F491u;
+
+  // The gate that flashed last and its pop.
+  engine::Material* flashMaterial_ = nullptr;
+  engine::GameObject* popObject_ = nullptr;
+  engine::Color flashTo_;
+  float flashAge_ = -1.0f;
+  // The score's pop.
+  engine::GameObject* score_ = nullptr;
+  float scoreAge_ = -1.0f;
+  // Game over.
+  bool over_ = false;
+  float overAge_ = 0.0f;
+  bool broken_ = false;
+  CubeElement* failedGate_ = nullptr;
+  // The overlay: colour, and its strength fading from `overlayFrom_` over `overlayTime_`.
+  engine::Color overlayColor_;
+  float overlayFrom_ = 0.0f;
+  float overlayTime_ = 0.0f;
+  float overlayAge_ = -1.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,167 @@
+// How a run answers the player: the pass sound climbing with a streak, the shape tick, a passed
+// gate's flash and burst, and the game over's hit-stop, flash and breaking figure. The real game
+// scene, driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gameplay/presentation/reduce_motion.hpp"
+#include "gameplay/presentation/run_feel.hpp"
+#include "scenes/camera_fit.hpp"
+#include "support/game_fixture.hpp"
+
+using namespace gameplay_test;
+
+namespace {
+
+// The pass sounds' steps in the trace, in order.
+std::vector<int> PassSteps(const GameFixture& f) {
+  std::vector<int> steps;
+  for (const auto& line : f.trace.Of("sfx"))
+    if (line["clip"] == "FX_DoorOK") steps.push_back(line["step"].get<int>());
+  return steps;
+}
+
+struct MotionGuard {
+  explicit MotionGuard(bool on) { game::ReduceMotion::on = on; }
+  ~MotionGuard() { game::ReduceMotion::on = false; }
+};
+
+TEST(RunFeel, ThePassSoundClimbsASemitoneAGateUpToAFifthAndStartsLowAfterAFail) {
+  GameFixture f(4);
+  f.RecordTrace();
+  f.Launch();
+  game::AutoplayConfig::enabled = true;
+  game::AutoplayConfig::difficulty = game::Difficulties::Easy;
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->point() >= 10; }, 200 * 60));
+  EXPECT_EQ(PassSteps(f), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 7, 7})) << "capped a fifth up";
+  EXPECT_EQ(f.gm()->passStreak(), 10);
+  game::AutoplayConfig::forceMissNext = true;
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->gameOver(); }, 60 * 60));
+  EXPECT_EQ(f.gm()->passStreak(), 0) << "a fail ends the streak";
+  EXPECT_EQ(f.gm()->PassPitchStep(), 0);
+  // The next run's first gates start from the bottom again.
+  ASSERT_TRUE(f.RunUntil([&] { return f.sceneLoads() >= 2; }, 400));
+  f.trace.Clear();
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->point() >= 3; }, 200 * 60));
+  EXPECT_EQ(PassSteps(f), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(RunFeel, EveryShapeChangeOnTheRoadTicksButTheMenusTapsDoNot) {
+  GameFixture f(2);
+  f.RecordTrace();
+  f.Launch();
+  auto ticks = [&] {
+    int n = 0;
+    for (const auto& line : f.trace.Of("sfx")) n += line["clip"] == "FX_Shape";
+    return n;
+  };
+  f.TapFrame();  // a tap on the menu changes the hidden figure, silently
+  EXPECT_EQ(ticks(), 0);
+  f.StartRunning();
+  const int before = ticks();
+  f.TapFrame();
+  f.Press();
+  f.h.Frame();
+  EXPECT_EQ(ticks(), before + 2) << "a tap and the remote's button each tick";
+}
+
+TEST(RunFeel, APassedGateFlashesPopsAndBurstsFromThePool) {
+  GameFixture f(6);
+  f.Launch();
+  game::CubeElement* gate = nullptr;
+  f.gm()->OnGatePassed.Add([&gate](game::CubeElement& passed) { gate = &passed; });
+  game::AutoplayConfig::enabled = true;
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->point() >= 1; }, 200 * 60));
+  auto* feel = f.world().FindObjectOfType<game::RunFeel>();
+  ASSERT_NE(feel, nullptr);
+  const int flying = feel->BitsFlying();
+  EXPECT_EQ(flying, game::RunFeel::kPassBits);
+  // The passed gate: white at once, then back to its pass colour, and its panel pops and settles.
+  ASSERT_NE(gate, nullptr);
+  f.h.Frame();
+  const engine::Color flash = gate->currentMaterial()->color();
+  EXPECT_GT(std::min({flash.r, flash.g, flash.b}), 0.97f) << "white at once";
+  float largest = 1.0f;
+  for (int i = 0; i < 30; ++i) {
+    f.h.Frame();
+    largest = std::max(largest, gate->currentRenderer()->gameObject().localScale().x);
+  }
+  EXPECT_GT(largest, 1.05f);
+  EXPECT_EQ(gate->currentRenderer()->gameObject().localScale(), engine::Vec3(1.0f));
+  EXPECT_EQ(gate->currentMaterial()->color(), f.gm()->goodShapeColor);
+  f.h.Seconds(1.0);
+  EXPECT_LE(feel->BitsFlying(), game::RunFeel::kPoolSize);
+  EXPECT_EQ(f.world().FindObjectsOfType<game::RunFeel>().size(), 1u);
+}
+
+// The game over's own steps and timings are the run controller's (its tests hold them); on top:
+// the view holds still for the hit-stop, the screen flashes red, the figure breaks after it and
+// the shake dies away. With Reduce motion none of that, and no zoom.
+TEST(RunFeel, GameOverHoldsFlashesBreaksAndShakesUnlessMotionIsReduced) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+    MotionGuard motion(reduced);
+    GameFixture f(8);
+    f.Launch();
+    f.StartRunning();
+    f.h.Seconds(1.0);
+    auto* feel = f.world().FindObjectOfType<game::RunFeel>();
+    auto* fit = f.camera()->gameObject().GetComponent<game::CameraFit>();
+    ASSERT_NE(feel, nullptr);
+    ASSERT_NE(fit, nullptr);
+    const float size = f.camera()->ViewSize();
+    f.gm()->DOGameOver();
+    float alpha = 0.0f, trauma = 0.0f;
+    bool held = true;
+    for (double t = 0.0; t < game::CameraFit::kHitStop - 0.02; t += 0.01) {
+      f.h.Frame();
+      held = held && f.camera()->ViewSize() == size;
+      alpha = std::max(alpha, feel->OverlayAlpha());
+      EXPECT_FALSE(feel->FigureBroken());
+    }
+    EXPECT_TRUE(held) << "the view holds for the hit-stop";
+    f.h.Seconds(0.1);
+    for (int i = 0; i < 10; ++i) {
+      f.h.Frame();
+      trauma = std::max(trauma, fit->trauma());
+    }
+    if (reduced) {
+      EXPECT_EQ(alpha, 0.0f);
+      EXPECT_FALSE(feel->FigureBroken());
+      EXPECT_EQ(feel->BitsFlying(), 0);
+      EXPECT_EQ(trauma, 0.0f);
+    } else {
+      EXPECT_GT(alpha, 0.3f) << "a red flash";
+      EXPECT_TRUE(feel->FigureBroken());
+      EXPECT_GT(feel->BitsFlying(), game::RunFeel::kBreakBits / 2);
+      EXPECT_GT(trauma, 0.5f);
+      for (auto* s : f.player()->shapes) EXPECT_FALSE(s->GetComponent<engine::MeshRenderer>()->enabled());
+      f.h.Seconds(0.8);
+      EXPECT_EQ(fit->trauma(), 0.0f) << "the shake has died away";
+      EXPECT_EQ(feel->OverlayAlpha(), 0.0f);
+    }
+  }
+}
+
+TEST(RunFeel, TheResultsComeUpOutOfAFadeNotACut) {
+  GameFixture f(3);
+  f.RecordTrace();
+  f.Launch();
+  f.StartRunning();
+  f.gm()->DOGameOver();
+  ASSERT_TRUE(f.RunUntil([&] { return f.sceneLoads() >= 2; }, 400));
+  auto* feel = f.world().FindObjectOfType<game::RunFeel>();
+  ASSERT_NE(feel, nullptr);
+  std::vector<float> alphas;
+  for (int i = 0; i < 60; ++i) {
+    alphas.push_back(feel->OverlayAlpha());
+    f.h.Frame();
+  }
+  EXPECT_GT(alphas.front(), 0.5f);
+  EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "only ever fading";
+  EXPECT_EQ(alphas.back(), 0.0f);
+}
+
+}  // namespace
