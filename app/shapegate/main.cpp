@@ -11,6 +11,7 @@
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
 #endif
   engine::SdlPlatformOptions options;
   app::CommonOptions common;
-  std::string screenshot;
-  double after = 5.0;
+  std::string screenshot, when;
+  double after = 5.0, shotGap = 0.1;
+  int shots = 1;
   bool autoplay = false, stats = false, landscape = false;
   CLI::App cli(
       "Shapegate: a small 3D game of shapes and gates. Keys: Space/Enter change the shape, Escape pauses, "
@@ -50,6 +52,16 @@ int main(int argc, char** argv) {
                                      "quit after that many seconds")
                           ->type_name("SECONDS")
                           ->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot-when", when,
+                 "with --screenshot: take it at the first event of the trace of this KIND (or KIND=VALUE, VALUE "
+                 "one of the event's fields, e.g. gate=fail, screen=Results) after --after seconds")
+      ->type_name("KIND[=VALUE]");
+  cli.add_option("--shots", shots,
+                 "with --screenshot: this many, --shot-gap seconds apart, as FILE-1.png, FILE-2.png ...")
+      ->check(CLI::Range(1, 60));
+  cli.add_option("--shot-gap", shotGap, "seconds between the --shots (default 0.1; game time after --screenshot-when)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
   const bool afterGiven = afterOption->count() > 0;
@@ -103,6 +115,20 @@ int main(int argc, char** argv) {
     if (name != game::kGameSceneName) return;
     menuBuilt = true;
   };
+  // --screenshot-when: the moment comes from the trace, listened to only for this.
+  double shootAt = when.empty() ? after : -1.0;
+  if (!when.empty()) {
+    const auto eq = when.find('=');
+    const std::string kind = when.substr(0, eq), value = eq == std::string::npos ? "" : when.substr(eq + 1);
+    engine::Trace::SetListener([&engine, &shootAt, after, kind, value](const engine::Trace::Fields& line) {
+      // Kinds the frame thread emits (a gate, a screen) are the ones worth a picture.
+      if (line.value("kind", "") != kind || shootAt >= 0.0 || engine.time().unscaledTime < after) return;
+      bool match = value.empty();
+      for (const auto& [key, field] : line.items()) match = match || (field.is_string() && field == value);
+      if (match) shootAt = engine.time().time;
+    });
+  }
+  int shot = 0;
   FrameMeter meter(2.0);
   int result = 0;
   [[maybe_unused]] bool trimmed = false;
@@ -119,17 +145,27 @@ int main(int argc, char** argv) {
       trimmed = true;
 #endif
     }
-    if (!screenshot.empty() && engine.time().unscaledTime >= after) {
-      const bool saved = platform.SaveScreenshot(screenshot);
-      engine::Log::Info(saved ? "Saved a screenshot to " + screenshot : "Could not save a screenshot to " + screenshot);
-      result = saved ? 0 : 1;
-      break;
+    // After --after the clock is real time; from an event on, game time (a frame that saves a
+    // picture takes long, and the game's clock steps no more than a few frames' worth).
+    const double now = when.empty() ? engine.time().unscaledTime : engine.time().time;
+    if (!screenshot.empty() && shootAt >= 0.0 && now >= shootAt + shot * shotGap) {
+      std::string file = screenshot;
+      if (shots > 1) {
+        const auto dot = file.rfind('.');
+        const std::string number = "-" + std::to_string(shot + 1);
+        file = dot == std::string::npos ? file + number : file.substr(0, dot) + number + file.substr(dot);
+      }
+      const bool saved = platform.SaveScreenshot(file);
+      engine::Log::Info(saved ? "Saved a screenshot to " + file : "Could not save a screenshot to " + file);
+      result = saved ? result : 1;
+      if (++shot >= shots) break;
     }
     if (stats && afterGiven && screenshot.empty() && engine.time().unscaledTime >= after) break;
   }
   // Every way out of the loop is an orderly quit (window closed, SIGTERM, the game's own quit,
   // a screenshot taken): what was put but not saved yet is written now.
   engine.store().SavePending();
+  engine::Trace::SetListener(nullptr);
   if (stats) {
     std::printf("start-up: %s\n", engine::LaunchTimeline::Report().c_str());
     meter.Print(stdout);

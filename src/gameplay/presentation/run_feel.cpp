@@ -92,7 +92,8 @@ void RunFeel::OnPassed(CubeElement& gate) {
   flashAge_ = 0.0f;
   popObject_ = gate.currentRenderer() ? &gate.currentRenderer()->gameObject() : nullptr;
   const Vec3 b = gate.gameObject().position();
-  Burst(Vec3(b.x, b.y + 1.0f, b.z), color, kPassBits, 3.2f, 0.11f, 0.5f);
+  // From the panel's rim, where they can be seen, outwards.
+  Burst(Vec3(b.x, b.y + 1.0f, b.z), color, kPassBits, 3.4f, 0.15f, 0.6f, 0.8f);
   if (!score_ && gm_->screen() && gm_->screen()->scoreIngame) score_ = &gm_->screen()->scoreIngame->gameObject();
   scoreAge_ = 0.0f;
 }
@@ -103,7 +104,7 @@ void RunFeel::OnOver(CubeElement* gate) {
   failedGate_ = gate;
   if (ReduceMotion::Enabled() || !overlay) return;
   overlayColor_ = kFailRed;
-  overlayFrom_ = 0.42f;
+  overlayFrom_ = 0.36f;
   overlayTime_ = kFlashSeconds + kHitStop;
   overlayAge_ = 0.0f;
 }
@@ -113,16 +114,17 @@ void RunFeel::BreakFigure() {
   if (!gm_ || !gm_->player) return;
   Player& p = *gm_->player;
   // The figure's meshes stop drawing; its shapes (and what they say) stay as they are.
-  for (engine::GameObject* s : p.shapes)
-    if (s)
-      if (auto* r = s->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+  for (const auto* list : {&p.shapes, &p.shadows})
+    for (engine::GameObject* s : *list)
+      if (s)
+        if (auto* r = s->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
   const Vec3 at = p.gameObject().position();
-  Burst(at, gm_->playerColor, kBreakBits - 8, 3.6f, 0.16f, 1.3f);
+  Burst(at, gm_->playerColor, kBreakBits - 8, 3.6f, 0.16f, 1.3f, 0.15f);
   if (failedGate_)
-    if (engine::Material* m = failedGate_->currentMaterial()) Burst(at, m->color(), 8, 2.8f, 0.12f, 1.1f);
+    if (engine::Material* m = failedGate_->currentMaterial()) Burst(at, m->color(), 8, 2.8f, 0.12f, 1.1f, 0.3f);
 }
 
-void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, float life) {
+void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, float life, float from) {
   for (int i = 0; i < count; ++i) {
     Bit& b = bits_[static_cast<std::size_t>(next_)];
     next_ = (next_ + 1) % kPoolSize;
@@ -135,7 +137,7 @@ void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, fl
     b.age = 0.0f;
     b.life = life * (0.75f + 0.5f * Rand());
     b.size = size * (0.7f + 0.6f * Rand());
-    b.object->SetPosition(at + b.velocity * 0.03f);
+    b.object->SetPosition(at + glm::normalize(b.velocity) * from);
     b.object->SetLocalEulerAngles(Vec3(Rand(), Rand(), Rand()) * 360.0f);
     b.object->SetLocalScale(Vec3(b.size));
     b.renderer->material().SetColor(color);

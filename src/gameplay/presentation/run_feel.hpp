@@ -26,9 +26,9 @@ class GameManager;
 class RunFeel : public engine::Component {
  public:
   static constexpr int kPoolSize = 48;
-  static constexpr int kPassBits = 10;
+  static constexpr int kPassBits = 12;
   static constexpr int kBreakBits = 26;
-  static constexpr float kFlashSeconds = 0.35f;
+  static constexpr float kFlashSeconds = 0.3f;
   static constexpr float kFadeInSeconds = 0.45f;
 
   // A full-screen plate over everything (the builder makes it, last on the canvas).
@@ -55,7 +55,8 @@ class RunFeel : public engine::Component {
 
   void OnPassed(CubeElement& gate);
   void OnOver(CubeElement* gate);
-  void Burst(engine::Vec3 at, engine::Color color, int count, float speed, float size, float life);
+  // `count` bits of that colour flying out from `from` units around `at`.
+  void Burst(engine::Vec3 at, engine::Color color, int count, float speed, float size, float life, float from);
   void BreakFigure();
   float Rand();  // [0, 1), its own sequence: the road's draws stay as they were
 
