@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         file = dot == std::string::npos ? file + number : file.substr(0, dot) + number + file.substr(dot);
       }
       const bool saved = platform.SaveScreenshot(file);
-      engine::Log::Info(saved ? "Saved a screenshot to " + file : "Could not save a screenshot to " + file);
+      engine::Log::Notice(saved ? "Saved a screenshot to " + file : "Could not save a screenshot to " + file);
       result = saved ? result : 1;
       if (++shot >= shots) break;
     }

@@ -30,10 +30,10 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text, bool notice) {
   // Delivery workers log too, so lines must not interleave.
   std::lock_guard lock(LogMutex());
-  if (Echo()) {
+  if (Echo() && (level != LogLevel::Info || notice || g_verbose)) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
   if (CurrentListener()) CurrentListener()(level, text);

@@ -7,13 +7,18 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Plain diagnostic lines: stderr, and the trace when one is attached.
+// Plain diagnostic lines: the trace (and any listener) gets every one; the console (stderr) gets
+// warnings, errors and the few information lines a player can act on (Notice), and every line
+// with --verbose.
 class Log {
  public:
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  // An information line the player sees without --verbose (a file the game went without, no
+  // sound device, a screenshot saved).
+  static void Notice(std::string_view text) { Write(LogLevel::Info, text, true); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
-  static void Write(LogLevel level, std::string_view text);
+  static void Write(LogLevel level, std::string_view text, bool notice = false);
 
   // The runner mirrors log lines into its trace; tests may capture them.
   using Listener = std::function<void(LogLevel, std::string_view)>;

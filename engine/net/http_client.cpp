@@ -227,7 +227,7 @@ bool HttpClient::QuietAbout(const std::string& url) const {
 void HttpClient::LogFailure(const std::string& url, const std::string& error, const char* details) const {
   if (QuietAbout(url)) {
     const std::string file = url.substr(url.find_last_of('/') + 1);
-    Log::Info(PrintableUrl(file) + " not fetched from " + PrintableUrl(quietServer) + " (" + error + ")");
+    Log::Notice(PrintableUrl(file) + " not fetched from " + PrintableUrl(quietServer) + " (" + error + ")");
     return;
   }
   std::string line = "HTTP GET " + PrintableUrl(url) + " failed: " + error;

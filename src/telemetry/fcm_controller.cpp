@@ -5,6 +5,7 @@
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/firebase_analytics.hpp"
 #include "telemetry/report_trace.hpp"
+#include "telemetry/telemetry_settings.hpp"
 
 namespace game {
 
@@ -21,12 +22,18 @@ void FCMController::Awake() {
 
 void FCMController::Start() {
   // Completes on the delivery worker; the continuation touches no game state.
-  FirebaseAnalytics::CheckAndFixDependenciesAsync([](FirebaseAnalytics::DependencyStatus status) {
+  // A build made without analytics settings (no app id, no secret) is not broken: it says so
+  // in an information line, the same text, for --verbose.
+  const TelemetrySettings::Stream stream = TelemetrySettings::Firebase();
+  const bool notSetUp = stream.id.empty() && stream.secret.empty();
+  FirebaseAnalytics::CheckAndFixDependenciesAsync([notSetUp](FirebaseAnalytics::DependencyStatus status) {
     if (status == FirebaseAnalytics::DependencyStatus::Available) {
       FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
     } else {
-      engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
-                         FirebaseAnalytics::StatusName(status));
+      const std::string line =
+          std::string("Could not resolve all Firebase dependencies: ") + FirebaseAnalytics::StatusName(status);
+      const bool missing = status == FirebaseAnalytics::DependencyStatus::UnavailableMissing;
+      engine::Log::Write(missing && notSetUp ? engine::LogLevel::Info : engine::LogLevel::Error, line);
     }
   });
 }

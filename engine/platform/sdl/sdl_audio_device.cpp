@@ -60,7 +60,7 @@ void SdlAudioDevice::Look() {
   if (opened || Log::Verbose()) std::fputs(heldBack.c_str(), stderr);
   if (!opened) {
     // A machine without a sound card is no fault of the game's: it plays on, silent.
-    Log::Info(std::string("No sound device (") + SDL_GetError() + "); playing without sound");
+    Log::Notice(std::string("No sound device (") + SDL_GetError() + "); playing without sound");
     // Only this thread reads the audio driver hint, and only now.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpen()) Log::Warning(std::string("Sound is off: ") + SDL_GetError());

@@ -55,6 +55,30 @@ TEST(Console, ANormalLaunchOfflineWarnsOfNothing) {
   EXPECT_EQ(notFetched, 5) << "the admin file, three banner pictures and the game-data file\n" << r.stderrText;
 }
 
+// Without --verbose the console holds only what a player can act on: no errors (a build without
+// analytics settings is not one), and of the information lines only the files not fetched, a
+// missing sound device and the screenshot asked for; the game's own progress lines (the
+// loading's steps, the screens') stay in the trace and --verbose.
+TEST(Console, ANormalLaunchPrintsOnlyWhatThePlayerCanActOn) {
+  testing_support::TempDir data;
+  const auto quiet = Launch(data, false);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.stderrText;
+  const auto lines = Lines(quiet.stderrText);
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+    const bool known = line.find(" not fetched from ") != std::string::npos ||
+                       line.rfind("[info] No sound device (", 0) == 0 ||
+                       line.rfind("[info] Saved a screenshot to ", 0) == 0;
+    EXPECT_TRUE(known) << line;
+  }
+  EXPECT_LE(lines.size(), 7u) << quiet.stderrText;
+  testing_support::TempDir again;
+  const auto verbose = Launch(again, true);
+  for (const char* line : {"[info] ====> UI Controller Enable <====", "[info] Amazontrack GetAdminData",
+                           "[info] Could not resolve all Firebase dependencies: UnavailableMissing"})
+    EXPECT_NE(verbose.stderrText.find(line), std::string::npos) << line << "\n" << verbose.stderrText;
+}
+
 TEST(Console, VerboseTellsEveryFailureInFull) {
   testing_support::TempDir data;
   const auto r = Launch(data, true);

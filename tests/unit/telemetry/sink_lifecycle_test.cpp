@@ -156,6 +156,7 @@ struct DependencyCase {
   const char* label;
   std::string appId, secret, endpoint;
   const char* error;  // null: available
+  engine::LogLevel level = engine::LogLevel::Error;
 };
 
 TEST(FirebaseDependencyCheck, ReportsItsStatusOffTheFrameThreadAndSwitchesCollectionOnWhenAvailable) {
@@ -168,6 +169,11 @@ TEST(FirebaseDependencyCheck, ReportsItsStatusOffTheFrameThreadAndSwitchesCollec
       {"no endpoint", "1:2:android:3", "s", "", "Could not resolve all Firebase dependencies: UnavailableMissing"},
       {"bad endpoint", "1:2:android:3", "s", "http://collector.test/fb",
        "Could not resolve all Firebase dependencies: UnavailableInvalid"},
+      // A build made without analytics settings is not broken: the same line, for --verbose only.
+      {"none set", "", "", collector.Url("/fb"), "Could not resolve all Firebase dependencies: UnavailableMissing",
+       engine::LogLevel::Info},
+      {"none set, no endpoint", "", "", "", "Could not resolve all Firebase dependencies: UnavailableMissing",
+       engine::LogLevel::Info},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -184,6 +190,10 @@ TEST(FirebaseDependencyCheck, ReportsItsStatusOffTheFrameThreadAndSwitchesCollec
     const auto errors = log.TextsStartingWith("Could not resolve");
     if (c.error) {
       EXPECT_EQ(errors, std::vector<std::string>{c.error});
+      for (const auto& line : log.Lines())
+        if (line.text == c.error) {
+          EXPECT_EQ(line.level, c.level);
+        }
       EXPECT_FALSE(game::FirebaseAnalytics::AnalyticsCollectionEnabled());  // left as it was
     } else {
       EXPECT_TRUE(errors.empty());
