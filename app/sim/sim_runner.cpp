@@ -335,7 +335,9 @@ int SimRunner::Run() {
   } else if (!options_.report) {
     engine::Trace::Open(stdout);
   }
-  engine::Trace::SetListener([this](const engine::Trace::Fields& line) { report_.Observe(line); });
+  // The report follows runs, not labels; a scenario may wait for a label (`until text=...`).
+  engine::Trace::SetListener([this](const engine::Trace::Fields& line) { report_.Observe(line); },
+                             !options_.scenarioPath.empty());
   engine::Log::SetListener([](engine::LogLevel level, std::string_view text) {
     engine::Trace::Fields f;
     f["level"] = engine::Log::LevelName(level);

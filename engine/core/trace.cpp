@@ -14,9 +14,10 @@ Trace::Listener& Trace::CurrentListener() {
   return listener;
 }
 
-void Trace::SetListener(Listener listener) {
+void Trace::SetListener(Listener listener, bool labels) {
   std::lock_guard lock(Mutex());
   listening_.store(static_cast<bool>(listener));
+  listenerWantsLabels_.store(static_cast<bool>(listener) && labels);
   CurrentListener() = std::move(listener);
 }
 

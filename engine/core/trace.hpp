@@ -19,7 +19,13 @@ class Trace {
   }
   // In-process observers (the runner's report, tests) see every line as an object.
   using Listener = std::function<void(const Fields& line)>;
-  static void SetListener(Listener listener);
+  // `labels`: the listener follows the interface's labels (`text` lines). A listener that only
+  // counts runs says no, and while no file is open either, labels are not looked at at all.
+  static void SetListener(Listener listener, bool labels = true);
+  // Whether anyone records `text` lines now.
+  static bool LabelsWanted() {
+    return file_.load(std::memory_order_relaxed) != nullptr || listenerWantsLabels_.load(std::memory_order_relaxed);
+  }
   // Takes ownership of `file` unless it is stdout.
   static void Open(std::FILE* file);
   static void Close();
@@ -32,6 +38,7 @@ class Trace {
  private:
   static inline std::atomic<std::FILE*> file_{nullptr};
   static inline std::atomic<bool> listening_{false};
+  static inline std::atomic<bool> listenerWantsLabels_{false};
   static Listener& CurrentListener();
   static inline std::atomic<int> frame_{0};
   static inline std::atomic<double> t_{0.0};

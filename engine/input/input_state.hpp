@@ -24,6 +24,9 @@ struct InputState {
   bool mouseUp = false;    // ... went up this frame
   bool mouseHeld = false;
   Vec2 mousePosition{0};  // pixels, origin bottom-left
+  // There is a mouse pointer to follow. A headless run has none until its script uses one;
+  // until then nothing can hover, and the interface is not searched for what lies under it.
+  bool mousePresent = true;
 
   // The platform's touch list, in its own order; only touches on the screen this frame.
   std::array<Touch, kMaxTouches> touches{};

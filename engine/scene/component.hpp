@@ -5,6 +5,18 @@ namespace engine {
 
 class GameObject;
 class Routine;
+
+// The interface's own kinds of component, one bit each. An object keeps the bits of the
+// components it holds, so looking one of these up on an object that has none of that kind
+// (most objects of a scene) costs a bit test instead of a type check of every component: the
+// interface layout, the pointer and the trace ask every object for them every frame.
+enum ComponentKind : unsigned {
+  kKindText = 1u << 0,
+  kKindCanvas = 1u << 1,
+  kKindButton = 1u << 2,
+  kKindImage = 1u << 3,
+  kKindCanvasGroup = 1u << 4,
+};
 struct RoutineHandle {
   std::uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
@@ -34,6 +46,8 @@ class Component {
   virtual void OnDestroy() {}
   // The object entered a trigger volume (or a body entered this object's volume).
   virtual void OnTriggerEnter(GameObject& /*other*/) {}
+  // The ComponentKind bits this component is (a class with a kind also declares `kKind`).
+  virtual unsigned KindBits() const { return 0; }
 
   // Timed routines owned by this component; they end with it.
   RoutineHandle StartCoroutine(Routine routine);

@@ -28,6 +28,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  kinds_ |= component->KindBits();
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_->OnComponentAttached(ref);

@@ -66,8 +66,18 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (requires { T::kKind; }) {
+      if (!(kinds_ & T::kKind)) return nullptr;
+      for (auto& c : components_)
+        if (c->KindBits() & T::kKind) {
+          // Every component of a kind is that kind's class or one derived from it.
+          if constexpr (std::is_same_v<T, typename T::KindClass>) return static_cast<T*>(c.get());
+          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -101,6 +111,7 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned kinds_ = 0;        // ComponentKind bits of the components above
   std::uint64_t serial_ = 0;  // creation order in the world
   Vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

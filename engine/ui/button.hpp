@@ -32,6 +32,9 @@ struct ColorBlock {
 // highlighted (the mouse is over it), normal.
 class Button : public Component {
  public:
+  using KindClass = Button;
+  static constexpr unsigned kKind = kKindButton;
+  unsigned KindBits() const override { return kKind; }
   enum class Transition { None, ColorTint };
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 

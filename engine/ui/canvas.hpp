@@ -8,6 +8,9 @@ namespace engine {
 // resolution to the display, matching width or height by `matchWidthOrHeight` (0 width, 1 height).
 class Canvas : public Component {
  public:
+  using KindClass = Canvas;
+  static constexpr unsigned kKind = kKindCanvas;
+  unsigned KindBits() const override { return kKind; }
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;

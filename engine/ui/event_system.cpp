@@ -255,7 +255,7 @@ void EventSystem::Update() {
   if (in.touchCount == 0 && !touchPress_) {
     if (in.mouseDown) PointerDown(in.mousePosition, display);
     if (in.mouseUp && pressed_) PointerUp(in.mousePosition, display);
-    if (!e.platform().IsMobile()) {
+    if (!e.platform().IsMobile() && in.mousePresent) {
       Survey(display, true, in.mousePosition);
       pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
       Button* under = ButtonAt(topTarget_);

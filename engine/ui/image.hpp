@@ -25,6 +25,9 @@ enum class ImageShape { Rect, RoundedRect, Circle };
 // A coloured rectangle, optionally showing a picture (tinted by the colour).
 class Image : public Component {
  public:
+  using KindClass = Image;
+  static constexpr unsigned kKind = kKindImage;
+  unsigned KindBits() const override { return kKind; }
   Color color = Color(1, 1, 1, 1);
   std::shared_ptr<const Picture> sprite;
   ImageShape shape = ImageShape::Rect;

@@ -5,7 +5,7 @@
 namespace engine {
 
 void TraceTextChanges(const World& world) {
-  if (!Trace::Enabled()) return;
+  if (!Trace::LabelsWanted()) return;
   for (const auto& object : world.objects()) {
     if (object->destroyed()) continue;
     Text* label = object->GetComponent<Text>();

@@ -98,9 +98,9 @@ void UiLayout::CollectRootCanvases(const World& world, std::vector<const GameObj
   out.clear();
   for (const auto& owned : world.objects()) {
     const GameObject& object = *owned;
-    if (object.destroyed() || !object.activeInHierarchy()) continue;
+    // The canvas first: most objects have none, and that is a bit test.
     const Canvas* canvas = object.GetComponent<Canvas>();
-    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    if (!canvas || object.destroyed() || !object.activeInHierarchy() || !canvas->isActiveAndEnabled()) continue;
     if (object.parent() && object.parent()->GetComponentInParent<Canvas>()) continue;  // drawn by its root
     // Insertion keeps scene order among equal sorting orders.
     auto at = out.end();

@@ -1,12 +1,13 @@
 // The game's bank: the sounds the build made (sound_baker) and put into the program
 // (built_in_sounds.S). A program that links another SoundBank::Get() (the headless runner's,
-// synthesized/) leaves this file, and with it the samples, out of its link.
+// silent/) leaves this file, and with it the samples, out of its link.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 
+#include "assets/built_in_sound_index.hpp"
 #include "assets/sound_bank.hpp"
 #include "assets/sound_recipes.hpp"
 
@@ -16,21 +17,8 @@ extern "C" const std::int16_t shapegate_built_in_sounds[];
 namespace game {
 namespace {
 
-struct BuiltInSound {
-  const char* name;
-  std::size_t first, count;
-  int sampleRate, channels;
-};
-
-// Written by sound_baker, in the bank's order.
-constexpr BuiltInSound kBuiltIn[] = {
-#include "built_in_sounds_index.inc"
-};
-
 std::shared_ptr<const engine::AudioClip> BuiltIn(const SoundRecipe& recipe, std::size_t at) {
-  const BuiltInSound& sound = kBuiltIn[at];
-  if (std::string_view(sound.name) != recipe.name)
-    throw std::logic_error(std::string("built-in sound ") + sound.name + " stands where " + recipe.name + " belongs");
+  const BuiltInSound& sound = BuiltInSoundFor(recipe, at);
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = sound.name;
   clip->sampleRate = sound.sampleRate;
@@ -43,7 +31,6 @@ std::shared_ptr<const engine::AudioClip> BuiltIn(const SoundRecipe& recipe, std:
 
 const SoundBank& SoundBank::Get() {
   static const SoundBank bank = [] {
-    static_assert(std::size(kBuiltIn) == std::size(kMusicRecipes) + std::size(kEffectRecipes));
     std::vector<Clip> music, effects;
     std::size_t at = 0;
     for (const SoundRecipe& r : kMusicRecipes) music.push_back(BuiltIn(r, at++));

@@ -91,10 +91,15 @@ double HeadlessPlatform::BeginFrame(double targetFrameTime, bool) {
 }
 
 void HeadlessPlatform::PollInput(InputState& input) {
+  input.mousePresent = mouseSeen_;
   if (queued_.empty()) return;
   auto edit = std::move(queued_.front());
   queued_.pop_front();
+  const Vec2 at = input.mousePosition;
   edit(input);
+  // The script has used the mouse: from now on there is a pointer, where it left it.
+  if (input.mouseDown || input.mouseUp || input.mouseHeld || input.mousePosition != at) mouseSeen_ = true;
+  input.mousePresent = mouseSeen_;
 }
 
 bool HeadlessPlatform::OpenURL(const std::string& url) {

@@ -77,6 +77,7 @@ class HeadlessPlatform : public Platform {
   std::chrono::steady_clock::time_point lastFrameStart_ = std::chrono::steady_clock::now();
   RecordingAudioDevice audio_{&now_};
   std::deque<std::function<void(InputState&)>> queued_;
+  bool mouseSeen_ = false;
 };
 
 }  // namespace engine
