@@ -19,6 +19,8 @@ bool ConfigureAutoplay(bool enabled, const std::string& difficulty, double missR
 
 void SeedAutoplay(std::uint64_t seed) { game::AutoplayConfig::Seed(seed ^ 0x9E3779B97F4A7C15ull); }
 
+void SetAutoplayReaction(double seconds) { game::AutoplayConfig::reaction = static_cast<float>(seconds); }
+
 void ForceAutoplayMiss() { game::AutoplayConfig::missRate = 1.0f; }
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "run_report.hpp"
 
+#include <cmath>
+
 namespace sim {
 namespace {
 std::string MainField(const engine::Trace::Fields& line) {
@@ -49,7 +51,11 @@ void RunReport::Observe(const engine::Trace::Fields& line) {
       inRun_ = true;
       runStartT_ = line.value("t", 0.0);
     }
-    if (line.value("result", "") == "fail") ended_ = true;
+    if (line.value("result", "") == "fail" && !ended_) {
+      ended_ = true;
+      // In milliseconds: the trace's times are rounded, and a run lasts whole frames.
+      current_.seconds = std::round((line.value("t", 0.0) - runStartT_) * 1000.0) / 1000.0;
+    }
   }
 }
 

@@ -20,6 +20,7 @@ class RunReport {
     double startSpeed = 0;
     std::vector<Step> steps;
     bool limited = false;
+    double seconds = 0;  // game seconds from the run's start to its game over
   };
 
   // What the process holds once a run has ended and the next scene stands: scene objects,

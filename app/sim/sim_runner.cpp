@@ -1,8 +1,14 @@
 #include "sim_runner.hpp"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +24,7 @@
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
 #include "engine/ui/button.hpp"
 #include "process_memory.hpp"
+#include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "ui/menu_driver.hpp"
 
@@ -77,21 +84,28 @@ bool SimRunner::Launch(std::string& error) {
     error = "the game is already launched";
     return false;
   }
-  std::string dir = options_.dataDir;
-  if (dir.empty()) {
-    tempDir_ = MakeTempDir();
-    dir = tempDir_;
-  }
-  if (dir.empty()) {
-    error = "cannot make a temporary data folder";
-    return false;
+  std::unique_ptr<engine::SettingsStore> store;
+  if (options_.Study()) {
+    // A study's runs keep nothing: their store lives in memory (what `store` put there first).
+    store = memoryStore_ ? std::move(memoryStore_) : std::make_unique<engine::SettingsStore>();
+  } else {
+    std::string dir = options_.dataDir;
+    if (dir.empty()) {
+      tempDir_ = MakeTempDir();
+      dir = tempDir_;
+    }
+    if (dir.empty()) {
+      error = "cannot make a temporary data folder";
+      return false;
+    }
+    store = std::make_unique<engine::SettingsStore>(dir);
   }
   platform_ = std::make_unique<engine::HeadlessPlatform>();
   if (options_.screenSize) platform_->displaySize = *options_.screenSize;
   // Game-time time-outs and pauses then mean what they say while the network is awaited.
   platform_->paceWhileWorkPending = true;
   platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
-  engine_ = std::make_unique<engine::Engine>(*platform_, std::make_unique<engine::SettingsStore>(dir));
+  engine_ = std::make_unique<engine::Engine>(*platform_, std::move(store));
   game::RegisterScenes(engine_->scenes());
   engine_->scenes().RequestLoad(0);
   return true;
@@ -181,12 +195,16 @@ bool SimRunner::CmdStore(const Command& c, std::string& error) {
     error = "'store' must come before launch (it plays the part of an earlier launch's saved data)";
     return false;
   }
-  // Written straight to the folder the launch will open.
-  if (options_.dataDir.empty()) {
+  // Written straight to the folder the launch will open (in a study, to the store in memory
+  // the launch will take).
+  if (options_.dataDir.empty() && !options_.Study()) {
     tempDir_ = MakeTempDir();
     options_.dataDir = tempDir_;
   }
-  engine::SettingsStore store(options_.dataDir);
+  std::unique_ptr<engine::SettingsStore> folderStore;
+  if (options_.Study() && !memoryStore_) memoryStore_ = std::make_unique<engine::SettingsStore>();
+  if (!options_.Study()) folderStore = std::make_unique<engine::SettingsStore>(options_.dataDir);
+  engine::SettingsStore& store = options_.Study() ? *memoryStore_ : *folderStore;
   if (a[0] == "int") {
     long long v;
     if (!ToInt(a[2], v)) {
@@ -332,7 +350,7 @@ int SimRunner::Run() {
       return 2;
     }
     engine::Trace::Open(f);
-  } else if (!options_.report) {
+  } else if (!options_.report && !options_.Study()) {
     engine::Trace::Open(stdout);
   }
   // The report follows runs, not labels; a scenario may wait for a label (`until text=...`).
@@ -347,7 +365,8 @@ int SimRunner::Run() {
   const unsigned long long seed = options_.seed ? *options_.seed : std::random_device{}();
   engine::Random::Seed(seed);
   SeedAutoplay(seed);
-  if (!options_.contentUrl.empty()) game::BuildSettings::Get().CONTENT_BASE_URL = options_.contentUrl;
+  SetAutoplayReaction(options_.reaction);
+  ApplyContentSource();
 
   std::string error;
   for (auto& [name, value] : options_.sets)
@@ -377,6 +396,7 @@ int SimRunner::Run() {
     std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
     return 2;
   }
+  if (options_.Study()) return RunStudy(commands, seed);
   for (const auto& c : commands) {
     if (quit_) break;
     if (!Execute(c, error)) {
@@ -438,6 +458,236 @@ bool SimRunner::RunAutoplay(std::string& error) {
   report_.RecordPace(engine_->time().unscaledTime - simStart,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
   return true;
+}
+
+void SimRunner::ApplyContentSource() {
+  auto& settings = game::BuildSettings::Get();
+  if (options_.offline)
+    // Not an http(s) address: every request ends at once with an error, as with no network.
+    for (const char* name :
+         {"CONTENT_BASE_URL", "DEFAULT_BANNER_IMAGE_URL", "BANNER1_IMAGE", "BANNER2_IMAGE", "BANNER3_IMAGE"})
+      settings.Set(name, "offline:");
+  if (!options_.contentUrl.empty()) settings.CONTENT_BASE_URL = options_.contentUrl;
+}
+
+void SimRunner::EndSession() {
+  if (engine_) engine_->store().SavePending();
+  engine_.reset();
+  platform_.reset();
+  if (!tempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+    tempDir_.clear();
+  }
+  options_.dataDir.clear();
+}
+
+bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t seed, StudyRun& out) {
+  // A fresh launch: nothing of an earlier run in this process is left to change this one.
+  EndSession();
+  game::ResetLaunchState();
+  report_ = RunReport{};
+  quit_ = false;
+  memoryStore_.reset();
+  engine::Random::Seed(seed);
+  SeedAutoplay(seed);
+  SetAutoplayReaction(options_.reaction);
+  std::string error;
+  ApplyContentSource();
+  for (auto& [name, value] : options_.sets) app::ApplySet(name, value, error);
+  ConfigureAutoplay(true, options_.difficulty, options_.missRate, error);
+  for (const auto& c : commands) {
+    if (quit_) break;
+    if (!Execute(c, error)) {
+      std::fprintf(stderr, "shapegate-sim: %s:%d: %s: %s (seed %llu)\n", options_.scenarioPath.c_str(), c.line,
+                   c.name.c_str(), error.c_str(), static_cast<unsigned long long>(seed));
+      return false;
+    }
+  }
+  if (!engine_ && !Launch(error)) {
+    std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+    return false;
+  }
+  out = StudyRun{};
+  out.seed = seed;
+  out.difficulty = options_.difficulty;
+  out.normalBest = engine_->store().GetInt("BEST_SCORE");
+  options_.runs = 1;
+  if (!quit_ && !RunAutoplay(error)) {
+    std::fprintf(stderr, "shapegate-sim: %s (seed %llu)\n", error.c_str(), static_cast<unsigned long long>(seed));
+    return false;
+  }
+  if (report_.runs().empty()) {
+    std::fprintf(stderr, "shapegate-sim: the run of seed %llu did not end\n", static_cast<unsigned long long>(seed));
+    return false;
+  }
+  const RunReport::Run& r = report_.runs().front();
+  out.score = r.score;
+  out.startSpeed = r.startSpeed;
+  out.limited = r.limited;
+  out.seconds = r.seconds;
+  for (const auto& s : r.steps) out.steps.push_back({s.score, s.index, s.seconds});
+  return true;
+}
+
+int SimRunner::RunStudy(const std::vector<Command>& commands, std::uint64_t base) {
+  if (!options_.autoplay || options_.runs <= 0) {
+    std::fprintf(stderr, "shapegate-sim: a study (--jobs, --shard, --report-json) needs --autoplay --runs N\n");
+    return 2;
+  }
+  if (!options_.dataDir.empty()) {
+    std::fprintf(stderr, "shapegate-sim: a study plays every run in a fresh data folder of its own: no --data-dir\n");
+    return 2;
+  }
+  if (options_.jobs > 1) {
+    if (!options_.traceFile.empty()) {
+      std::fprintf(stderr, "shapegate-sim: --trace needs --jobs 1 (the processes would write over each other)\n");
+      return 2;
+    }
+    return RunJobs(base);
+  }
+  int first = 0, last = options_.runs;
+  if (options_.shard) ShardRange(options_.runs, *options_.shard, first, last);
+  StudyReport study;
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = first; i < last; ++i) {
+    StudyRun run;
+    if (!PlayStudyRun(commands, base + static_cast<std::uint64_t>(i), run)) return 1;
+    study.runs.push_back(std::move(run));
+  }
+  EndSession();
+  return FinishStudy(study, base, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+}
+
+int SimRunner::RunJobs(std::uint64_t base) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::string dir = MakeTempDir();
+  if (dir.empty()) {
+    std::fprintf(stderr, "shapegate-sim: cannot make a temporary folder for the jobs\n");
+    return 1;
+  }
+  tempDir_ = dir;  // removed with the runner
+  const Shard outer = options_.shard.value_or(Shard{});
+  const int jobs = options_.jobs;
+  const auto number = [](double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return std::string(text);
+  };
+  struct Job {
+    pid_t pid = -1;
+    std::string report, log;
+  };
+  std::vector<Job> started;
+  bool failed = false;
+  for (int j = 0; j < jobs; ++j) {
+    // Job j of this shard is shard (K-1)*J + j + 1 of N*J: the same contiguous seeds.
+    const Shard part{(outer.index - 1) * jobs + j + 1, outer.count * jobs};
+    Job job;
+    job.report = dir + "/job-" + std::to_string(j + 1) + ".json";
+    job.log = dir + "/job-" + std::to_string(j + 1) + ".log";
+    std::vector<std::string> args{"shapegate-sim",
+                                  "--seed",
+                                  std::to_string(base),
+                                  "--autoplay",
+                                  "--runs",
+                                  std::to_string(options_.runs),
+                                  "--difficulty",
+                                  options_.difficulty,
+                                  "--miss-rate",
+                                  number(options_.missRate),
+                                  "--run-limit",
+                                  number(options_.runLimitSeconds),
+                                  "--reaction",
+                                  number(options_.reaction),
+                                  "--shard",
+                                  std::to_string(part.index) + "/" + std::to_string(part.count),
+                                  "--report-json",
+                                  job.report};
+    if (!options_.contentUrl.empty()) args.insert(args.end(), {"--content-url", options_.contentUrl});
+    for (const auto& [name, value] : options_.sets) args.insert(args.end(), {"--set", name + "=" + value});
+    if (options_.screenSize)
+      args.insert(args.end(), {"--size", std::to_string(static_cast<int>(options_.screenSize->x)) + "x" +
+                                             std::to_string(static_cast<int>(options_.screenSize->y))});
+    if (options_.verbose) args.push_back("--verbose");
+    if (options_.offline) args.push_back("--offline");
+    if (!options_.scenarioPath.empty()) args.push_back(options_.scenarioPath);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, job.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int rc = posix_spawn(&job.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      std::fprintf(stderr, "shapegate-sim: cannot start job %d: %s\n", j + 1, std::strerror(rc));
+      failed = true;
+      break;
+    }
+    started.push_back(std::move(job));
+  }
+  std::vector<StudyReport> parts;
+  for (std::size_t j = 0; j < started.size(); ++j) {
+    int status = 0;
+    while (waitpid(started[j].pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    StudyReport part;
+    std::string error;
+    if (ok && ReadReport(started[j].report, part, error)) {
+      parts.push_back(std::move(part));
+      continue;
+    }
+    failed = true;
+    std::fprintf(stderr, "shapegate-sim: job %zu failed%s%s; its messages:\n", j + 1, error.empty() ? "" : ": ",
+                 error.c_str());
+    std::ifstream log(started[j].log);
+    std::string line;
+    while (std::getline(log, line))
+      if (line.rfind("[info]", 0) != 0) std::fprintf(stderr, "  %s\n", line.c_str());
+  }
+  if (failed) return 1;
+  StudyReport merged;
+  std::string error;
+  if (!MergeReports(parts, merged, error)) {
+    std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+    return 1;
+  }
+  return FinishStudy(merged, base, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+}
+
+int SimRunner::FinishStudy(const StudyReport& study, std::uint64_t base, double wallSeconds) {
+  std::string error;
+  if (!options_.reportJson.empty() && !WriteReport(options_.reportJson, study, error)) {
+    std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+    return 1;
+  }
+  if (!options_.report) return 0;
+  std::printf("Study report: %zu run(s), difficulty %s, seeds from %llu\n", study.runs.size(),
+              options_.difficulty.c_str(), static_cast<unsigned long long>(base));
+  int total = 0, best = 0;
+  for (const StudyRun& r : study.runs) {
+    total += r.score;
+    best = std::max(best, r.score);
+    std::printf("seed %llu: score %d%s; start %.2f s/block", static_cast<unsigned long long>(r.seed), r.score,
+                r.limited ? " (time limit)" : "", r.startSpeed);
+    for (const auto& s : r.steps) std::printf("; %d -> %.2f", s.score, s.speed);
+    std::putchar('\n');
+  }
+  if (!study.runs.empty())
+    std::printf("mean score %.1f, best %d\n", static_cast<double>(total) / static_cast<double>(study.runs.size()),
+                best);
+  // The pace counts the runs' own time, from the start to the game over (not the menus).
+  double played = 0;
+  for (const StudyRun& r : study.runs) played += r.seconds;
+  if (wallSeconds > 0)
+    std::printf("played %.0f s of runs in %.2f s of wall time (%.0fx real time, %.1f runs a second, %d job(s))\n",
+                played, wallSeconds, played / wallSeconds, static_cast<double>(study.runs.size()) / wallSeconds,
+                std::max(1, options_.jobs));
+  return 0;
 }
 
 }  // namespace sim

@@ -10,10 +10,12 @@
 #include "engine/math/types.hpp"
 #include "run_report.hpp"
 #include "scenario.hpp"
+#include "study.hpp"
 
 namespace engine {
 class Engine;
 class HeadlessPlatform;
+class SettingsStore;
 }  // namespace engine
 
 namespace sim {
@@ -28,11 +30,20 @@ struct Options {
   int runs = 0;
   std::string difficulty = "Normal";
   double missRate = 0.0;
+  double reaction = 0.0;  // the bot's pace (--reaction)
   bool report = false;
   double runLimitSeconds = 900.0;  // simulated seconds before a perfect bot is told to miss
   std::string scenarioPath;
   // The headless screen in points (--size); the platform's own phone-shaped one when absent.
   std::optional<engine::Vec2> screenSize;
+  bool verbose = false;
+  // No downloads: the game plays its embedded content files at once.
+  bool offline = false;
+  // A balancing study (any of the three): every autoplay run a fresh launch of its own seed.
+  int jobs = 0;                // processes that share the runs (0: not asked for)
+  std::optional<Shard> shard;  // the share of the seed range this process plays
+  std::string reportJson;      // where the study's report goes
+  bool Study() const { return jobs > 0 || shard || !reportJson.empty(); }
 };
 
 // Runs the real game on the headless platform, driven by a scenario and/or the autoplay bot,
@@ -65,11 +76,20 @@ class SimRunner {
   bool PressNamed(const std::string& name, std::string& error);
   void Frame();
   bool RunAutoplay(std::string& error);
+  // A study: the runs of this process's share, one fresh launch each; or, with jobs, the
+  // shares handed to child processes and their reports merged.
+  int RunStudy(const std::vector<Command>& commands, std::uint64_t base);
+  int RunJobs(std::uint64_t base);
+  bool PlayStudyRun(const std::vector<Command>& commands, std::uint64_t seed, StudyRun& out);
+  void EndSession();
+  void ApplyContentSource();
+  int FinishStudy(const StudyReport& study, std::uint64_t base, double wallSeconds);
 
   Options options_;
   std::string tempDir_;
   std::unique_ptr<engine::HeadlessPlatform> platform_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::SettingsStore> memoryStore_;  // a study's saved values before launch
   RunReport report_;
   bool quit_ = false;
 };

@@ -82,8 +82,14 @@ void AutoplayBot::PlayRun() {
       wanted_ = gate->shape;
       if (AutoplayConfig::missRate > 0.0f && AutoplayConfig::Draw01() < AutoplayConfig::missRate)
         wanted_ = wrongShape(gate->shape);
+      if (AutoplayConfig::reaction > 0.0f)
+        actFrom_ = engine::Engine::Current().time().time + AutoplayConfig::reaction * (0.5 + AutoplayConfig::Draw01());
     }
   }
+  const double now = engine::Engine::Current().time().time;
+  if (AutoplayConfig::reaction > 0.0f && !AutoplayConfig::forceMissNext &&
+      (now < actFrom_ || now - lastTap_ < AutoplayConfig::reaction / 3.0))
+    return;
   if (gate && AutoplayConfig::forceMissNext) {
     // At most one tap away, so it is in place before the figure can reach the gate.
     AutoplayConfig::forceMissNext = false;
@@ -92,8 +98,10 @@ void AutoplayBot::PlayRun() {
   }
   // A shape tap needs no release: the tap event is the press, and a press on no button does
   // nothing more, so the bot can tap every frame as a quick player does.
-  if (gate && gameManager_->player->shape != wanted_)
+  if (gate && gameManager_->player->shape != wanted_) {
     Tap(engine::Engine::Current().platform().DisplaySize() * 0.5f, false);
+    lastTap_ = now;
+  }
 }
 
 }  // namespace game
