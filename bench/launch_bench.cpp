@@ -19,11 +19,11 @@
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
 #include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/content_site.hpp"
 #include "support/loopback_servers.hpp"
 #include "support/telemetry_world.hpp"
+#include "ui/banner_controller.hpp"
 #include "util/util.hpp"
 
 namespace {

@@ -61,12 +61,14 @@ void Engine::ApplySceneLoad(int index) {
   // Routines and tweens of the removed objects end with them; persistent ones go on.
   world_.UnloadScene();
   clock_.timeSinceLevelLoad = 0.0;
-  scenes_.Build(index, world_);
+  // The scene's line comes before anything its objects do as they wake (store writes,
+  // reports, music, texts), so a trace split by scene gives them to their own scene.
   if (Trace::Enabled()) {
     Trace::Fields f;
     f["name"] = scenes_.NameOf(index);
     Trace::Emit("scene", f);
   }
+  scenes_.Build(index, world_);
   if (onSceneLoaded) onSceneLoaded(scenes_.NameOf(index), index);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/banner_store.hpp"
 #include "core/game_types.hpp"
 #include "engine/scene/component.hpp"
 
@@ -14,13 +15,10 @@ struct Picture;
 
 namespace game {
 
-// Banner picture widgets the game has (GlobalVars::serverImages): as many cross-promotion
-// banners as it can show. An admin file asking for more is held to this many.
-inline constexpr int kServerImageCount = 4;
-
 // The one object holding the state shared between screens for the whole launch. It lives on
-// the loading scene's persistent object; everything reaches it through Instance().
-class GlobalVars : public engine::Component {
+// the loading scene's persistent object; everything reaches it through Instance(). It carries
+// the banners' pictures (BannerStore) beside their lists.
+class GlobalVars : public engine::Component, public BannerStore {
  public:
   static GlobalVars* Instance() { return _instance; }
   static bool created() { return created_; }
@@ -80,8 +78,6 @@ class GlobalVars : public engine::Component {
   int bannersLoaded = 0;
   int thisAd = 0;
   int thisAdResults = 0;
-  std::vector<engine::Image*> serverImages;
-  std::vector<std::shared_ptr<const engine::Picture>> serverResultsImages;
 
   // Local top-score tables, best first.
   std::array<int, 4> EasyScores{};

@@ -34,7 +34,7 @@
 #include "scenes/figure_prefab.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
-#include "startup/banner_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/menu_keys.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"

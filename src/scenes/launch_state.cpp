@@ -7,11 +7,11 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
-#include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 

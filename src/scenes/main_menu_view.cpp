@@ -13,7 +13,7 @@
 #include "scenes/menu_parts.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
-#include "startup/banner_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/menu_keys.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"

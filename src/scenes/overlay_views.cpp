@@ -11,7 +11,7 @@
 #include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
-#include "startup/banner_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/link_buttons.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"

@@ -171,8 +171,7 @@ void ServerController::SetBanners() {
   if (!g) return;
   for (std::size_t i = 0; i < g->BannerList.size(); ++i)
     StartCoroutine(LoadImageData(static_cast<int>(i), g->BannerList[i].imageURL));
-  g->serverResultsImages.clear();
-  resultsImageSources.clear();
+  g->ClearResults();
   for (std::size_t j = 0; j < g->ResultsBannerList.size(); ++j)
     StartCoroutine(LoadResultsImageData(static_cast<int>(j), g->ResultsBannerList[j].imageURL));
 }
@@ -202,17 +201,13 @@ engine::Routine ServerController::LoadPicture(int adNum, std::string url, Pictur
   GlobalVars* g = GlobalVars::Instance();
   bool kept = false;
   if (picture && g && kind == PictureFor::MainBanner) {
-    engine::Image* widget = adNum >= 0 && static_cast<std::size_t>(adNum) < g->serverImages.size()
-                                ? g->serverImages[static_cast<std::size_t>(adNum)]
-                                : nullptr;
-    if (widget) {
+    if (auto* widget = g->MainWidget(adNum)) {
       widget->sprite = std::move(picture);
       kept = true;
     }
   } else if (picture && g) {
     // Results pictures are kept in the order they arrive, each with its list entry.
-    g->serverResultsImages.push_back(std::move(picture));
-    resultsImageSources.push_back(adNum);
+    g->AddResults(std::move(picture), adNum);
     kept = true;
   }
   if (kept)

@@ -30,9 +30,6 @@ class ServerController : public engine::Component {
   std::string jsonAdmin;          // the admin file text; the embedded copy until a download succeeds
   std::string jsonData;           // the game-data file text; likewise
   engine::RoutineHandle Loading;  // the file fetch started last
-  // For each picture of GlobalVars::serverResultsImages, the entry of ResultsBannerList it
-  // belongs to (pictures arrive in download order, and failed ones are missing).
-  std::vector<int> resultsImageSources;
 
   ServerController();
   ~ServerController() override;

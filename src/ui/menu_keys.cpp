@@ -56,10 +56,7 @@ void MainBannerSlot::Update() {
   const bool menuUp = !ui_->runStarted() && !ui_->OpenOverlay();
   if (menuUp && !menuWasUp_) {
     const GlobalVars* g = GlobalVars::Instance();
-    const bool hasPicture = g && !g->ServerError && g->thisAd >= 0 &&
-                            static_cast<std::size_t>(g->thisAd) < g->serverImages.size() &&
-                            g->serverImages[static_cast<std::size_t>(g->thisAd)] &&
-                            g->serverImages[static_cast<std::size_t>(g->thisAd)]->sprite;
+    const bool hasPicture = g && !g->ServerError && g->HasMainPicture(g->thisAd);
     if (hasPicture) {
       ui_->ShowMainBanner();
     } else {

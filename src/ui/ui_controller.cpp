@@ -210,8 +210,7 @@ void UIController::OnClickMoreGames() {
       Show(b, true);
       const auto& children = b->gameObject().children();
       engine::Image* picture = children.empty() ? nullptr : children.front()->GetComponent<engine::Image>();
-      const engine::Image* source = i < g->serverImages.size() ? g->serverImages[i] : nullptr;
-      if (picture && source) picture->sprite = source->sprite;
+      if (picture && g->MainWidget(static_cast<int>(i))) picture->sprite = g->MainPicture(static_cast<int>(i));
     }
   }
   HideMainBanner();

@@ -10,9 +10,9 @@
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/text.hpp"
-#include "startup/banner_controller.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 
@@ -65,13 +65,11 @@ void UIController::ShowResults() {
   ButtonSelect(ResultsPlayButton);
   if (g) g->CheckScores(last);
 
-  if (BannerController* banners = BannerController::Instance()) {
-    banners->ResultsBanner = ResultsBannerImage;
-    banners->MainBanner = MainBannerImage;
-    banners->rotateAd();
-  }
+  // The banner controller was handed both banners when the scene was built.
+  BannerController* banners = BannerController::Instance();
+  if (banners) banners->rotateAd();
   // A results banner with no picture to show (none sent, or it never arrived) is not shown.
-  if (ResultsBannerButton && (!ResultsBannerImage || !ResultsBannerImage->sprite))
+  if (ResultsBannerButton && (!banners || !banners->ResultsHasPicture()))
     ResultsBannerButton->gameObject().SetActive(false);
   GoogleAnalyticsController::reportResultsScreen();
   GoogleAnalyticsController::reportGameOver();

@@ -10,9 +10,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
-#include "startup/banner_controller.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/banner_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 

@@ -11,11 +11,11 @@
 #include "engine/scene/world.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "startup/banner_controller.hpp"
 #include "startup/load_screen_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/headless_engine.hpp"
 #include "support/telemetry_world.hpp"
+#include "ui/banner_controller.hpp"
 
 namespace startup_test {
 

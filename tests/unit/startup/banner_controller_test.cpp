@@ -16,12 +16,12 @@
 #include "engine/net/link_policy.hpp"
 #include "engine/ui/image.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "startup/banner_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "support/content_server.hpp"
 #include "support/content_site.hpp"
 #include "support/launch_fixture.hpp"
 #include "support/telemetry_world.hpp"
+#include "ui/banner_controller.hpp"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_P(Rotation, StartShowsBannerThisAdAndRotateAdStepsBothBannersAndWraps) {
   const int arrived = row.resultsPicturesFail ? 0 : row.results;
   ASSERT_EQ(g.serverResultsImages.size(), static_cast<std::size_t>(arrived));
   // Every results picture is recorded with the entry it came from, whatever order they came in.
-  std::vector<int> sources = m.server().resultsImageSources;
+  std::vector<int> sources = m.g().resultsImageSources;
   ASSERT_EQ(sources.size(), g.serverResultsImages.size());
   for (std::size_t i = 0; i < sources.size(); ++i)
     EXPECT_EQ(g.serverResultsImages[i]->width, kResultsWidth + sources[i]) << i;
@@ -260,7 +260,7 @@ TEST_P(Rotation, StartShowsBannerThisAdAndRotateAdStepsBothBannersAndWraps) {
     } else {
       const auto at = static_cast<std::size_t>(adResults);
       EXPECT_EQ(m.resultsBanner->sprite, g.serverResultsImages[at]);
-      EXPECT_EQ(m.controller->shownResultsBanner(), m.server().resultsImageSources[at]);
+      EXPECT_EQ(m.controller->shownResultsBanner(), m.g().resultsImageSources[at]);
     }
   }
 }
@@ -311,7 +311,7 @@ TEST(Banners, AFailedPictureLeavesTheWidgetsOwnPicture) {
   EXPECT_TRUE(m.Warned("Banner Load Null " + m.site.server.Url(ContentSite::PicturePath(1))));
   EXPECT_TRUE(m.Warned("ResultsBanner Load Null " + m.site.server.Url(ResultsPicturePath(1))));
   ASSERT_EQ(g.serverResultsImages.size(), 2u);
-  std::vector<int> sources = m.server().resultsImageSources;
+  std::vector<int> sources = m.g().resultsImageSources;
   std::sort(sources.begin(), sources.end());
   EXPECT_EQ(sources, (std::vector<int>{0, 2}));
 
@@ -322,7 +322,7 @@ TEST(Banners, AFailedPictureLeavesTheWidgetsOwnPicture) {
   ExpectPress(Observe(m, [&] { m.controller->MainBannerClick(); }), BannerLink(1, false), true,
               "Main Banner Selected: " + BannerLink(1, false), "ADJUSTMAINBANNER");
   EXPECT_EQ(m.resultsBanner->sprite, g.serverResultsImages[1]);
-  const int shownAtOne = m.server().resultsImageSources[1];
+  const int shownAtOne = m.g().resultsImageSources[1];
   EXPECT_EQ(m.controller->shownResultsBanner(), shownAtOne);
 
   m.controller->rotateAd();  // banner 2; results position 2 has no picture
@@ -494,7 +494,7 @@ TEST(Banners, TheResultsBannerOpensTheLinkOfThePictureItShows) {
     Menus m(s);
     ASSERT_NO_FATAL_FAILURE(m.Open());
     game::GlobalVars& g = m.g();
-    ASSERT_EQ(m.server().resultsImageSources, (std::vector<int>{2, 0}));
+    ASSERT_EQ(m.g().resultsImageSources, (std::vector<int>{2, 0}));
     ASSERT_EQ(g.serverResultsImages.size(), 2u);
     EXPECT_EQ(g.serverResultsImages[0]->width, kResultsWidth + 2);
     EXPECT_EQ(g.serverResultsImages[1]->width, kResultsWidth + 0);

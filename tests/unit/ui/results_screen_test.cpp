@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_keys.hpp"
-#include "startup/banner_controller.hpp"
 #include "support/menu_fixture.hpp"
+#include "ui/banner_controller.hpp"
 #include "util/util.hpp"
 
 using namespace menu_test;

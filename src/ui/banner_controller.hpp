@@ -13,7 +13,8 @@ namespace game {
 
 // Shows the banner pictures downloaded at start-up in the menus (a main banner and a results
 // banner), moves them on when the results screen shows, and opens a banner's link when it is
-// pressed. Belongs to the scene with the menus; the banner position lives in the game state.
+// pressed. Belongs to the scene with the menus, whose builder hands it its two widgets once;
+// the pictures are the launch's banner store's, the banner position lives in the game state.
 class BannerController : public engine::Component {
  public:
   static BannerController* Instance() { return _instance; }
@@ -35,6 +36,9 @@ class BannerController : public engine::Component {
   void OnBannerClicked(int index);
   void MainBannerClick();
   void ResultsBannerClick();
+
+  // The results banner has a picture to show after the last rotateAd.
+  bool ResultsHasPicture() const;
 
   // The entry of ResultsBannerList whose picture the results banner shows; -1 for none yet.
   int shownResultsBanner() const { return shownResults_; }

@@ -1,10 +1,9 @@
-#include "startup/banner_controller.hpp"
+#include "ui/banner_controller.hpp"
 
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/ui/image.hpp"
-#include "startup/server_controller.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 
@@ -38,9 +37,8 @@ void BannerController::ShowMain() {
     mainOwnPicture_ = MainBanner->sprite;
     mainOwnPictureOf_ = MainBanner;
   }
-  const engine::Image* source =
-      InRange(g->serverImages, g->thisAd) ? g->serverImages[static_cast<std::size_t>(g->thisAd)] : nullptr;
-  MainBanner->sprite = source && source->sprite ? source->sprite : mainOwnPicture_;
+  auto picture = g->MainPicture(g->thisAd);
+  MainBanner->sprite = picture ? std::move(picture) : mainOwnPicture_;
 }
 
 void BannerController::rotateAd() {
@@ -50,16 +48,16 @@ void BannerController::rotateAd() {
   if (g->thisAd >= g->BannersToShow) g->thisAd = 0;
   g->thisAdResults += 1;
   if (g->thisAdResults >= static_cast<int>(g->ResultsBannerList.size())) g->thisAdResults = 0;
-  if (ResultsBanner && InRange(g->serverResultsImages, g->thisAdResults)) {
-    const auto at = static_cast<std::size_t>(g->thisAdResults);
-    if (const auto& picture = g->serverResultsImages[at]) {
-      ResultsBanner->sprite = picture;
-      const ServerController* server = ServerController::Instance();
-      shownResults_ =
-          server && InRange(server->resultsImageSources, g->thisAdResults) ? server->resultsImageSources[at] : -1;
-    }
+  if (auto picture = g->ResultsPicture(g->thisAdResults); ResultsBanner && picture) {
+    ResultsBanner->sprite = std::move(picture);
+    shownResults_ = g->ResultsSource(g->thisAdResults);
   }
   ShowMain();
+}
+
+bool BannerController::ResultsHasPicture() const {
+  const GlobalVars* g = GlobalVars::Instance();
+  return ResultsBanner && g && g->HasResultsPicture(g->thisAdResults);
 }
 
 void BannerController::OpenURL() {
