@@ -68,7 +68,15 @@ void EventSystem::TraceFocus(GameObject* object) {
   Trace::Emit("focus", f);
 }
 
+bool EventSystem::InInputScope(const GameObject* object) const {
+  if (!inputRoot) return true;
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o == inputRoot) return true;
+  return false;
+}
+
 void EventSystem::Forget(const GameObject& object) {
+  if (inputRoot == &object) inputRoot = nullptr;
   if (selected_ == &object) selected_ = nullptr;
   if (lastTraced_ == &object) lastTraced_ = nullptr;
   if (pressed_ == &object) pressed_ = nullptr;
@@ -115,7 +123,8 @@ void EventSystem::Survey(Vec2 display, bool wantPointer, Vec2 pointer) {
         topInteractable_ = n.interactable;
       }
     }
-    if (live && b->navigable && b->interactable && n.interactable && !n.pixels.Empty() && Overlaps(n.pixels, display))
+    if (live && b->navigable && b->interactable && n.interactable && !n.pixels.Empty() && Overlaps(n.pixels, display) &&
+        InInputScope(n.object))
       candidates_.push_back({b, n.pixels});
   });
 }
@@ -133,8 +142,9 @@ void EventSystem::PointerDown(Vec2 position, Vec2 display) {
   Survey(display, true, position);
   pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
   Button* b = ButtonAt(topTarget_);
-  // A button that is fading in or out (or under a group that takes no input) is not pressed.
-  if (!b || !b->IsInteractable() || !topInteractable_) {
+  // A button that is fading in or out (or under a group that takes no input, or outside the
+  // input root) is not pressed.
+  if (!b || !b->IsInteractable() || !topInteractable_ || !InInputScope(&b->gameObject())) {
     pressed_ = nullptr;
     SetSelectedGameObject(nullptr);
     return;
@@ -158,13 +168,15 @@ void EventSystem::PointerUp(Vec2 position, Vec2 display) {
   if (pressedButton) pressedButton->SetPointerDown(false);
   Button* under = ButtonAt(topTarget_);
   // A click is a press and a release on the same button; the handler may change anything.
-  if (under && under == pressedButton && under->IsInteractable() && topInteractable_) under->Click();
+  if (under && under == pressedButton && under->IsInteractable() && topInteractable_ &&
+      InInputScope(&under->gameObject()))
+    under->Click();
 }
 
 void EventSystem::Submit() {
   if (!selected_ || selected_->destroyed() || !selected_->activeInHierarchy()) return;
   Button* b = selected_->GetComponent<Button>();
-  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return;
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable() || !InInputScope(selected_)) return;
   b->FlashPressed();
   b->Click();
 }
@@ -176,7 +188,7 @@ void EventSystem::Navigate(NavDirection direction) {
   if (candidates_.empty()) return;
 
   std::optional<UiRect> from;
-  if (selected_ && !selected_->destroyed() && selected_->activeInHierarchy())
+  if (selected_ && !selected_->destroyed() && selected_->activeInHierarchy() && InInputScope(selected_))
     from = UiLayout::ScreenRect(*selected_, display);
   if (!from) {
     // Nothing focused: the scene's first choice, else the top-left button shown.

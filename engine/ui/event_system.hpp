@@ -38,6 +38,9 @@ class SelectHandler {
 //   button that way, by the rectangles on screen; with nothing focused it goes to
 //   firstSelectedGameObject, or to the top-left button shown.
 // - button 0 (Enter, Space, remote select) clicks the focused button.
+// With an input root set, only what lies under it takes the pointer, the navigation and
+// button 0: a screen open over others keeps them from its input (a focus left behind on one
+// of them is not pressed, and navigation starts again inside the root).
 // Selecting an object tells its SelectHandler components; selecting the object that already
 // has the focus does nothing. The focus moving to an object is traced (`focus`, name).
 class EventSystem : public Component {
@@ -60,6 +63,10 @@ class EventSystem : public Component {
 
   // Where navigation starts when nothing has the focus.
   GameObject* firstSelectedGameObject = nullptr;
+
+  // Only buttons under this object take input; null for every button.
+  GameObject* inputRoot = nullptr;
+  bool InInputScope(const GameObject* object) const;
 
   // The pointer is over an interface element this frame (gameplay may ignore taps there).
   bool pointerOverUi() const { return pointerOverUi_; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/event.hpp"
+
 namespace engine {
 
 class GameObject;
@@ -10,5 +12,7 @@ class GameObject;
 void ShowScreen(GameObject* screen, bool shown);
 // The same, traced under another name than the object's.
 void ShowScreen(GameObject* screen, bool shown, std::string_view traceName);
+// Raised after ShowScreen has shown or hidden a screen, with the screen and whether it shows.
+Event<GameObject*, bool>& ScreenChanges();
 
 }  // namespace engine

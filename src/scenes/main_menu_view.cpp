@@ -147,20 +147,19 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   for (auto* row : {&row0, &row1, &row2, &row3, &row4})
     ui.toAnimateHorizontaly.push_back(row->GetComponent<engine::RectTransform>());
 
-  // The main-menu entries an overlay hides. 0 stays (the overlays cover it); 7 and 8 are
-  // entries this game does not offer; 10 is the social page, which a television hides.
-  ui.MainButtonsToHide = {&titlePlate,
-                          ui.StartButton->gameObject().parent(),
-                          easy.gameObject().parent(),
-                          extreme.gameObject().parent(),
-                          help.gameObject().parent(),
-                          settings.gameObject().parent(),
-                          boards.gameObject().parent(),
-                          nullptr,
-                          nullptr,
-                          more.gameObject().parent(),
-                          ui.FBButton,
-                          &version};
+  // The main-menu entries an overlay hides, by their places (MainMenuEntry).
+  ui.MainButtonsToHide.assign(kMainMenuEntries, nullptr);
+  auto entry = [&ui](MainMenuEntry e, engine::GameObject* o) { ui.MainButtonsToHide[static_cast<std::size_t>(e)] = o; };
+  entry(MainMenuEntry::Title, &titlePlate);
+  entry(MainMenuEntry::Play, ui.StartButton->gameObject().parent());
+  entry(MainMenuEntry::Easy, easy.gameObject().parent());
+  entry(MainMenuEntry::Extreme, extreme.gameObject().parent());
+  entry(MainMenuEntry::Help, help.gameObject().parent());
+  entry(MainMenuEntry::Settings, settings.gameObject().parent());
+  entry(MainMenuEntry::Leaderboards, boards.gameObject().parent());
+  entry(MainMenuEntry::MoreGames, more.gameObject().parent());
+  entry(MainMenuEntry::Social, ui.FBButton);
+  entry(MainMenuEntry::Version, &version);
   ui.ButtonsToChange = {
       &ui.StartButton->gameObject(), &easy.gameObject(),   &extreme.gameObject(), &help.gameObject(),
       &settings.gameObject(),        &boards.gameObject(), &more.gameObject(),    &social.gameObject()};

@@ -4,38 +4,19 @@
 #include "engine/engine.hpp"
 #include "engine/ui/image.hpp"
 #include "gameplay/game_manager.hpp"
+#include "ui/screens/screens.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace game {
 
-void MenuBackKey::Awake() {
-  ui_ = gameObject().world().FindObjectOfType<UIController>();
-  gm_ = gameObject().world().FindObjectOfType<GameManager>();
-}
+void MenuBackKey::Awake() { ui_ = gameObject().world().FindObjectOfType<UIController>(); }
 
 void MenuBackKey::Update() {
-  if (!ui_ || !engine::Engine::Current().input().backDown) return;
-  const GlobalVars* g = GlobalVars::Instance();
-  if (g && g->GamePauseState == PauseState::Paused) {
-    ui_->OnClickPauseClose();
-    return;
-  }
-  if (ui_->runStarted()) {
-    if (gm_ && !gm_->gameOver()) gm_->OnClickPause();
-    return;
-  }
-  const auto open = ui_->OpenOverlay();
-  if (!open) return;
-  switch (*open) {
-    case ScreenType::HelpScreen: ui_->OnClickHelpClose(); break;
-    case ScreenType::MoreGames: ui_->OnClickMoreGamesClose(); break;
-    case ScreenType::Settings: ui_->OnClickSettingsClose(); break;
-    case ScreenType::Colors: ui_->OnClickColorsClose(); break;
-    case ScreenType::Languages: ui_->OnClickLanguagesClose(); break;
-    case ScreenType::Leaderboards: ui_->OnClickLeaderboardsClose(); break;
-    case ScreenType::Results: ui_->OnClickResultsClose(); break;
-    default: break;
-  }
+  if (!ui_) return;
+  // A screen shown or hidden without a word to the stack (a hint put away by the run) leaves it.
+  ScreenStack& stack = ui_->screenStack();
+  stack.Follow();
+  if (engine::Engine::Current().input().backDown) stack.Top().Back();
 }
 
 void TutorialTap::Awake() { gm_ = gameObject().world().FindObjectOfType<GameManager>(); }
@@ -53,7 +34,7 @@ void MainBannerSlot::Awake() { ui_ = gameObject().world().FindObjectOfType<UICon
 
 void MainBannerSlot::Update() {
   if (!ui_) return;
-  const bool menuUp = !ui_->runStarted() && !ui_->OpenOverlay();
+  const bool menuUp = !ui_->runStarted() && ui_->screenStack().IsTop(ui_->screens().mainMenu);
   if (menuUp && !menuWasUp_) {
     const GlobalVars* g = GlobalVars::Instance();
     const bool hasPicture = g && !g->ServerError && g->HasMainPicture(g->thisAd);

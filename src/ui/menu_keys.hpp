@@ -6,8 +6,8 @@ namespace game {
 class GameManager;
 class UIController;
 
-// Escape (back on a remote or phone): closes the screen open over the main menu, pauses a run,
-// and on the pause screen resumes it.
+// Escape (back on a remote or phone) goes to the top screen of the stack: it closes the screen
+// open over the main menu, pauses a run, and on the pause screen resumes it.
 class MenuBackKey : public engine::Component {
  public:
   void Awake() override;
@@ -15,7 +15,6 @@ class MenuBackKey : public engine::Component {
 
  private:
   UIController* ui_ = nullptr;
-  GameManager* gm_ = nullptr;
 };
 
 // The tutorial overlay: a tap on it, or the select button (Space, Enter, the remote's select)

@@ -214,10 +214,6 @@ void UIController::DOAnimOutScoreInGame() {
   }
 }
 
-void UIController::DOAnimOutScore() {
-  if (self) self->DOAnimOutScoreInGame();
-}
-
 void UIController::SetScore(int score) {
   if (!self) return;
   if (self->scoreIngame) self->scoreIngame->text = std::to_string(score);

@@ -18,6 +18,7 @@
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/remote_focus.hpp"
+#include "ui/screens/screens.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -34,11 +35,6 @@ void Show(engine::Component* c, bool shown) {
   if (c) c->gameObject().SetActive(shown);
 }
 
-void MainMenuReport() {
-  GA::reportMainMenuScreen();
-  FB::reportMainMenuScreen();
-}
-
 }  // namespace
 
 const char* ColorTypeName(int color) {
@@ -51,15 +47,10 @@ engine::GameObject* UIController::Screen(ScreenType type) const {
   return i < Screens.size() ? Screens[i] : nullptr;
 }
 
-std::optional<ScreenType> UIController::OpenOverlay() const {
-  // Topmost first: the pickers open from the settings screen.
-  static constexpr ScreenType kOverlays[] = {ScreenType::Colors,     ScreenType::Languages, ScreenType::Settings,
-                                             ScreenType::HelpScreen, ScreenType::MoreGames, ScreenType::Leaderboards,
-                                             ScreenType::Results};
-  for (ScreenType t : kOverlays)
-    if (const engine::GameObject* s = Screen(t); s && s->activeSelf()) return t;
-  return std::nullopt;
-}
+UIController::UIController() : screens_(std::make_unique<MenuScreens>(*this)) {}
+UIController::~UIController() = default;
+
+ScreenStack& UIController::screenStack() { return screens_->stack; }
 
 // --- life cycle -------------------------------------------------------------
 
@@ -75,6 +66,7 @@ void UIController::Awake() {
 
 void UIController::OnDestroy() {
   if (self == this) self = nullptr;
+  screens_->stack.Release();
 }
 
 void UIController::OnEnable() {
@@ -147,18 +139,7 @@ void UIController::HideServerContent() {
 
 // --- screens ----------------------------------------------------------------
 
-void UIController::ShowTutorial() {
-  const bool seasoned = Util::GetBestScore() > 4 || Util::GetEasyBestScore() > 4 || Util::GetExtremeBestScore() > 4;
-  if (seasoned) {
-    if (tutorialText) {
-      tutorialText->fontSize = 80;
-      tutorialText->text = "'Tap to Start'";
-    }
-    if (tutorialSubImage)
-      if (auto* rect = tutorialSubImage->GetComponent<engine::RectTransform>()) rect->size.x = 600;
-  }
-  engine::ShowScreen(TutorialImage, true);
-}
+void UIController::ShowTutorial() { screens_->tutorial.Open(); }
 
 void UIController::ShowMainBanner() {
   Show(MainBannerButton, true);
@@ -166,7 +147,6 @@ void UIController::ShowMainBanner() {
 }
 void UIController::HideMainBanner() { Show(MainBannerButton, false); }
 void UIController::ShowHelp() { Show(HelpImage, true); }
-void UIController::CloseHelp() { Show(HelpImage, false); }
 
 void UIController::ButtonSelect(engine::Button* button) {
   SelectOnTvNextFrame(*this, button ? &button->gameObject() : nullptr);
@@ -175,134 +155,31 @@ void UIController::ButtonSelect(engine::Button* button) {
 void UIController::OnMainHide(bool isShow) {
   for (std::size_t i = 1; i < MainButtonsToHide.size(); ++i) Show(MainButtonsToHide[i], !isShow);
   // Entries the game does not offer stay hidden, even when the main menu returns.
+  auto hide = [this](MainMenuEntry entry) {
+    if (const auto i = static_cast<std::size_t>(entry); i < MainButtonsToHide.size()) Show(MainButtonsToHide[i], false);
+  };
+  hide(MainMenuEntry::NotOffered7);
+  hide(MainMenuEntry::NotOffered8);
   const GlobalVars* g = GlobalVars::Instance();
-  for (std::size_t i : {std::size_t{7}, std::size_t{8}})
-    if (i < MainButtonsToHide.size()) Show(MainButtonsToHide[i], false);
-  if (g && g->FIRETV && MainButtonsToHide.size() > 10) Show(MainButtonsToHide[10], false);
+  if (g && g->FIRETV) hide(MainMenuEntry::Social);
   // Showing the menu again must not bring back what the server's files would have filled.
   if (!isShow) HideServerContent();
 }
 
-void UIController::OnClickHelp() {
-  engine::ShowScreen(Screen(ScreenType::HelpScreen), true);
-  ButtonSelect(HelpCloseButton);
-  HideMainBanner();
-  GA::reportHelpScreen();
-  GA::reportHelpButtonEvent();
-}
-
-void UIController::OnClickHelpClose() {
-  engine::ShowScreen(Screen(ScreenType::HelpScreen), false);
-  ButtonSelect(StartButton);
-  MainMenuReport();
-}
-
-void UIController::OnClickMoreGames() {
-  OnMainHide(true);
-  engine::ShowScreen(Screen(ScreenType::MoreGames), true);
-  ButtonSelect(MoreGamesCloseButton);
-  for (engine::Button* b : MoreGamesBtns) Show(b, false);
-  if (const GlobalVars* g = GlobalVars::Instance()) {
-    // As many buttons as there are banners and button widgets; each shows its banner's picture.
-    for (std::size_t i = 0; i < g->BannerList.size() && i < MoreGamesBtns.size(); ++i) {
-      engine::Button* b = MoreGamesBtns[i];
-      if (!b) continue;
-      Show(b, true);
-      const auto& children = b->gameObject().children();
-      engine::Image* picture = children.empty() ? nullptr : children.front()->GetComponent<engine::Image>();
-      if (picture && g->MainWidget(static_cast<int>(i))) picture->sprite = g->MainPicture(static_cast<int>(i));
-    }
-  }
-  HideMainBanner();
-  GA::reportMoreGamesScreen();
-  GA::reportMoreGamesButtonEvent();
-  FB::reportMoreGamesScreen();
-  FB::reportMoreGamesButtonEvent();
-}
-
-void UIController::OnClickMoreGamesClose() {
-  OnMainHide(false);
-  engine::ShowScreen(Screen(ScreenType::MoreGames), false);
-  ButtonSelect(StartButton);
-  MainMenuReport();
-}
-
-void UIController::OnClickSettings() {
-  OnMainHide(true);
-  engine::ShowScreen(Screen(ScreenType::Settings), true);
-  ButtonSelect(SettingsCloseButton);
-  HideMainBanner();
-  GA::reportSettingsScreen();
-  GA::reportSettingsButtonEvent();
-  FB::reportSettingsScreen();
-  FB::reportSettingsButtonEvent();
-}
-
-void UIController::OnClickSettingsClose() {
-  OnMainHide(false);
-  engine::ShowScreen(Screen(ScreenType::Settings), false);
-  ButtonSelect(StartButton);
-  MainMenuReport();
-}
-
-void UIController::OnClickColors() {
-  OnMainHide(true);
-  engine::ShowScreen(Screen(ScreenType::Colors), true);
-  engine::ShowScreen(Screen(ScreenType::Settings), false);
-  ButtonSelect(ColorsCloseButton);
-  HideMainBanner();
-  GA::reportColorsScreen();
-  GA::reportColorsButtonEvent();
-  FB::reportColorsScreen();
-  FB::reportColorsButtonEvent();
-}
-
-void UIController::OnClickColorsClose() {
-  OnMainHide(false);
-  engine::ShowScreen(Screen(ScreenType::Colors), false);
-  ButtonSelect(StartButton);
-  MainMenuReport();
-}
-
-void UIController::OnClickLanguages() {
-  OnMainHide(true);
-  engine::ShowScreen(Screen(ScreenType::Languages), true);
-  engine::ShowScreen(Screen(ScreenType::Settings), false);
-  ButtonSelect(LanguagesCloseButton);
-}
-
-void UIController::OnClickLanguagesClose() {
-  OnMainHide(false);
-  engine::ShowScreen(Screen(ScreenType::Languages), false);
-  // The picker closes straight back to the main menu, where the languages button (on the
-  // settings screen) is hidden: the remote would be left on nothing, so it goes to play.
-  const bool languagesShown = LanguagesButton && LanguagesButton->gameObject().activeInHierarchy();
-  ButtonSelect(languagesShown ? LanguagesButton : StartButton);
-  MainMenuReport();
-}
-
-void UIController::OnClickLeaderboards() {
-  OnMainHide(true);
-  engine::ShowScreen(Screen(ScreenType::Leaderboards), true);
-  ButtonSelect(LeaderboardsCloseButton);
-  SetScores();
-}
-
-void UIController::OnClickLeaderboardsClose() {
-  OnMainHide(false);
-  engine::ShowScreen(Screen(ScreenType::Leaderboards), false);
-  ButtonSelect(LeaderboardsButton);
-}
-
-void UIController::OnClickPauseClose() {
-  engine::Engine::Current().time().timeScale = 1.0f;
-  if (auto* audio = AudioManager::Instance()) audio->ResumeMusic();
-  GlobalVars* g = GlobalVars::Instance();
-  if (g) g->GamePauseState = PauseState::InGameplay;
-  engine::ShowScreen(Screen(ScreenType::Pause), false);
-  if (g && g->soundsOn)
-    if (auto* audio = AudioManager::Instance()) audio->PlaySoundFX_Click();
-}
+// The simple screens open and close by their rows of the screen table (ui/screens/).
+void UIController::OnClickHelp() { screens_->help.Open(); }
+void UIController::OnClickHelpClose() { screens_->help.Close(); }
+void UIController::OnClickMoreGames() { screens_->moreGames.Open(); }
+void UIController::OnClickMoreGamesClose() { screens_->moreGames.Close(); }
+void UIController::OnClickSettings() { screens_->settings.Open(); }
+void UIController::OnClickSettingsClose() { screens_->settings.Close(); }
+void UIController::OnClickColors() { screens_->colors.Open(); }
+void UIController::OnClickColorsClose() { screens_->colors.Close(); }
+void UIController::OnClickLanguages() { screens_->languages.Open(); }
+void UIController::OnClickLanguagesClose() { screens_->languages.Close(); }
+void UIController::OnClickLeaderboards() { screens_->leaderboards.Open(); }
+void UIController::OnClickLeaderboardsClose() { screens_->leaderboards.Close(); }
+void UIController::OnClickPauseClose() { screens_->pause.Close(); }
 
 void UIController::OnClickFacebook() {
   engine::OpenLink(BuildSettings::Get().SOCIAL_PAGE_URL);

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,8 @@ namespace game {
 
 class GameManager;
 enum class RunStartPath;
+struct MenuScreens;
+class ScreenStack;
 
 // Index of every screen in UIController::Screens; the list holds them in exactly this order,
 // with a placeholder at each slot the game does not show.
@@ -42,6 +44,25 @@ enum class ScreenType : int {
 };
 inline constexpr int kScreenSlots = 18;
 
+// The main-menu entries an overlay hides (UIController::MainButtonsToHide), by position. The
+// title stays (the overlays cover it); two slots are entries this game does not offer; a
+// television hides the social page.
+enum class MainMenuEntry : int {
+  Title = 0,
+  Play = 1,
+  Easy = 2,
+  Extreme = 3,
+  Help = 4,
+  Settings = 5,
+  Leaderboards = 6,
+  NotOffered7 = 7,
+  NotOffered8 = 8,
+  MoreGames = 9,
+  Social = 10,
+  Version = 11,
+};
+inline constexpr int kMainMenuEntries = 12;
+
 // Background colour choices; the value is stored in CurrentColor.
 enum class ColorType : int { Default = 0, Black = 1, Purple = 2, Pink = 3, Green = 4, Yellow = 5, Blue = 6 };
 // The analytics name of a colour; empty for a value outside the seven.
@@ -56,7 +77,8 @@ using UIEvent = engine::Event<>;
 //
 // Split by concern: life cycle, screens and focus (ui_controller.cpp), menu animations and the
 // in-game score (ui_animations.cpp), starting a run (ui_run_start.cpp), results and boards
-// (ui_results.cpp), settings (ui_settings.cpp).
+// (ui_results.cpp), settings (ui_settings.cpp). Each screen is a small class of its own
+// (ui/screens/) on a stack whose top screen takes the input; the handlers below forward to them.
 class UIController : public engine::Component {
  public:
   static inline UIController* self = nullptr;
@@ -132,7 +154,6 @@ class UIController : public engine::Component {
   void SetInGameScoreOut();
   void DOAnimInScoreInGame();
   void DOAnimOutScoreInGame();
-  static void DOAnimOutScore();
   static void SetScore(int score);
 
   // Screens and focus.
@@ -140,7 +161,6 @@ class UIController : public engine::Component {
   void ShowMainBanner();
   void HideMainBanner();
   void ShowHelp();
-  void CloseHelp();
   void ButtonSelect(engine::Button* button);
   void OnMainHide(bool isShow);
   void OnClickHelp();
@@ -170,8 +190,6 @@ class UIController : public engine::Component {
   void SetBestText(int point);
   void SetExtremeBestText(int point);
   void SetLastText(int point);
-  static void SetUIBestScore(int point);
-  static void SetUILastScore(int point);
   void SetScores();
   void OnClickResultsClose();
 
@@ -201,8 +219,12 @@ class UIController : public engine::Component {
   // True once a run has been started from this menu: every start button is spent until the
   // scene reloads, so a second press (or a focused button submitted again) starts nothing.
   bool runStarted() const { return runStarted_; }
-  // The screen open over the main menu, if any: what Escape / back closes.
-  std::optional<ScreenType> OpenOverlay() const;
+  // The screens of this load of the scene, on their stack.
+  MenuScreens& screens() { return *screens_; }
+  ScreenStack& screenStack();
+
+  UIController();
+  ~UIController() override;
 
  private:
   void ShowSoundRow();
@@ -213,6 +235,7 @@ class UIController : public engine::Component {
   void ApplyLanguage(int languages);
 
   bool runStarted_ = false;
+  std::unique_ptr<MenuScreens> screens_;
 };
 
 }  // namespace game

@@ -1,0 +1,178 @@
+// The screens of the game scene on their stack: the top one takes the pointer, the keys and
+// the remote, on a television and on a desktop alike, and the back key goes to it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/menu_fixture.hpp"
+#include "ui/screens/screens.hpp"
+
+using namespace menu_test;
+using game::ScreenType;
+
+namespace {
+
+void Key(MenuFixture& f, engine::NavDirection d) {
+  f.h.platform().QueueInput([d](engine::InputState& in) { in.navigate = d; });
+  f.h.Frame();
+}
+void Enter(MenuFixture& f) {
+  f.Press();
+  f.h.Frame();
+}
+
+// True when `name`'s object lies under `root`.
+bool Under(const MenuFixture& f, const std::string& name, const engine::GameObject* root) {
+  for (const engine::GameObject* o = f.Object(name); o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// Every focus the arrow keys reach from where the focus is: each direction a few times.
+std::vector<std::string> FocusesByArrows(MenuFixture& f) {
+  std::vector<std::string> seen;
+  for (auto d : {engine::NavDirection::Down, engine::NavDirection::Right, engine::NavDirection::Up,
+                 engine::NavDirection::Left, engine::NavDirection::Down, engine::NavDirection::Down})
+    for (int i = 0; i < 3; ++i) {
+      Key(f, d);
+      if (!f.Focused().empty()) seen.push_back(f.Focused());
+    }
+  return seen;
+}
+
+struct Opening {
+  const char* name;
+  std::vector<const char*> presses;  // from the main menu
+  ScreenType top;
+};
+
+// Every screen over the main menu, as a player opens it.
+const std::vector<Opening>& Openings() {
+  static const std::vector<Opening> openings = {
+      {"Help", {"Help"}, ScreenType::HelpScreen},
+      {"MoreGames", {"MoreGames"}, ScreenType::MoreGames},
+      {"Settings", {"Settings"}, ScreenType::Settings},
+      {"Colors", {"Settings", "Colors"}, ScreenType::Colors},
+      {"Languages", {"Settings", "Languages"}, ScreenType::Languages},
+      {"Leaderboards", {"Leaderboards"}, ScreenType::Leaderboards},
+  };
+  return openings;
+}
+
+class TopScreenTakesTheKeys : public testing::TestWithParam<std::tuple<Opening, bool>> {};
+
+std::string OpeningName(const testing::TestParamInfo<TopScreenTakesTheKeys::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OnTv" : "OnDesktop");
+}
+
+}  // namespace
+
+// The arrow keys never leave the top screen, and Enter presses nothing behind it: no run
+// starts, no report of a covered button is sent.
+TEST_P(TopScreenTakesTheKeys, ArrowsStayOnItAndEnterPressesNothingBehindIt) {
+  const auto& [opening, tv] = GetParam();
+  MenuFixture f;
+  f.Launch([tv = tv](game::GlobalVars& g) { g.FIRETV = tv; });
+  for (const char* press : opening.presses) ASSERT_TRUE(f.PressButton(press)) << press;
+  f.h.Frame();
+  const engine::GameObject* top = f.ui()->Screen(opening.top);
+  ASSERT_TRUE(top && top->activeInHierarchy());
+  EXPECT_EQ(f.ui()->screenStack().Top().Root(), top);
+
+  if (tv) {
+    // The remote's focus went to the screen's close button.
+    EXPECT_TRUE(Under(f, f.Focused(), top)) << f.Focused();
+  } else {
+    // The focus was left on the button that opened it, beneath the screen: Enter presses nothing.
+    const std::size_t from = f.Mark();
+    Enter(f);
+    EXPECT_TRUE(f.ReportsSince(from).empty()) << "a covered button was pressed again";
+    EXPECT_TRUE(top->activeInHierarchy());
+  }
+
+  const auto seen = FocusesByArrows(f);
+  ASSERT_FALSE(seen.empty()) << "the arrows reach the screen's own buttons";
+  for (const std::string& name : seen) EXPECT_TRUE(Under(f, name, top)) << name << " lies behind the screen";
+  EXPECT_FALSE(f.ui()->runStarted()) << "a run started behind the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TopScreenTakesTheKeys,
+                         testing::Combine(testing::ValuesIn(Openings()), testing::Bool()), OpeningName);
+
+// The case a player met: Help opened with the pointer leaves the focus on the Help button
+// beneath; Enter used to report Help a second time, and the arrows and Enter started a run.
+TEST(TopScreen, EnterOnTheCoveredHelpButtonDoesNotReportHelpAgainNorStartARun) {
+  MenuFixture f;
+  f.Launch();
+  ASSERT_TRUE(f.PressButton("Help"));
+  ASSERT_EQ(f.Focused(), "Help");
+  std::size_t from = f.Mark();
+  Enter(f);
+  EXPECT_TRUE(f.ReportsSince(from).empty());
+  for (int i = 0; i < 4; ++i) Key(f, engine::NavDirection::Up);
+  EXPECT_EQ(f.Focused(), "HelpClose") << "the only button of the help screen";
+  Enter(f);
+  EXPECT_FALSE(f.ScreenUp(ScreenType::HelpScreen));
+  EXPECT_FALSE(f.ui()->runStarted());
+  // Back on the main menu, the keys reach its buttons again.
+  Key(f, engine::NavDirection::Down);
+  EXPECT_FALSE(f.Focused().empty());
+  EXPECT_FALSE(Under(f, f.Focused(), f.ui()->Screen(ScreenType::HelpScreen)));
+}
+
+// A pointer press can only reach the top screen, even where nothing covers a button beneath.
+TEST(TopScreen, APressOnAButtonBehindTheTopScreenDoesNothing) {
+  MenuFixture f;
+  f.Launch();
+  ASSERT_TRUE(f.WaitPressable("Leaderboards"));
+  const auto target = game::menu_driver::FindPressable(f.world(), "Leaderboards");
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(f.PressButton("Help"));
+  // Take the help screen's shade away: the button beneath is uncovered but not on top.
+  f.Object("HelpScreen")->GetComponent<engine::Image>()->raycastTarget = false;
+  f.Object("HelpScreenCard")->GetComponent<engine::Image>()->raycastTarget = false;
+  const std::size_t from = f.Mark();
+  const engine::Vec2 at = target->point;
+  f.h.platform().QueueInput([at](engine::InputState& in) { game::menu_driver::PointerDown(in, at, false); });
+  f.h.Frame();
+  f.h.platform().QueueInput([at](engine::InputState& in) { game::menu_driver::PointerUp(in, at, false); });
+  f.h.Frame();
+  EXPECT_FALSE(f.ScreenUp(ScreenType::Leaderboards));
+  EXPECT_TRUE(f.ReportsSince(from).empty());
+}
+
+// The stack follows what shows: a picker replaces the settings screen, the pause screen the
+// run controller opens goes on top, and back always goes to the top screen.
+TEST(ScreenStack, FollowsTheScreensAndBackGoesToTheTop) {
+  MenuFixture f;
+  f.Launch();
+  game::UIController& ui = *f.ui();
+  game::MenuScreens& screens = ui.screens();
+  EXPECT_TRUE(screens.stack.IsTop(screens.mainMenu));
+  ASSERT_TRUE(f.PressButton("Settings"));
+  EXPECT_TRUE(screens.stack.IsTop(screens.settings));
+  ASSERT_TRUE(f.PressButton("Colors"));
+  EXPECT_TRUE(screens.stack.IsTop(screens.colors));
+  EXPECT_FALSE(screens.stack.Holds(screens.settings)) << "the picker replaced the settings screen";
+  f.Back();
+  f.h.Frame();
+  EXPECT_TRUE(screens.stack.IsTop(screens.mainMenu));
+  EXPECT_EQ(screens.stack.Size(), 0u);
+
+  f.StartRun();
+  EXPECT_TRUE(screens.stack.IsTop(screens.tutorial));
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->landed(); }, 300));
+  f.TapTutorial();
+  f.h.Frame();
+  EXPECT_TRUE(screens.stack.IsTop(screens.mainMenu)) << "the run, with its pause button";
+  f.Back();
+  f.h.Frame();
+  EXPECT_TRUE(screens.stack.IsTop(screens.pause));
+  EXPECT_EQ(engine::EventSystem::current()->inputRoot, ui.Screen(ScreenType::Pause));
+  f.Back();
+  f.h.Frame();
+  EXPECT_TRUE(screens.stack.IsTop(screens.mainMenu));
+  EXPECT_EQ(engine::EventSystem::current()->inputRoot, nullptr);
+  EXPECT_EQ(f.state().GamePauseState, game::PauseState::InGameplay);
+}
