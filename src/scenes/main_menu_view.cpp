@@ -40,7 +40,7 @@ Place Right(float x, float y, Vec2 size) { return {Vec2(1.0f, 0.5f), Vec2(0.5f),
 
 // A score chip of the main menu: a small caption over a two-line best label.
 engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::GameObject* plate, float anchorX,
-                        const char* caption) {
+                        const std::string& caption) {
   auto& chip = Placed(world, name, plate, {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 36), Vec2(400, 210)},
                       {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(270, 200)});
   ui::Fill(chip, kPlate, engine::ImageShape::RoundedRect, 36.0f).raycastTarget = false;
@@ -49,6 +49,53 @@ engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::G
   // Two lines: the caption in the player's language (MEILLEUR, PUNTUACIÓN…) over the score.
   return ui::Label(ui::Element(world, name + "Best", &chip, Vec2(0.5f, 0.0f), Vec2(0, 72), Vec2(260, 120)), "", 38.0f,
                    kInk, true);
+}
+
+// The main menu's buttons, in the order they are made and recoloured: the group that flies in
+// with them, where they sit upright and wide, and the entry an overlay hides.
+struct MainMenuButton {
+  int group;
+  ButtonRow row;
+  MainMenuEntry entry;
+};
+
+const std::vector<MainMenuButton>& MainMenuButtons() {
+  using U = UIController;
+  static const std::vector<MainMenuButton> rows = {
+      {0,
+       {SG_BUTTON(PlayNormal, OnClickPlay), CaptionKey::Play, Bottom(0, 640, Vec2(720, 170)),
+        Right(0, 330, Vec2(600, 160)), 0.0f, &U::StartButton},
+       MainMenuEntry::Play},
+      {1,
+       {SG_BUTTON(PlayEasy, OnClickPlayEasy), CaptionKey::Easy, Bottom(-210, 455, Vec2(400, 130)),
+        Right(-155, 165, Vec2(290, 120)), 50.0f},
+       MainMenuEntry::Easy},
+      {1,
+       {SG_BUTTON(PlayExtreme, OnClickExtreme), CaptionKey::Extreme, Bottom(210, 455, Vec2(400, 130)),
+        Right(155, 165, Vec2(290, 120)), 50.0f},
+       MainMenuEntry::Extreme},
+      {2,
+       {SG_BUTTON(Help, OnClickHelp), CaptionKey::Help, Bottom(-345, 305, Vec2(320, 110)),
+        Right(-215, 20, Vec2(190, 110)), 36.0f},
+       MainMenuEntry::Help},
+      {2,
+       {SG_BUTTON(Settings, OnClickSettings), CaptionKey::Settings, Bottom(0, 305, Vec2(340, 110)),
+        Right(0, 20, Vec2(230, 110)), 36.0f},
+       MainMenuEntry::Settings},
+      {2,
+       {SG_BUTTON(Leaderboards, OnClickLeaderboards), CaptionKey::Scores, Bottom(345, 305, Vec2(320, 110)),
+        Right(215, 20, Vec2(190, 110)), 36.0f, &U::LeaderboardsButton},
+       MainMenuEntry::Leaderboards},
+      {3,
+       {SG_BUTTON(MoreGames, OnClickMoreGames), CaptionKey::MoreGames, Bottom(-250, 170, Vec2(470, 100)),
+        Right(-155, -120, Vec2(290, 100)), 36.0f, &U::MoreGamesButton},
+       MainMenuEntry::MoreGames},
+      {3,
+       {SG_BUTTON(Facebook, OnClickFacebook), CaptionKey::FollowUs, Bottom(250, 170, Vec2(470, 100)),
+        Right(155, -120, Vec2(290, 100)), 36.0f},
+       MainMenuEntry::Social},
+  };
+  return rows;
 }
 
 }  // namespace
@@ -61,10 +108,10 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
       Placed(world, "TitlePlate", &top, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(960, 480)},
              {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40, -40), Vec2(600, 450)});
   ui::Fill(titlePlate, kPlate, engine::ImageShape::RoundedRect, 56.0f).raycastTarget = false;
-  ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)), "SHAPEGATE",
-            80.0f, kInk, true);
-  ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, "NORMAL");
-  ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, "EXTREME");
+  ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)),
+            Caption(CaptionKey::Title), 80.0f, kInk, true);
+  ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, Caption(CaptionKey::Normal));
+  ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, Caption(CaptionKey::Extreme));
   // The last score: written at every game over, not shown on the main menu.
   ui.textLast = &ui::Label(ui::Element(world, "LastScore", &titlePlate, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(400, 100)),
                            "", 40.0f, kInk);
@@ -101,68 +148,39 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
 
   // From the sides, row by row: play, the two other difficulties, help / settings / scores,
   // more games and the social page, the version.
-  auto& row0 = FlyingGroup(world, "MenuPlayRow", canvas);
-  ui.StartButton = &MenuButton(world, "PlayNormal", &row0, Bottom(0, 640, Vec2(720, 170)),
-                               Right(0, 330, Vec2(600, 160)), "PLAY", "OnClickPlay", [&ui] { ui.OnClickPlay(); });
-  auto& row1 = FlyingGroup(world, "MenuDifficultyRow", canvas);
-  auto& easy = MenuButton(
-      world, "PlayEasy", &row1, Bottom(-210, 455, Vec2(400, 130)), Right(-155, 165, Vec2(290, 120)), "EASY",
-      "OnClickPlayEasy", [&ui] { ui.OnClickPlayEasy(); }, kButton, kButtonInk, 50.0f);
-  auto& extreme = MenuButton(
-      world, "PlayExtreme", &row1, Bottom(210, 455, Vec2(400, 130)), Right(155, 165, Vec2(290, 120)), "EXTREME",
-      "OnClickExtreme", [&ui] { ui.OnClickExtreme(); }, kButton, kButtonInk, 50.0f);
-  auto& row2 = FlyingGroup(world, "MenuToolsRow", canvas);
-  auto& help = MenuButton(
-      world, "Help", &row2, Bottom(-345, 305, Vec2(320, 110)), Right(-215, 20, Vec2(190, 110)), "HELP", "OnClickHelp",
-      [&ui] { ui.OnClickHelp(); }, kButton, kButtonInk, 36.0f);
-  auto& settings = MenuButton(
-      world, "Settings", &row2, Bottom(0, 305, Vec2(340, 110)), Right(0, 20, Vec2(230, 110)), "SETTINGS",
-      "OnClickSettings", [&ui] { ui.OnClickSettings(); }, kButton, kButtonInk, 36.0f);
-  auto& boards = MenuButton(
-      world, "Leaderboards", &row2, Bottom(345, 305, Vec2(320, 110)), Right(215, 20, Vec2(190, 110)), "SCORES",
-      "OnClickLeaderboards", [&ui] { ui.OnClickLeaderboards(); }, kButton, kButtonInk, 36.0f);
-  ui.LeaderboardsButton = &boards;
-  auto& row3 = FlyingGroup(world, "MenuLinksRow", canvas);
-  auto& more = MenuButton(
-      world, "MoreGames", &row3, Bottom(-250, 170, Vec2(470, 100)), Right(-155, -120, Vec2(290, 100)), "MORE GAMES",
-      "OnClickMoreGames", [&ui] { ui.OnClickMoreGames(); }, kButton, kButtonInk, 36.0f);
-  ui.MoreGamesButton = &more;
-  auto& social = MenuButton(
-      world, "Facebook", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)), "FOLLOW US",
-      "OnClickFacebook", [&ui] { ui.OnClickFacebook(); }, kButton, kButtonInk, 36.0f);
-  ui.FBButton = social.gameObject().parent();
+  static const char* const kGroups[] = {"MenuPlayRow", "MenuDifficultyRow", "MenuToolsRow", "MenuLinksRow",
+                                        "MenuVersionRow"};
+  std::vector<engine::GameObject*> rows;
+  ui.MainButtonsToHide.assign(kMainMenuEntries, nullptr);
+  for (const MainMenuButton& b : MainMenuButtons()) {
+    while (rows.size() <= static_cast<std::size_t>(b.group))
+      rows.push_back(&FlyingGroup(world, kGroups[rows.size()], canvas));
+    engine::Button& button = BuildButton(world, rows[static_cast<std::size_t>(b.group)], b.row, ui);
+    ui.MainButtonsToHide[static_cast<std::size_t>(b.entry)] = button.gameObject().parent();
+    ui.ButtonsToChange.push_back(&button.gameObject());
+  }
+  auto& row3 = *rows.back();
+  ui.FBButton = ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Social)];
   // On a television there is no browser: the page's address is shown instead.
   auto& fbText =
       Placed(world, "FacebookText", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)));
   std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
   if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
   if (page.rfind("www.", 0) == 0) page = page.substr(4);
-  ui::Label(fbText, "FOLLOW US\n" + page, 21.0f, kInk, true);
+  ui::Label(fbText, Caption(CaptionKey::FollowUs) + "\n" + page, 21.0f, kInk, true);
   fbText.SetActive(false);
   ui.FBText = &fbText;
-  auto& row4 = FlyingGroup(world, "MenuVersionRow", canvas);
+  auto& row4 = FlyingGroup(world, kGroups[4], canvas);
   auto& version = Placed(world, "Version", &row4, Bottom(0, 55, Vec2(600, 50)),
                          {Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(kColumnX, 50), Vec2(600, 50)});
   ui.VersionText = &ui::Label(version, "", 30.0f, kMutedInk);
-  for (auto* row : {&row0, &row1, &row2, &row3, &row4})
-    ui.toAnimateHorizontaly.push_back(row->GetComponent<engine::RectTransform>());
+  rows.push_back(&row4);
+  for (auto* row : rows) ui.toAnimateHorizontaly.push_back(row->GetComponent<engine::RectTransform>());
 
-  // The main-menu entries an overlay hides, by their places (MainMenuEntry).
-  ui.MainButtonsToHide.assign(kMainMenuEntries, nullptr);
-  auto entry = [&ui](MainMenuEntry e, engine::GameObject* o) { ui.MainButtonsToHide[static_cast<std::size_t>(e)] = o; };
-  entry(MainMenuEntry::Title, &titlePlate);
-  entry(MainMenuEntry::Play, ui.StartButton->gameObject().parent());
-  entry(MainMenuEntry::Easy, easy.gameObject().parent());
-  entry(MainMenuEntry::Extreme, extreme.gameObject().parent());
-  entry(MainMenuEntry::Help, help.gameObject().parent());
-  entry(MainMenuEntry::Settings, settings.gameObject().parent());
-  entry(MainMenuEntry::Leaderboards, boards.gameObject().parent());
-  entry(MainMenuEntry::MoreGames, more.gameObject().parent());
-  entry(MainMenuEntry::Social, ui.FBButton);
-  entry(MainMenuEntry::Version, &version);
-  ui.ButtonsToChange = {
-      &ui.StartButton->gameObject(), &easy.gameObject(),   &extreme.gameObject(), &help.gameObject(),
-      &settings.gameObject(),        &boards.gameObject(), &more.gameObject(),    &social.gameObject()};
+  // The main-menu entries an overlay hides, by their places (MainMenuEntry); the buttons
+  // filed theirs as they were made.
+  ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Title)] = &titlePlate;
+  ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Version)] = &version;
   ui.PanelsToChange = {&titlePlate};
 }
 
@@ -183,8 +201,8 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   // The pause button shows once the menu has gone.
   auto& pauseHolder = ui::Element(world, "PauseHud", &hud, Vec2(1.0f), Vec2(-100, -100), Vec2(130, 130));
   const Place pausePlace{Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(120, 120)};
-  auto& pause = MenuButton(world, "Pause", &pauseHolder, pausePlace, pausePlace, "II", "OnClickPause",
-                           [&gm] { gm.OnClickPause(); });
+  auto& pause = MenuButton(world, "Pause", &pauseHolder, pausePlace, pausePlace, Caption(CaptionKey::Pause),
+                           "OnClickPause", [&gm] { gm.OnClickPause(); });
   pause.gameObject().GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
   auto& keyHint = ui::Element(world, "PauseKeyHint", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(-10, -40), Vec2(300, 40),
                               Vec2(1.0f, 0.5f));

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "scenes/ui_builder.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace game {
 
@@ -41,6 +42,21 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
   return button;
 }
 
+engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row, UIController& ui,
+                            bool card) {
+  std::function<void()> onClick;
+  if (row.call) onClick = [&ui, call = row.call] { (ui.*call)(); };
+  engine::Button& b =
+      MenuButton(world, row.name, parent, row.portrait, row.landscape, Caption(row.caption), row.handler,
+                 std::move(onClick), card ? kCardButton : kButton, card ? kInk : kButtonInk, row.fontSize);
+  if (row.field) ui.*row.field = &b;
+  return b;
+}
+
+Place OnCard(float y, engine::Vec2 size) {
+  return {engine::Vec2(0.5f, 1.0f), engine::Vec2(0.5f), engine::Vec2(0.0f, y), size};
+}
+
 Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, const std::string& title,
                     engine::Vec2 cardSize) {
   auto& screen = ui::Stretched(world, name, canvas);
@@ -57,7 +73,7 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,
                            engine::Vec2 size, const std::string& caption, const char* handler,
                            std::function<void()> onClick) {
-  const Place p{engine::Vec2(0.5f, 1.0f), engine::Vec2(0.5f), engine::Vec2(0.0f, y), size};
+  const Place p = OnCard(y, size);
   return MenuButton(world, name, card, p, p, caption, handler, std::move(onClick), kCardButton, kInk);
 }
 

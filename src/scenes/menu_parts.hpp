@@ -7,6 +7,7 @@
 
 #include "engine/math/types.hpp"
 #include "engine/ui/orientation_placement.hpp"
+#include "ui/captions.hpp"
 
 namespace engine {
 class Button;
@@ -53,6 +54,29 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
                            Place landscape, const std::string& caption, const char* handler,
                            std::function<void()> onClick, engine::Color color = menu_style::kButton,
                            engine::Color ink = menu_style::kButtonInk, float fontSize = 0.0f);
+
+// One button of a screen's layout table. SG_BUTTON(PlayNormal, OnClickPlay) names it once:
+// the scene object `PlayNormal` (what the runner and the tests press), bound to the handler
+// named "OnClickPlay", which calls UIController::OnClickPlay.
+struct ButtonRow {
+  const char* name;
+  const char* handler;
+  void (UIController::*call)();
+  CaptionKey caption;
+  Place portrait;
+  Place landscape;
+  float fontSize = 0.0f;                           // 0: chosen from the button's height
+  engine::Button* UIController::*field = nullptr;  // the controller's field for it, if any
+};
+#define SG_BUTTON(object, handler) #object, #handler, &UIController::handler
+
+// Builds a row's button under `parent` in the menu's colours (`card`: the colours of the light
+// cards), bound to its handler on `ui` and filed in its field.
+engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row, UIController& ui,
+                            bool card = false);
+
+// The place of a button on an overlay card, at `y` below the card's top.
+Place OnCard(float y, engine::Vec2 size);
 
 // A screen over everything: a shade that keeps presses off what lies beneath and a light card
 // in the middle with a title. Hidden until opened.

@@ -34,7 +34,8 @@ engine::Text& CardText(engine::World& world, const std::string& name, engine::Ga
 engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
   auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-80, 0), Vec2(110, 64));
   ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
-  ui::Label(ui::Stretched(world, name + "Label", &pill), on ? "ON" : "OFF", 30.0f, kInk, true);
+  ui::Label(ui::Stretched(world, name + "Label", &pill), Caption(on ? CaptionKey::On : CaptionKey::Off), 30.0f, kInk,
+            true);
   return pill;
 }
 
@@ -46,8 +47,25 @@ engine::Text& RowCaption(engine::Button& row) {
   return caption;
 }
 
+using U = UIController;
+
+// A button of an overlay card's table.
+ButtonRow Card(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
+               Vec2 size, engine::Button* UIController::*field = nullptr) {
+  const Place p = OnCard(y, size);
+  return {name, handler, call, caption, p, p, 0.0f, field};
+}
+
+// Builds a card's buttons from its table, top to bottom.
+std::vector<engine::Button*> CardButtons(engine::World& world, engine::GameObject* card,
+                                         const std::vector<ButtonRow>& rows, UIController& ui) {
+  std::vector<engine::Button*> out;
+  for (const ButtonRow& row : rows) out.push_back(&BuildButton(world, card, row, ui, true));
+  return out;
+}
+
 void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", "HOW TO PLAY", Vec2(900, 960));
+  const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", Caption(CaptionKey::HowToPlay), Vec2(900, 960));
   // The three shapes the figure takes, in tap order.
   const auto triangle = TrianglePicture();
   const engine::Color colors[] = {palettes::ShapeColors[0], palettes::ShapeColors[1], palettes::ShapeColors[2]};
@@ -59,13 +77,14 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& u
     image.raycastTarget = false;
   }
   ui.HelpText = &CardText(world, "HelpText", o.card, -560, Vec2(780, 420), 40.0f);
-  ui.HelpCloseButton = &CardButton(world, "HelpClose", o.card, -860, Vec2(400, 110), "CLOSE", "OnClickHelpClose",
-                                   [&ui] { ui.OnClickHelpClose(); });
+  static const std::vector<ButtonRow> kButtons = {
+      Card(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &U::HelpCloseButton)};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::HelpScreen)] = o.screen;
 }
 
 void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "MoreGames", "MORE GAMES", Vec2(960, 900));
+  const Overlay o = MakeOverlay(world, &canvas, "MoreGames", Caption(CaptionKey::MoreGames), Vec2(960, 900));
   // One button per cross-promotion banner, two by two; each shows its banner's picture.
   for (int i = 0; i < kServerImageCount; ++i) {
     const float x = i % 2 == 0 ? -225.0f : 225.0f;
@@ -87,39 +106,48 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
     ui.MoreGamesBtns.push_back(&b);
     b.gameObject().SetActive(false);
   }
-  ui.MoreGamesCloseButton = &CardButton(world, "MoreGamesClose", o.card, -790, Vec2(400, 110), "CLOSE",
-                                        "OnClickMoreGamesClose", [&ui] { ui.OnClickMoreGamesClose(); });
+  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(MoreGamesClose, OnClickMoreGamesClose),
+                                                       CaptionKey::Close, -790, Vec2(400, 110),
+                                                       &U::MoreGamesCloseButton)};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::MoreGames)] = o.screen;
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Settings", "SETTINGS", Vec2(900, 1000));
+  const Overlay o = MakeOverlay(world, &canvas, "Settings", Caption(CaptionKey::Settings), Vec2(900, 1000));
   const Vec2 row(720, 110);
-  auto& sound = CardButton(world, "Sound", o.card, -210, row, "", "OnSoundClicked", [&ui] { ui.OnSoundClicked(); });
-  ui.SoundText = &RowCaption(sound);
-  ui.SoundOn = &StatePill(world, "SoundOn", sound.gameObject(), true);
-  ui.SoundOff = &StatePill(world, "SoundOff", sound.gameObject(), false);
-  auto& music = CardButton(world, "Music", o.card, -340, row, "", "OnMusicClicked", [&ui] { ui.OnMusicClicked(); });
-  ui.MusicText = &RowCaption(music);
-  ui.MusicOn = &StatePill(world, "MusicOn", music.gameObject(), true);
-  ui.MusicOff = &StatePill(world, "MusicOff", music.gameObject(), false);
-  auto& colors =
-      CardButton(world, "Colors", o.card, -470, row, "COLOURS", "OnClickColors", [&ui] { ui.OnClickColors(); });
-  ui.LanguagesButton = &CardButton(world, "Languages", o.card, -600, row, "LANGUAGE", "OnClickLanguages",
-                                   [&ui] { ui.OnClickLanguages(); });
-  auto& rate = CardButton(world, "Rate", o.card, -730, row, "RATE THE GAME", "OnClickedRate", nullptr);
+  static const std::vector<ButtonRow> kButtons = {
+      Card(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None, -210, row),
+      Card(SG_BUTTON(Music, OnMusicClicked), CaptionKey::None, -340, row),
+      Card(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours, -470, row),
+      Card(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language, -600, row, &U::LanguagesButton),
+      // The store page: a button component of its own.
+      Card("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame, -730, row),
+      Card(SG_BUTTON(SettingsClose, OnClickSettingsClose), CaptionKey::Close, -890, Vec2(400, 100),
+           &U::SettingsCloseButton),
+  };
+  // Made in table order; the sound and music rows get their state pills as they are made.
+  std::vector<engine::Button*> buttons;
+  for (const ButtonRow& r : kButtons) {
+    engine::Button& b = BuildButton(world, o.card, r, ui, true);
+    buttons.push_back(&b);
+    const bool sound = buttons.size() == 1, music = buttons.size() == 2;
+    if (!sound && !music) continue;
+    (sound ? ui.SoundText : ui.MusicText) = &RowCaption(b);
+    const std::string name = sound ? "Sound" : "Music";
+    (sound ? ui.SoundOn : ui.MusicOn) = &StatePill(world, name + "On", b.gameObject(), true);
+    (sound ? ui.SoundOff : ui.MusicOff) = &StatePill(world, name + "Off", b.gameObject(), false);
+  }
+  engine::Button& rate = *buttons[4];
   auto& rater = rate.gameObject().AddComponent<ButtonRate>();
   rate.onClick = [&rater] { rater.OnClickedRate(); };
-  ui.SettingsCloseButton = &CardButton(world, "SettingsClose", o.card, -890, Vec2(400, 100), "CLOSE",
-                                       "OnClickSettingsClose", [&ui] { ui.OnClickSettingsClose(); });
   // Buttons on the light cards keep their own colour; the colour sets tint them.
-  for (engine::Button* b : {&sound, &music, &colors, ui.LanguagesButton, &rate, ui.SettingsCloseButton})
-    ui.InsideButtonsToChange.push_back(b);
+  for (engine::Button* b : buttons) ui.InsideButtonsToChange.push_back(b);
   ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
 }
 
 void BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Colors", "COLOURS", Vec2(900, 760));
+  const Overlay o = MakeOverlay(world, &canvas, "Colors", Caption(CaptionKey::Colours), Vec2(900, 760));
   // Seven swatches, four over three; the chosen one has a ring.
   for (int i = 0; i < 7; ++i) {
     const int rowIndex = i < 4 ? 0 : 1;
@@ -140,13 +168,14 @@ void BuildColors(engine::World& world, engine::GameObject& canvas, UIController&
     ui.ColorMarkers.push_back(&marker);
     ui.InsideButtonsToChange.push_back(&button);
   }
-  ui.ColorsCloseButton = &CardButton(world, "ColorsClose", o.card, -650, Vec2(400, 110), "CLOSE", "OnClickColorsClose",
-                                     [&ui] { ui.OnClickColorsClose(); });
+  static const std::vector<ButtonRow> kButtons = {
+      Card(SG_BUTTON(ColorsClose, OnClickColorsClose), CaptionKey::Close, -650, Vec2(400, 110), &U::ColorsCloseButton)};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::Colors)] = o.screen;
 }
 
 void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Languages", "LANGUAGE", Vec2(900, 960));
+  const Overlay o = MakeOverlay(world, &canvas, "Languages", Caption(CaptionKey::Language), Vec2(900, 960));
   struct Choice {
     const char* name;
     const char* caption;
@@ -176,21 +205,24 @@ void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIControll
     ui.InsideButtonsToChange.push_back(&b);
   }
   ui.LanguageMarkers.assign(std::begin(markers), std::end(markers));
-  ui.LanguagesCloseButton = &CardButton(world, "LanguagesClose", o.card, -870, Vec2(400, 100), "CLOSE",
-                                        "OnClickLanguagesClose", [&ui] { ui.OnClickLanguagesClose(); });
+  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(LanguagesClose, OnClickLanguagesClose),
+                                                       CaptionKey::Close, -870, Vec2(400, 100),
+                                                       &U::LanguagesCloseButton)};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::Languages)] = o.screen;
 }
 
 void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", "LEADERBOARDS", Vec2(960, 900));
-  const char* headings[] = {"EASY", "NORMAL", "EXTREME"};
+  const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", Caption(CaptionKey::Leaderboards), Vec2(960, 900));
+  const char* headings[] = {"EASY", "NORMAL", "EXTREME"};  // object names
+  const CaptionKey captions[] = {CaptionKey::Easy, CaptionKey::Normal, CaptionKey::Extreme};
   std::vector<engine::Text*>* lists[] = {&ui.EasyScoreList, &ui.NormalScoreList, &ui.ExtremeScoreList};
   for (int c = 0; c < 3; ++c) {
     const float x = (static_cast<float>(c) - 1.0f) * 300.0f;
     auto& column = ui::Element(world, std::string("Board") + headings[c], o.card, kTop, Vec2(x, -470), Vec2(280, 560));
     ui::Fill(column, engine::Color::Hex(0xE6E8F2), engine::ImageShape::RoundedRect, 30.0f).raycastTarget = false;
     ui::Label(ui::Element(world, std::string("BoardTitle") + headings[c], &column, kTop, Vec2(0, -55), Vec2(260, 60)),
-              headings[c], 38.0f, kCardTitle, true);
+              Caption(captions[c]), 38.0f, kCardTitle, true);
     for (int r = 0; r < 4; ++r) {
       const float y = -150.0f - 100.0f * static_cast<float>(r);
       const std::string row = std::string("Board") + headings[c] + std::to_string(r);
@@ -200,15 +232,18 @@ void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIContr
           &ui::Label(ui::Element(world, row, &column, kTop, Vec2(30, y), Vec2(160, 70)), "0", 44.0f, kCardTitle, true));
     }
   }
-  ui.LeaderboardsCloseButton = &CardButton(world, "LeaderboardsClose", o.card, -810, Vec2(400, 100), "CLOSE",
-                                           "OnClickLeaderboardsClose", [&ui] { ui.OnClickLeaderboardsClose(); });
+  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose),
+                                                       CaptionKey::Close, -810, Vec2(400, 100),
+                                                       &U::LeaderboardsCloseButton)};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::Leaderboards)] = o.screen;
 }
 
 void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", "PAUSED", Vec2(760, 420));
-  CardButton(world, "Resume", o.card, -280, Vec2(520, 140), "RESUME", "OnClickPauseClose",
-             [&ui] { ui.OnClickPauseClose(); });
+  const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", Caption(CaptionKey::Paused), Vec2(760, 420));
+  static const std::vector<ButtonRow> kButtons = {
+      Card(SG_BUTTON(Resume, OnClickPauseClose), CaptionKey::Resume, -280, Vec2(520, 140))};
+  CardButtons(world, o.card, kButtons, ui);
   ui.Screens[static_cast<int>(ScreenType::Pause)] = o.screen;
 }
 
@@ -232,12 +267,12 @@ void BuildResults(engine::World& world, engine::GameObject& canvas, UIController
   ui.ResultsBannerImage->shape = engine::ImageShape::RoundedRect;
   ui.ResultsBannerImage->cornerRadius = 28.0f;
 
-  ui.ResultsPlayButton = &CardButton(world, "ResultsPlay", o.card, -740, Vec2(620, 150), "PLAY AGAIN",
-                                     "OnClickResultsPlay", [&ui] { ui.OnClickResultsPlay(); });
-  auto& close = CardButton(world, "ResultsClose", o.card, -900, Vec2(400, 100), "MENU", "OnClickResultsClose",
-                           [&ui] { ui.OnClickResultsClose(); });
-  ui.InsideButtonsToChange.push_back(ui.ResultsPlayButton);
-  ui.InsideButtonsToChange.push_back(&close);
+  static const std::vector<ButtonRow> kButtons = {
+      Card(SG_BUTTON(ResultsPlay, OnClickResultsPlay), CaptionKey::PlayAgain, -740, Vec2(620, 150),
+           &U::ResultsPlayButton),
+      Card(SG_BUTTON(ResultsClose, OnClickResultsClose), CaptionKey::Menu, -900, Vec2(400, 100)),
+  };
+  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui)) ui.InsideButtonsToChange.push_back(b);
   ui.Screens[static_cast<int>(ScreenType::Results)] = o.screen;
 }
 
