@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_layout.hpp"
 
@@ -23,6 +24,9 @@ std::optional<Target> FindPressable(engine::World& world, std::string_view name)
   for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
     if (b->gameObject().name() == name && b->isActiveAndEnabled() && b->IsInteractable()) button = b;
   if (!button) return std::nullopt;
+  // Only the top screen takes input.
+  if (const auto* events = engine::EventSystem::current(); events && !events->InInputScope(&button->gameObject()))
+    return std::nullopt;
   const engine::Vec2 display = engine::Engine::Current().platform().DisplaySize();
   // Where it is drawn, whether it takes input, and what lies on top at its centre.
   static engine::UiLayout layout;

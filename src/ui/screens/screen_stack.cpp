@@ -30,6 +30,11 @@ void ScreenStack::Add(Screen& screen) {
   if (std::find(known_.begin(), known_.end(), &screen) == known_.end()) known_.push_back(&screen);
 }
 
+void ScreenStack::Forget(Screen& screen) {
+  std::erase(known_, &screen);
+  Pop(screen);
+}
+
 void ScreenStack::Push(Screen& screen) {
   if (&screen == base_) return;
   std::erase(open_, &screen);

@@ -20,6 +20,8 @@ class ScreenStack {
   void SetBase(Screen& base);
   // A screen the stack follows: pushed when it shows, popped when it is hidden.
   void Add(Screen& screen);
+  // The stack no longer knows the screen (it is going away).
+  void Forget(Screen& screen);
 
   void Push(Screen& screen);
   void Pop(Screen& screen);

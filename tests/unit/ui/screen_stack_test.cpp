@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/screen.hpp"
+#include "scenes/menu_parts.hpp"
 #include "support/menu_fixture.hpp"
 #include "ui/screens/screens.hpp"
 
@@ -175,4 +177,55 @@ TEST(ScreenStack, FollowsTheScreensAndBackGoesToTheTop) {
   EXPECT_TRUE(screens.stack.IsTop(screens.mainMenu));
   EXPECT_EQ(engine::EventSystem::current()->inputRoot, nullptr);
   EXPECT_EQ(f.state().GamePauseState, game::PauseState::InGameplay);
+}
+
+// A new screen takes little: its view built with the menu's parts, a Screen subclass saying
+// what shows it and what back does, and one line putting it on the stack. The stack then
+// gives it the input while it shows and the back key goes to it.
+namespace {
+
+class NoticeScreen final : public game::Screen {
+ public:
+  NoticeScreen(game::UIController& ui, engine::GameObject* root) : Screen(ui), root_(root) {}
+  engine::GameObject* Root() const override { return root_; }
+  void Back() override { engine::ShowScreen(root_, false); }
+
+ private:
+  engine::GameObject* root_;
+};
+
+}  // namespace
+
+TEST(ScreenStack, AScreenAddedTheUsualWayTakesTheInputAndTheBackKey) {
+  MenuFixture f;
+  f.Launch();
+  game::UIController& ui = *f.ui();
+  // The view: an overlay card with one button, as the scene builders make them.
+  const game::Overlay view =
+      game::MakeOverlay(f.world(), f.Object("Canvas"), "Notice", "NOTICE", engine::Vec2(700, 500));
+  int closes = 0;
+  game::CardButton(f.world(), "NoticeClose", view.card, -380, engine::Vec2(400, 110), "CLOSE", "OnClickNoticeClose",
+                   [&] {
+                     ++closes;
+                     engine::ShowScreen(view.screen, false);
+                   });
+  NoticeScreen notice(ui, view.screen);
+  ui.screenStack().Add(notice);
+  f.h.Seconds(2.0);  // the menu has flown in
+
+  engine::ShowScreen(view.screen, true);
+  EXPECT_TRUE(ui.screenStack().IsTop(notice));
+  for (const std::string& name : FocusesByArrows(f)) EXPECT_EQ(name, "NoticeClose");
+  EXPECT_EQ(f.Focused(), "NoticeClose");
+  Enter(f);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(ui.screenStack().IsTop(ui.screens().mainMenu));
+
+  engine::ShowScreen(view.screen, true);
+  f.Back();
+  f.h.Frame();
+  EXPECT_FALSE(view.screen->activeSelf()) << "back went to the top screen";
+  EXPECT_EQ(closes, 1);
+  ASSERT_TRUE(f.PressButton("Help")) << "the main menu takes the pointer again";
+  ui.screenStack().Forget(notice);
 }
