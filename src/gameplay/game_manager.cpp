@@ -59,7 +59,7 @@ void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(touchSubscripti
 void GameManager::Update() {
   const engine::InputState& in = engine::Engine::Current().input();
   // The remote's select button changes the shape too, also after game over.
-  if (in.button0Down) ChangeShape();
+  for (int i = 0; i < in.Button0Presses(); ++i) ChangeShape();
   // A player who leaves the window (another window, minimised) finds the run paused, as if
   // they had pressed pause; it stays paused until they resume.
   const GlobalVars* g = GlobalVars::Instance();

@@ -1,5 +1,7 @@
 #include "gameplay/input_touch.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 
 namespace game {
@@ -14,13 +16,14 @@ void InputTouch::Update() {
     if (phase == engine::TouchPhase::Ended) {
       if (OnTouchedUp.Count() > 0) OnTouchedUp.Raise();
     } else if (phase == engine::TouchPhase::Began) {
-      if (OnTouchedDown.Count() > 0) OnTouchedDown.Raise();
+      // Every tap counts: two inside one frame are raised twice, in order.
+      for (int i = 0; i < std::max(1, in.touches[0].taps) && OnTouchedDown.Count() > 0; ++i) OnTouchedDown.Raise();
     }
     return;
   }
   // Pressed and released in one frame counts as a press only.
   if (in.mouseDown) {
-    if (OnTouchedDown.Count() > 0) OnTouchedDown.Raise();
+    for (int i = 0; i < in.MousePresses() && OnTouchedDown.Count() > 0; ++i) OnTouchedDown.Raise();
   } else if (in.mouseUp) {
     if (OnTouchedUp.Count() > 0) OnTouchedUp.Raise();
   }

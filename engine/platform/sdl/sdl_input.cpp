@@ -15,6 +15,7 @@ void SdlInput::BeginFrame() {
     } else {
       f.phase = TouchPhase::Stationary;
     }
+    f.taps = 1;
     fingers_[kept++] = f;
   }
   fingerCount_ = kept;
@@ -22,7 +23,7 @@ void SdlInput::BeginFrame() {
 
 void SdlInput::EndFrame(InputState& input) const {
   for (std::size_t i = 0; i < fingerCount_; ++i)
-    input.AddTouch(Touch{fingers_[i].id, fingers_[i].phase, fingers_[i].position});
+    input.AddTouch(Touch{fingers_[i].id, fingers_[i].phase, fingers_[i].position, fingers_[i].taps});
 }
 
 SdlInput::Finger* SdlInput::FindFinger(long long id) {
@@ -63,6 +64,7 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
       input.mousePosition = WindowToPixels(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         input.mouseDown = true;
+        ++input.mousePresses;
         input.mouseHeld = true;
       } else {
         input.mouseUp = true;
@@ -74,7 +76,11 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
       break;
 
     case SDL_FINGERDOWN:
-      if (!FindFinger(event.tfinger.fingerId) && fingerCount_ < fingers_.size())
+      // The same finger down again inside the frame it tapped in: one more tap of it.
+      if (Finger* again = FindFinger(event.tfinger.fingerId); again && again->liftedWhileNew) {
+        again->liftedWhileNew = false;
+        ++again->taps;
+      } else if (!again && fingerCount_ < fingers_.size())
         fingers_[fingerCount_++] =
             Finger{event.tfinger.fingerId, FingerToPixels(event.tfinger.x, event.tfinger.y), TouchPhase::Began, false};
       break;
@@ -103,7 +109,10 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SELECT:
-          if (!repeat) input.button0Down = true;
+          if (!repeat) {
+            input.button0Down = true;
+            ++input.button0Presses;
+          }
           break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -121,7 +130,10 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
     // Game controllers and TV remotes: A selects, B goes back, the d-pad moves the focus.
     case SDL_CONTROLLERBUTTONDOWN:
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: input.button0Down = true; break;
+        case SDL_CONTROLLER_BUTTON_A:
+          input.button0Down = true;
+          ++input.button0Presses;
+          break;
         case SDL_CONTROLLER_BUTTON_B: input.backDown = true; break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: input.navigate = NavDirection::Up; break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.navigate = NavDirection::Down; break;

@@ -31,6 +31,7 @@ class SdlInput {
     Vec2 position{0.0f};
     TouchPhase phase = TouchPhase::Began;
     bool liftedWhileNew = false;  // down and up in one frame: reported as ended next frame
+    int taps = 1;                 // downs in this frame
   };
   Finger* FindFinger(long long id);
   Vec2 WindowToPixels(int x, int y) const;

@@ -173,6 +173,45 @@ TEST(SdlInput, TapShorterThanAFrameBeginsThenEnds) {
   EXPECT_EQ(frames.Run({}).touchCount, 0u);
 }
 
+// A quick double tap can fall inside one frame: each press is counted, so the game sees two.
+TEST(SdlInput, EveryPressInsideOneFrameIsCounted) {
+  const auto down = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), up = Mouse(SDL_MOUSEBUTTONUP, 10, 10);
+  const auto fingerDown = Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), fingerUp = Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    int mouse, button0, taps;
+    TouchPhase next;  // the finger in the following frame
+  };
+  const Case cases[] = {
+      {"one click", {down, up}, 1, 0, 0, TouchPhase::Ended},
+      {"two clicks", {down, up, down, up}, 2, 0, 0, TouchPhase::Ended},
+      {"Space twice and the pad's A",
+       {Key(SDLK_SPACE), Key(SDLK_SPACE), Pad(SDL_CONTROLLER_BUTTON_A)},
+       0,
+       3,
+       0,
+       TouchPhase::Ended},
+      {"a held key's repeats are not presses", {Key(SDLK_SPACE), Key(SDLK_SPACE, true)}, 0, 1, 0, TouchPhase::Ended},
+      {"one finger, two taps", {fingerDown, fingerUp, fingerDown, fingerUp}, 0, 0, 2, TouchPhase::Ended},
+      {"one finger, two taps, held after", {fingerDown, fingerUp, fingerDown}, 0, 0, 2, TouchPhase::Stationary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames frames;
+    const InputState& s = frames.Run(c.events);
+    EXPECT_EQ(s.MousePresses(), c.mouse);
+    EXPECT_EQ(s.Button0Presses(), c.button0);
+    if (c.taps == 0) continue;
+    ASSERT_EQ(s.touchCount, 1u);
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(s.touches[0].taps, c.taps);
+    const InputState& next = frames.Run({});
+    ASSERT_EQ(next.touchCount, 1u);
+    EXPECT_EQ(next.touches[0].phase, c.next);
+  }
+}
+
 TEST(SdlInput, TouchListIsBounded) {
   Frames frames;
   std::vector<SDL_Event> events;

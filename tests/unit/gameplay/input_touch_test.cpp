@@ -66,10 +66,11 @@ class InputTouchFrames : public ::testing::Test {
     h.platform().QueueInput(std::move(input));
     h.Frame();
   }
-  static engine::Touch T(long long id, engine::TouchPhase phase) {
+  static engine::Touch T(long long id, engine::TouchPhase phase, int taps = 1) {
     engine::Touch t;
     t.fingerId = id;
     t.phase = phase;
+    t.taps = taps;
     return t;
   }
   testing_support::HeadlessEngine h{false};
@@ -81,9 +82,12 @@ TEST_F(InputTouchFrames, DesktopMouseButton) {
     const char* name;
     bool down, up;
     int downs, ups;
+    int presses = 0;
   };
   const Case cases[] = {
       {"press", true, false, 1, 0},
+      {"two quick clicks inside one frame: two presses", true, true, 2, 0, 2},
+      {"three", true, false, 3, 0, 3},
       {"release", false, true, 0, 1},
       {"pressed and released in one frame: only the press", true, true, 1, 0},
       {"nothing", false, false, 0, 0},
@@ -93,6 +97,7 @@ TEST_F(InputTouchFrames, DesktopMouseButton) {
     Frame([&](engine::InputState& in) {
       in.mouseDown = c.down;
       in.mouseUp = c.up;
+      in.mousePresses = c.presses;
     });
     EXPECT_EQ(downs, c.downs) << c.name;
     EXPECT_EQ(ups, c.ups) << c.name;
@@ -110,6 +115,8 @@ TEST_F(InputTouchFrames, MobileLooksAtTheFirstTouchOnly) {
   };
   const Case cases[] = {
       {"first finger down", {T(1, P::Began)}, false, 1, 0},
+      {"first finger tapping twice inside one frame", {T(1, P::Began, 2)}, false, 2, 0},
+      {"second finger tapping twice alone", {T(1, P::Stationary), T(2, P::Began, 2)}, false, 0, 0},
       {"first finger up", {T(1, P::Ended)}, false, 0, 1},
       {"finger held", {T(1, P::Stationary)}, false, 0, 0},
       {"second finger down alone", {T(1, P::Stationary), T(2, P::Began)}, false, 0, 0},

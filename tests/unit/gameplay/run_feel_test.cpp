@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "gameplay/presentation/reduce_motion.hpp"
@@ -65,6 +66,61 @@ TEST(RunFeel, EveryShapeChangeOnTheRoadTicksButTheMenusTapsDoNot) {
   f.Press();
   f.h.Frame();
   EXPECT_EQ(ticks(), before + 2) << "a tap and the remote's button each tick";
+}
+
+// A quick double tap steps the shape twice even when both taps land inside one frame (from the
+// triangle to the sphere past the rectangle, say), and the gate judges the shape reached; so do
+// two presses of the remote's button.
+TEST(RunFeel, TwoTapsInsideOneFrameStepTheShapeTwice) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::InputState&)> input;
+  };
+  const Case cases[] = {
+      {"two clicks", [](engine::InputState& in) { in.mouseDown = in.mouseUp = true, in.mousePresses = 2; }},
+      {"two presses", [](engine::InputState& in) { in.button0Down = true, in.button0Presses = 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A road whose first gate is two shapes on from the figure's (the tutorial tap was one).
+    bool tried = false;
+    for (std::uint64_t seed = 1; seed <= 40 && !tried; ++seed) {
+      GameFixture f(seed);
+      f.RecordTrace();
+      f.Launch();
+      f.StartRunning();
+      game::Player& p = *f.player();
+      game::CubeElement* gate = nullptr;
+      ASSERT_TRUE(f.RunUntil(
+          [&] {
+            for (auto* b : f.gm()->nextTargets)
+              if (b->IsOpenGate()) {
+                gate = b;
+                return true;
+              }
+            return false;
+          },
+          60 * 60));
+      const int from = p.count;
+      const auto want = static_cast<game::SHAPE>((from + 2) % 3);
+      if (gate->shape != want || !f.trace.Of("gate").empty()) continue;
+      tried = true;
+      const std::size_t before = f.trace.Of("sfx").size();
+      f.h.platform().QueueInput(c.input);
+      f.h.Frame();
+      EXPECT_EQ(p.count, (from + 2) % 3) << "two steps, not one";
+      EXPECT_EQ(p.shape, want);
+      int shapeTicks = 0;
+      const auto lines = f.trace.Of("sfx");
+      for (std::size_t i = before; i < lines.size(); ++i) shapeTicks += lines[i]["clip"] == "FX_Shape";
+      EXPECT_EQ(shapeTicks, 2);
+      ASSERT_TRUE(f.RunUntil([&] { return !f.trace.Of("gate").empty(); }, 60 * 30));
+      EXPECT_EQ(f.trace.Of("gate").front()["figure"], game::ShapeName(want));
+      EXPECT_EQ(f.trace.Of("gate").front()["result"], "pass");
+      EXPECT_EQ(f.gm()->point(), 1);
+    }
+    EXPECT_TRUE(tried) << "no road with such a first gate";
+  }
 }
 
 TEST(RunFeel, APassedGateFlashesPopsAndBurstsFromThePool) {
