@@ -17,6 +17,12 @@ std::string RestNotes(int bars) {
   for (int i = 0; i < bars * 16; ++i) s += ". ";
   return s;
 }
+// A pattern written out `times` times, for lanes that change between a song's sections.
+std::string Times(std::string_view pattern, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) (s += pattern) += ' ';
+  return s;
+}
 
 // A track's mixdown. The drum bus doubles as the master; every other bus is made when its part
 // is played, mixed in at its level and freed at once, so synthesis holds the master, one bus and
@@ -91,13 +97,14 @@ void Crash(Canvas& c, double start, float gain) {
 }  // namespace
 
 // --- Easy: a sunny walk. Marimba tune over a soft pad, shaker and a lazy kick, gently swung.
-// Eight bars: the tune, then an answer over other chords with the bells resting. ---
+// Thirty-two bars (over a minute before it comes round): the tune, a second tune over other
+// chords, then both again sung by a flute above the marimba's echo. ---
 engine::AudioClip Easy() {
   Song song;
   song.bpm = 104.0;
-  song.bars = 8;
+  song.bars = 32;
   song.swing = 0.12;
-  song.chords = ParseChords("F C Dm Bb Gm C Am Bb");
+  song.chords = ParseChords("F C Dm Bb Gm C Am Bb Dm Am Bb F Gm Am Bb C");
   Mix mix(song, 0xEA5E0001u);
   mix.SetDrumLevel(0.55f);
 
@@ -169,16 +176,37 @@ engine::AudioClip Easy() {
                       .cutoffHz = 4500.0f,
                       .q = 0.6f,
                       .gain = 0.34f};
-  PlayPart(lead, song,
-           ParseNotes("A5 . C6 . . . A5 . G5 . F5 . . . C5 . | "
-                      "E5 . G5 . . . E5 . D5 . C5 . . . . . | "
-                      "F5 . A5 . . . F5 . E5 . D5 . . . A5 . | "
-                      "D6 . C6 . . . Bb5 . A5 . G5 . . . C5 . | "
-                      "G5 . Bb5 . . . A5 . G5 . D5 . . . F5 . | "
-                      "E5 . G5 . . . C6 . Bb5 . G5 . . . . . | "
-                      "A5 . C6 . . . E6 . D6 . C6 . . . A5 . | "
-                      "Bb5 . A5 . F5 . . . D5 . C5 . . . . ."),
+  const std::string tune =
+      "A5 . C6 . . . A5 . G5 . F5 . . . C5 . | "
+      "E5 . G5 . . . E5 . D5 . C5 . . . . . | "
+      "F5 . A5 . . . F5 . E5 . D5 . . . A5 . | "
+      "D6 . C6 . . . Bb5 . A5 . G5 . . . C5 . | "
+      "G5 . Bb5 . . . A5 . G5 . D5 . . . F5 . | "
+      "E5 . G5 . . . C6 . Bb5 . G5 . . . . . | "
+      "A5 . C6 . . . E6 . D6 . C6 . . . A5 . | "
+      "Bb5 . A5 . F5 . . . D5 . C5 . . . . . | ";
+  // The second tune, over Dm Am Bb F Gm Am Bb C: lower, longer notes, a lift at the end.
+  const std::string second =
+      "F5 . . . A5 . . . D5 . . . . . F5 . | "
+      "E5 . . . C5 . . . A4 . . . . . C5 . | "
+      "D5 . F5 . Bb5 . . . A5 . G5 . F5 . . . | "
+      "C5 . F5 . A5 . . . . . G5 . F5 . . . | "
+      "G5 . . . Bb5 . . . D6 . . . C6 . Bb5 . | "
+      "A5 . . . E5 . . . C6 . . . A5 . . . | "
+      "Bb5 . A5 . G5 . F5 . D5 . F5 . Bb5 . . . | "
+      "C6 . . . Bb5 . G5 . E5 . G5 . C6 . . . | ";
+  PlayPart(lead, song, ParseNotes(tune + second + RestNotes(16)),
            Part{.patch = &marimba, .pan = -0.1f, .gateFraction = 1.0f});
+  // The second time round a soft flute sings both tunes an octave up, the marimba resting.
+  const Patch flute{.wave = Wave::Triangle,
+                    .amp = {0.04f, 0.2f, 0.7f, 0.18f},
+                    .cutoffHz = 3200.0f,
+                    .q = 0.5f,
+                    .vibratoCents = 12.0f,
+                    .vibratoDelay = 0.2f,
+                    .gain = 0.22f};
+  PlayPart(lead, song, ParseNotes(RestNotes(16) + tune + second),
+           Part{.patch = &flute, .transpose = 12, .pan = 0.1f, .gateFraction = 1.6f});
   mix.CommitWithEcho(
       std::move(lead), 1.6f,
       EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.45f, .taps = 4, .mix = 0.3f, .toneHz = 3000.0f});
@@ -187,12 +215,17 @@ engine::AudioClip Easy() {
 }
 
 // --- Extreme: full tilt. Rolling octave bass, sixteenth supersaw arpeggio, hats on every step.
-// Sixteen bars: the riff, then a second verse that climbs higher. ---
+// Forty bars, a minute: the riff and a second verse that climbs higher, a bridge over other
+// chords with the lead resting and the bells taking over, then both verses again on a brighter
+// saw lead an octave up. ---
 engine::AudioClip Extreme() {
   Song song;
   song.bpm = 156.0;
-  song.bars = 16;
-  song.chords = ParseChords("Bm G D A Bm G D A");
+  song.bars = 40;
+  song.chords = ParseChords(
+      "Bm G D A Bm G D A Bm G D A Bm G D A "
+      "Em G D A Em G A A "
+      "Bm G D A Bm G D A Bm G D A Bm G D A");
   Mix mix(song, 0xE7E00001u);
   mix.SetDrumLevel(0.6f);
 
@@ -213,11 +246,11 @@ engine::AudioClip Extreme() {
   const Sample snare(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.4f); });
   PlayHits(mix.master, song, ParseHits(RestHits(7) + "........ o.o.xxXX"), snare);
   Hats(mix.master, song, "xoXo xoXo xoXo xoXo", 0.012f, 0.25f, 0.2f);
-  // Open hats lift the second verse.
-  std::string openHats = RestHits(8);
-  for (int i = 0; i < 8; ++i) openHats += "..x. ..x. ..x. ..x.";
+  // Open hats lift the second verses.
+  const std::string lift = RestHits(8) + Times("..x. ..x. ..x. ..x.", 8);
+  const std::string openHats = lift + RestHits(8) + lift;
   Hats(mix.master, song, openHats, 0.05f, -0.3f, 0.12f);
-  PlayHits(mix.master, song, ParseHits("X" + std::string(63, '.')),
+  PlayHits(mix.master, song, ParseHits("X" + std::string(127, '.')),
            [](Canvas& c, double t, float) { Crash(c, t, 0.16f); });
   // Riser over the last bar.
   const double bar = song.StepSeconds() * 16;
@@ -283,24 +316,54 @@ engine::AudioClip Extreme() {
                         .vibratoCents = 22.0f,
                         .vibratoDelay = 0.12f,
                         .gain = 0.24f};
+  const std::string verses = std::string(
+                                 "F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
+                                 "B5 - . A5 . F#5 . D5 - . . . B4 . D5 . | "
+                                 "A5 - . A5 . F#5 . A5 - . B5 . A5 - F#5 - | "
+                                 "E5 - - - C#5 - . E5 . . A5 - . G5 F#5 E5 | "
+                                 "F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
+                                 "B5 - . A5 . F#5 . D5 - . D6 . B5 . A5 . | "
+                                 "A5 - . F#5 . A5 . D6 - . C#6 . B5 - A5 - | "
+                                 "C#6 - - - B5 - A5 - E5 - . . C#5 . E5 . | "
+                                 "B5 - - - A5 - F#5 - D5 - . . F#5 - . . | "
+                                 "G5 - - - F#5 - D5 - B4 - . . D5 - . . | "
+                                 "A5 - - - F#5 - A5 - D6 - . . C#6 - B5 - | "
+                                 "C#6 - - - . . A5 - E5 - . . A5 - . . | "
+                                 "D6 - . D6 . C#6 . B5 - . A5 . B5 - F#5 - | "
+                                 "G5 - . A5 . B5 . D6 - . B5 . G5 - . . | "
+                                 "F#5 - . A5 . D6 . F#6 - . E6 . D6 - C#6 - | "
+                                 "E6 - - - C#6 - A5 - E5 - . . C#5 . E5 .") +
+                             " | ";
+  PlayPart(lead, song, ParseNotes(verses + RestNotes(24)), Part{.patch = &leadPatch, .pan = 0.05f});
+  // The bridge's bells, then the verses again on a bright saw an octave up.
+  const Patch bells{.wave = Wave::Sine,
+                    .fmRatio = 3.0f,
+                    .fmIndex = 1.4f,
+                    .fmDecay = 0.1f,
+                    .amp = {0.002f, 0.3f, 0.0f, 0.2f},
+                    .cutoffHz = 8000.0f,
+                    .q = 0.6f,
+                    .gain = 0.2f};
   PlayPart(lead, song,
-           ParseNotes("F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
-                      "B5 - . A5 . F#5 . D5 - . . . B4 . D5 . | "
-                      "A5 - . A5 . F#5 . A5 - . B5 . A5 - F#5 - | "
-                      "E5 - - - C#5 - . E5 . . A5 - . G5 F#5 E5 | "
-                      "F#5 - . F#5 . E5 . D5 - . E5 . F#5 - A5 - | "
-                      "B5 - . A5 . F#5 . D5 - . D6 . B5 . A5 . | "
-                      "A5 - . F#5 . A5 . D6 - . C#6 . B5 - A5 - | "
-                      "C#6 - - - B5 - A5 - E5 - . . C#5 . E5 . | "
-                      "B5 - - - A5 - F#5 - D5 - . . F#5 - . . | "
-                      "G5 - - - F#5 - D5 - B4 - . . D5 - . . | "
-                      "A5 - - - F#5 - A5 - D6 - . . C#6 - B5 - | "
-                      "C#6 - - - . . A5 - E5 - . . A5 - . . | "
-                      "D6 - . D6 . C#6 . B5 - . A5 . B5 - F#5 - | "
-                      "G5 - . A5 . B5 . D6 - . B5 . G5 - . . | "
-                      "F#5 - . A5 . D6 . F#6 - . E6 . D6 - C#6 - | "
-                      "E6 - - - C#6 - A5 - E5 - . . C#5 . E5 ."),
-           Part{.patch = &leadPatch, .pan = 0.05f});
+           ParseNotes(RestNotes(16) +
+                      "B5 . D6 . E6 . . . G6 . F#6 . E6 . D6 . | B5 . D6 . G6 . . . B6 . A6 . G6 . . . | "
+                      "A5 . D6 . F#6 . . . A6 . G6 . F#6 . D6 . | C#6 . E6 . A6 . . . E6 . C#6 . A5 . . . | "
+                      "B5 . E6 . G6 . . . B6 . A6 . G6 . E6 . | D6 . G6 . B6 . . . G6 . D6 . B5 . . . | "
+                      "C#6 . E6 . A6 . . . C#7 . B6 . A6 . E6 . | A6 . E6 . C#6 . A5 . E5 . A5 . C#6 . E6 . | " +
+                      RestNotes(16)),
+           Part{.patch = &bells, .alternatePan = 0.4f, .gateFraction = 1.0f});
+  const Patch bright{.wave = Wave::Saw,
+                     .unison = 3,
+                     .detuneCents = 14.0f,
+                     .width = 0.7f,
+                     .amp = {0.003f, 0.2f, 0.55f, 0.1f},
+                     .cutoffHz = 2200.0f,
+                     .envAmountHz = 2600.0f,
+                     .filterEnv = {0.002f, 0.15f, 0.2f, 0.1f},
+                     .vibratoCents = 18.0f,
+                     .vibratoDelay = 0.12f,
+                     .gain = 0.13f};
+  PlayPart(lead, song, ParseNotes(RestNotes(24) + verses), Part{.patch = &bright, .transpose = 12, .pan = -0.05f});
   mix.CommitWithEcho(
       std::move(lead), 1.2f,
       EchoSettings{.delay = song.StepSeconds() * 3, .feedback = 0.4f, .taps = 3, .mix = 0.28f, .toneHz = 4000.0f});
@@ -309,18 +372,25 @@ engine::AudioClip Extreme() {
 }
 
 // --- Normal: bouncy pop. Offbeat chord stabs, clap on two and four, a hook that answers itself.
-// Sixteen bars: the hook twice over, the second time with a new answer above it. ---
+// Thirty-two bars, a minute: the hook twice over, the second time with a new answer above it,
+// then a chorus over other chords that opens with the drums thinned out. ---
 engine::AudioClip Normal() {
   Song song;
   song.bpm = 128.0;
-  song.bars = 16;
-  song.chords = ParseChords("C G Am F C G F G");
+  song.bars = 32;
+  song.chords = ParseChords(
+      "C G Am F C G F G C G Am F C G F G "
+      "Am F C G Am F G G F G Em Am Dm F G G");
   Mix mix(song, 0x0A0A0001u);
   mix.SetDrumLevel(0.6f);
 
   const KickSound kick{.gain = 0.85f};
-  PlayHits(mix.master, song, ParseHits("X...x...x...x..."), Sample(0.75, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
-  PlayHits(mix.master, song, ParseHits("....x.......x..."), Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.4f); }));
+  // The chorus opens on a half-time kick and no clap for four bars.
+  PlayHits(mix.master, song,
+           ParseHits(Times("X...x...x...x...", 16) + Times("X.......x.......", 4) + Times("X...x...x...x...", 12)),
+           Sample(0.75, [&](Canvas& c) { Kick(c, 0.0, 1.0f, kick); }));
+  PlayHits(mix.master, song, ParseHits(Times("....x.......x...", 16) + RestHits(4) + Times("....x.......x...", 12)),
+           Sample(0.35, [](Canvas& c) { Clap(c, 0.0, 1.0f, 0.4f); }));
   PlayHits(mix.master, song, ParseHits(RestHits(3) + "............x.xx" + RestHits(3) + "........o.x.xxXX"),
            Sample(0.3, [](Canvas& c) { Snare(c, 0.0, 1.0f, 0.35f); }));
   Hats(mix.master, song, "xo.o xo.o xo.o xo.o", 0.012f, 0.3f, 0.16f);
@@ -406,6 +476,23 @@ engine::AudioClip Normal() {
                       "G5 - . E5 . G5 . C6 - . B5 . G5 - . . | "
                       "D6 - . B5 . G5 . D6 - . C6 . B5 - . . | "
                       "C6 - . A5 . F5 . A5 - . C6 . F6 - . . | "
+                      "D6 - . B5 . G5 . D5 - . . . G5 . . . | "
+                      // The chorus, over Am F C G Am F G G | F G Em Am Dm F G G.
+                      "E5 - - - . . C5 . E5 - . A5 - . . . | "
+                      "F5 - . E5 . C5 . A4 - - - . . . . . | "
+                      "G5 - - - . . E5 . G5 - . C6 - . . . | "
+                      "B5 - . A5 . G5 . D5 - - - . . . . . | "
+                      "A5 - . G5 . E5 . A5 - . B5 . C6 - . . | "
+                      "C6 - . A5 . F5 . A5 - . G5 . F5 - . . | "
+                      "D5 - . G5 . B5 . D6 - - - . . . . . | "
+                      "B5 - . A5 . G5 . F5 - . D5 . B4 - . . | "
+                      "A5 - - - F5 - . A5 . C6 . A5 - . . . | "
+                      "B5 - - - G5 - . B5 . D6 . B5 - . . . | "
+                      "G5 - . E5 . G5 . B5 - . G5 . E5 - . . | "
+                      "A5 - . C6 . E6 . C6 - . A5 . E5 - . . | "
+                      "F5 - . A5 . D6 . F6 - . E6 . D6 - . . | "
+                      "C6 - . A5 . F5 . C6 - . D6 . C6 - . . | "
+                      "B5 - . D6 . G6 . D6 - . B5 . G5 - . . | "
                       "D6 - . B5 . G5 . D5 - . . . G5 . . ."),
            Part{.patch = &leadPatch, .pan = -0.05f});
   mix.CommitWithEcho(

@@ -58,12 +58,12 @@ struct Expected {
   double peakDb = -1.0;
 };
 
-// Index i of the music table is the difficulty value i. Long enough that a run does not hear
-// the loop come round every few seconds.
+// Index i of the music table is the difficulty value i. Each a minute or more before it comes
+// round, so a minute of menu or run never hears the loop start again.
 const Expected kMusic[] = {
-    {"Music_Easy", 18.0, 32.0, -24.0},
-    {"Music_Extreme", 18.0, 32.0, -24.0},
-    {"Music_Normal", 18.0, 32.0, -24.0},
+    {"Music_Easy", 60.0, 80.0, -24.0},
+    {"Music_Extreme", 60.0, 80.0, -24.0},
+    {"Music_Normal", 60.0, 80.0, -24.0},
 };
 const Expected kEffects[] = {
     {"FX_Start", 0.5, 1.5, -30.0},
