@@ -354,4 +354,9 @@ void GameManager::PlaySoundFX_Reward() { PlayEffect(FX_Reward); }
 void GameManager::PlaySoundFX_NewCharacter() { PlayEffect(FX_NewCharacter); }
 void GameManager::PlaySoundFX_Shape() { PlayEffect(FX_Shape); }
 
+void GameManager::CelebrateNewBest() {
+  PlaySoundFX_Reward();
+  OnNewBest.Raise();
+}
+
 }  // namespace game

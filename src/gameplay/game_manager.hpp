@@ -123,6 +123,9 @@ class GameManager : public engine::Component {
   engine::Event<CubeElement&> OnGatePassed;
   engine::Event<CubeElement*> OnRunOver;
   engine::Event<> OnShapeChanged;
+  engine::Event<> OnNewBest;
+  // The results of a run that set a new best: the reward sound and the celebration.
+  void CelebrateNewBest();
   // The figure met this gate with the wrong shape (the Player tells just before DOGameOver).
   void NoteFailedGate(CubeElement* gate) { failedGate_ = gate; }
   CubeElement* failedGate() const { return failedGate_; }

@@ -4,6 +4,7 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/orientation_placement.hpp"
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -248,16 +249,18 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& 
 }
 
 void BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1000));
-  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -130, Vec2(820, 130), 76.0f, kCardTitle, true);
-  ui.BestText = &CardText(world, "ResultsBest", o.card, -260, Vec2(700, 90), 56.0f, kCardText, true);
+  // The score is the card's largest element, the best beneath it, then what the next run needs.
+  const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1060));
+  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -140, Vec2(840, 160), 104.0f, kCardTitle, true);
+  ui.BestText = &CardText(world, "ResultsBest", o.card, -280, Vec2(700, 90), 56.0f, kCardText, true);
+  ui.ToBeatText = &CardText(world, "ResultsToBeat", o.card, -360, Vec2(820, 60), 36.0f, kCardText, false);
   ui.BestTextHighlight = &ui.BestText->gameObject().AddComponent<engine::PulseAnimation>();
   auto& badge = ui::Element(world, "NewScore", o.card, Vec2(1.0f, 1.0f), Vec2(-110, -40), Vec2(200, 90));
   ui::Fill(badge, kAccent, engine::ImageShape::RoundedRect, 45.0f).raycastTarget = false;
   ui::Label(ui::Stretched(world, "NewScoreLabel", &badge), Util::NewText, 40.0f, kInk, true);
   ui.NewScoreText = &badge;
 
-  const Place bannerPlace{kTop, Vec2(0.5f), Vec2(0, -500), Vec2(800, 250)};
+  const Place bannerPlace{kTop, Vec2(0.5f), Vec2(0, -545), Vec2(800, 250)};
   auto& banner = MenuButton(world, "ResultsBanner", o.card, bannerPlace, bannerPlace, "", "ResultsBannerClick", [] {
     if (auto* banners = BannerController::Instance()) banners->ResultsBannerClick();
   });
@@ -268,11 +271,25 @@ void BuildResults(engine::World& world, engine::GameObject& canvas, UIController
   ui.ResultsBannerImage->cornerRadius = 28.0f;
 
   static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(ResultsPlay, OnClickResultsPlay), CaptionKey::PlayAgain, -740, Vec2(620, 150),
+      Card(SG_BUTTON(ResultsPlay, OnClickResultsPlay), CaptionKey::PlayAgain, -800, Vec2(620, 150),
            &U::ResultsPlayButton),
-      Card(SG_BUTTON(ResultsClose, OnClickResultsClose), CaptionKey::Menu, -900, Vec2(400, 100)),
+      Card(SG_BUTTON(ResultsClose, OnClickResultsClose), CaptionKey::Menu, -960, Vec2(400, 100)),
   };
-  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui)) ui.InsideButtonsToChange.push_back(b);
+  std::vector<engine::OrientationPlacement*> buttons;
+  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui)) {
+    ui.InsideButtonsToChange.push_back(b);
+    buttons.push_back(b->gameObject().parent()->GetComponent<engine::OrientationPlacement>());
+  }
+  // Without a banner the buttons move up into its place and the card ends below them.
+  constexpr float kBannerRoom = 290.0f;
+  auto* card = o.card->GetComponent<engine::RectTransform>();
+  ui.LayOutResults = [card, buttons, full = card->size.y](bool withBanner) {
+    const float up = withBanner ? 0.0f : kBannerRoom;
+    card->size.y = full - up;
+    const float ys[] = {-800.0f, -960.0f};
+    for (std::size_t i = 0; i < buttons.size() && i < 2; ++i)
+      if (buttons[i]) buttons[i]->portrait.position.y = buttons[i]->landscape.position.y = ys[i] + up;
+  };
   ui.Screens[static_cast<int>(ScreenType::Results)] = o.screen;
 }
 

@@ -110,6 +110,11 @@ class UIController : public engine::Component {
   engine::PulseAnimation* BestTextHighlight = nullptr;  // BestText's highlight animation
   engine::Button* ResultsPlayButton = nullptr;
   engine::GameObject* NewScoreText = nullptr;
+  // Under the best on the results: how many points the next run needs to beat it.
+  engine::Text* ToBeatText = nullptr;
+  // Lays the results card out with room for the banner (true) or closed up without it (the
+  // view sets it).
+  std::function<void(bool banner)> LayOutResults;
   engine::Button *HelpCloseButton = nullptr, *MoreGamesCloseButton = nullptr, *SettingsCloseButton = nullptr,
                  *ColorsCloseButton = nullptr, *LanguagesCloseButton = nullptr, *LanguagesButton = nullptr,
                  *LeaderboardsCloseButton = nullptr, *LeaderboardsButton = nullptr;

@@ -9,27 +9,28 @@ struct Column {
   const char* best;
   const char* score;
   const char* fresh;
+  const char* toBeat;  // {} is the number of points still wanted
 };
 
 // Indexed by Util::LanguageType.
 constexpr Column kTexts[] = {
     // ENGLISH
     {"Tap or Press to change shape.\n\nMatch Shape to the hole to pass through gate.\n\n 'Tap to Start'", "LAST",
-     "BEST", "SCORE", "NEW"},
+     "BEST", "SCORE", "NEW", "{} TO BEAT YOUR BEST"},
     // FRENCH
     {"Donnez une petite tape ou appuyez pour changer votre forme. Gagnez des points en trouvant chacune des formes "
      "associées au trou",
-     "DERNIER", "MEILLEUR", "SCORE", "NOUVEAU"},
+     "DERNIER", "MEILLEUR", "SCORE", "NOUVEAU", "ENCORE {} POUR BATTRE TON RECORD"},
     // SPANISH
     {"Toca o presiona para cambiar de forma. Gana puntos al coincidir con cada forma del agujero", "ÚLTIMO", "MEJOR",
-     "PUNTUACIÓN", "NUEVO"},
+     "PUNTUACIÓN", "NUEVO", "{} PARA SUPERAR TU RÉCORD"},
     // GERMAN
     {"Tippen oder drücken Sie, um Ihre Form zu ändern. Verdienen Sie Punkte, indem Sie sich an die jeweiligen "
      "Lochformen anpassen",
-     "ZULETZT", "BESTE", "ERGEBNIS", "NEU"},
+     "ZULETZT", "BESTE", "ERGEBNIS", "NEU", "NOCH {} BIS ZUM REKORD"},
     // PORT
     {"Toque ou pressione para mudar a sua forma. Ganhe pontos juntando as formas iguais do buraco", "ÚLTIMO", "MELHOR",
-     "PONTO", "NOVO"},
+     "PONTO", "NOVO", "{} PARA BATER O SEU RECORDE"},
 };
 }  // namespace
 
@@ -43,6 +44,13 @@ void Util::SetText(LanguageType lang) {
   BestText = c.best;
   ScoreText = c.score;
   NewText = c.fresh;
+  ToBeatText = c.toBeat;
+}
+
+std::string Util::ToBeatLine(int points) {
+  std::string line = ToBeatText.empty() ? std::string("{} TO BEAT YOUR BEST") : ToBeatText;
+  if (const auto at = line.find("{}"); at != std::string::npos) line.replace(at, 2, std::to_string(points));
+  return line;
 }
 
 }  // namespace game

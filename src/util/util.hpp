@@ -19,6 +19,9 @@ class Util {
   static inline bool ShowResults = false;
   static inline LanguageType Language = LanguageType::ENGLISH;
   static inline std::string HelpText, LastText, BestText, ScoreText, NewText;
+  // The results line of a run that fell short: "{} TO BEAT YOUR BEST" in the player's language.
+  static inline std::string ToBeatText;
+  static std::string ToBeatLine(int points);
 
   static int GetBestScore();
   static int GetEasyBestScore();

@@ -72,6 +72,7 @@ void RunFeel::Awake() {
   if (gm_) {
     gm_->OnGatePassed.Add([this](CubeElement& gate) { OnPassed(gate); });
     gm_->OnRunOver.Add([this](CubeElement* gate) { OnOver(gate); });
+    gm_->OnNewBest.Add([this] { Celebrate(); });
   }
   if (overlay) overlay->gameObject().SetActive(false);
   // The scene opens on the results after a run: it comes up out of the game over's tint.
@@ -107,6 +108,17 @@ void RunFeel::OnOver(CubeElement* gate) {
   overlayFrom_ = 0.36f;
   overlayTime_ = kFlashSeconds + kHitStop;
   overlayAge_ = 0.0f;
+}
+
+void RunFeel::Celebrate() {
+  if (ReduceMotion::Enabled() || !gm_) return;
+  // Confetti over the road behind the card, in the gates' colours and the figure's white.
+  const Vec3 at = gm_->player ? gm_->player->gameObject().position() : Vec3(0.0f);
+  const int each = kCelebrationBits / 4;
+  for (std::size_t i = 0; i < gm_->shapeColors.size() && i < 3; ++i)
+    Burst(at + Vec3(0.0f, 1.0f, 0.0f), gm_->shapeColors[i], each, 7.0f, 0.2f, 1.6f, 0.3f);
+  Burst(at + Vec3(0.0f, 1.0f, 0.0f), gm_->playerColor, each, 7.0f, 0.2f, 1.6f, 0.3f);
+  celebrated_ = true;
 }
 
 void RunFeel::BreakFigure() {

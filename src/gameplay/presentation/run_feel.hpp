@@ -28,6 +28,7 @@ class RunFeel : public engine::Component {
   static constexpr int kPoolSize = 48;
   static constexpr int kPassBits = 12;
   static constexpr int kBreakBits = 26;
+  static constexpr int kCelebrationBits = 40;
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr float kFadeInSeconds = 0.45f;
 
@@ -41,6 +42,7 @@ class RunFeel : public engine::Component {
   // The overlay's strength now (0: clear).
   float OverlayAlpha() const;
   bool FigureBroken() const { return broken_; }
+  bool Celebrated() const { return celebrated_; }
 
  private:
   struct Bit {
@@ -58,6 +60,7 @@ class RunFeel : public engine::Component {
   // `count` bits of that colour flying out from `from` units around `at`.
   void Burst(engine::Vec3 at, engine::Color color, int count, float speed, float size, float life, float from);
   void BreakFigure();
+  void Celebrate();
   float Rand();  // [0, 1), its own sequence: the road's draws stay as they were
 
   GameManager* gm_ = nullptr;
@@ -77,6 +80,7 @@ class RunFeel : public engine::Component {
   bool over_ = false;
   float overAge_ = 0.0f;
   bool broken_ = false;
+  bool celebrated_ = false;
   CubeElement* failedGate_ = nullptr;
   // The overlay: colour, and its strength fading from `overlayFrom_` over `overlayTime_`.
   engine::Color overlayColor_;

@@ -150,8 +150,12 @@ void ResultsScreen::Open() {
   const int best = Util::GetBestScoreOf(g ? g->Difficulty : Difficulties::Normal);
   if (ui_.ScoreText) ui_.ScoreText->text = Util::ScoreText + ": " + std::to_string(last);
   if (ui_.BestText) ui_.BestText->text = Util::BestText + ": " + std::to_string(best);
-  // The best already counts this run, so equal is the new best.
-  const bool newBest = last >= best;
+  // The best already counts this run, so equal is the new best; a run of 0 beats nothing.
+  const bool newBest = last >= best && last > 0;
+  if (ui_.ToBeatText) {
+    ui_.ToBeatText->text = newBest ? std::string() : Util::ToBeatLine(best - last + 1);
+    ui_.ToBeatText->gameObject().SetActive(!newBest);
+  }
   if (ui_.NewScoreText) ui_.NewScoreText->SetActive(newBest);
   if (ui_.BestTextHighlight) {
     if (newBest)
@@ -169,11 +173,18 @@ void ResultsScreen::Open() {
   if (banners) banners->rotateAd();
   // A results banner with no picture to show (none sent, or it never arrived) is not shown.
   if (!banners || !banners->ResultsHasPicture()) Show(ui_.ResultsBannerButton, false);
+  CloseUpResults();
+  if (newBest && ui_.Gman) ui_.Gman->CelebrateNewBest();
   GoogleAnalyticsController::reportResultsScreen();
   GoogleAnalyticsController::reportGameOver();
   FCMController::reportResultsScreen();
   FCMController::reportGameOver();
   ui_.OnMainHide(true);
+}
+
+void ResultsScreen::CloseUpResults() {
+  const bool banner = ui_.ResultsBannerButton && ui_.ResultsBannerButton->gameObject().activeSelf();
+  if (ui_.LayOutResults) ui_.LayOutResults(banner);
 }
 
 void ResultsScreen::Close() {

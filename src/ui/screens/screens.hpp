@@ -96,6 +96,10 @@ class ResultsScreen final : public Screen {
   void Back() override { Close(); }
   void Open();
   void Close();
+
+ private:
+  // The card closes up when no banner shows: no gap where it would be.
+  void CloseUpResults();
 };
 
 // The hint over the road before the figure runs: a tap anywhere starts it; back pauses.

@@ -45,6 +45,30 @@ TEST(ResultsScreen, TheBannerShowsOnEveryOtherResultsScreenAndTheCountIsSavedAtO
   EXPECT_EQ(f.h.engine().store().GetInt(game::keys::kBannerShowCount, 0), 3) << "on disk";
 }
 
+// Without a banner the card closes up: the buttons move into its place, the card ends below them.
+TEST(ResultsScreen, TheCardClosesUpWhenNoBannerShows) {
+  MenuFixture f;
+  f.Launch(OneResultsBanner);
+  std::vector<float> playY, cardHeight;
+  std::vector<bool> banner;
+  for (int run = 0; run < 2; ++run) {
+    f.PlayRun(Difficulties::Normal, 2 + run);
+    ASSERT_TRUE(f.ScreenUp(game::ScreenType::Results));
+    f.h.Frame();  // placed for the display
+    banner.push_back(f.ui()->ResultsBannerButton->gameObject().activeSelf());
+    playY.push_back(
+        f.ui()->ResultsPlayButton->gameObject().parent()->GetComponent<engine::RectTransform>()->anchoredPosition.y);
+    cardHeight.push_back(f.ui()
+                             ->Screen(game::ScreenType::Results)
+                             ->FindChild("ResultsCard")
+                             ->GetComponent<engine::RectTransform>()
+                             ->size.y);
+  }
+  ASSERT_EQ(banner, (std::vector<bool>{false, true}));
+  EXPECT_GT(playY[0], playY[1] + 200.0f) << "up into the banner's place";
+  EXPECT_LT(cardHeight[0], cardHeight[1] - 200.0f);
+}
+
 TEST(ResultsScreen, OnItsTurnABannerWithoutAPictureStaysHidden) {
   MenuFixture f;
   f.Launch();
@@ -60,6 +84,7 @@ struct BadgeCase {
   int score;
   bool badge;
   int shownBest;
+  const char* toBeat;  // the line under the best; empty when hidden
 };
 class NewBestBadge : public testing::TestWithParam<BadgeCase> {};
 
@@ -67,17 +92,26 @@ TEST_P(NewBestBadge, ShowsWhenTheRunReachesTheBest) {
   const BadgeCase& c = GetParam();
   MenuFixture f;
   f.Launch([&](game::GlobalVars&) { f.h.engine().store().SetInt(game::keys::kBestScore, c.previousBest); });
+  const std::size_t from = f.Mark();
   f.PlayRun(Difficulties::Normal, c.score);
   const game::UIController& ui = *f.ui();
   EXPECT_EQ(ui.ScoreText->text, "SCORE: " + std::to_string(c.score));
   EXPECT_EQ(ui.BestText->text, "BEST: " + std::to_string(c.shownBest));
   EXPECT_EQ(ui.NewScoreText->activeSelf(), c.badge);
   EXPECT_EQ(ui.BestTextHighlight->isPlaying(), c.badge);
+  EXPECT_EQ(ui.ToBeatText->gameObject().activeSelf(), !c.badge);
+  EXPECT_EQ(ui.ToBeatText->text, c.toBeat);
+  // A new best is celebrated with the reward sound; nothing else is.
+  int rewards = 0;
+  for (const auto& l : f.Since(from, "sfx")) rewards += l["clip"] == "FX_Reward";
+  EXPECT_EQ(rewards, c.badge ? 1 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, NewBestBadge,
-                         testing::Values(BadgeCase{"TieWithTheBest", 5, 5, true, 5},
-                                         BadgeCase{"ZeroWithNoBest", 0, 0, true, 0}, BadgeCase{"Higher", 4, 6, true, 6},
-                                         BadgeCase{"Lower", 7, 3, false, 7}),
+                         // A first run of 0 "reaching" a best of 0 is no record: no badge, no reward.
+                         testing::Values(BadgeCase{"TieWithTheBest", 5, 5, true, 5, ""},
+                                         BadgeCase{"ZeroWithNoBest", 0, 0, false, 0, "1 TO BEAT YOUR BEST"},
+                                         BadgeCase{"Higher", 4, 6, true, 6, ""},
+                                         BadgeCase{"Lower", 7, 3, false, 7, "5 TO BEAT YOUR BEST"}),
                          [](const testing::TestParamInfo<BadgeCase>& row) { return std::string(row.param.name); });
 
 TEST(ResultsScreen, ADifficultyOutsideTheThreeShowsBestZeroAndEntersNoBoard) {
