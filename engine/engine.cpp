@@ -79,6 +79,7 @@ void Engine::RunFrame() {
   clock_.Advance(real);
   Trace::SetClock(clock_.frameCount, clock_.unscaledTime);
   input_.BeginFrame();
+  actions_.Clear();
   platform_.PollInput(input_);
 
   const auto pending = scenes_.TakePending();
@@ -87,6 +88,7 @@ void Engine::RunFrame() {
   world_.FlushPending();
   world_.RunStarts();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnFrame();
+  actions_.Map(input_, platform_.IsMobile());
   world_.RunUpdates();
   routines_.Tick();
   tweens_.Tick(clock_.deltaTime, clock_.unscaledDeltaTime);

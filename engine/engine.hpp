@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_map.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/physics/trigger_system.hpp"
 #include "engine/platform/platform.hpp"
@@ -43,7 +44,11 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   Routines& routines() { return routines_; }
   Scenes& scenes() { return scenes_; }
+  // The frame's raw input, as the platform (or a script, or a driver) wrote it.
   InputState& input() { return input_; }
+  // The frame's actions, made from the raw input once the frame services have run; what every
+  // component reads. Its bindings are where the controls are set.
+  InputMap& actions() { return actions_; }
   SettingsStore& store() { return *store_; }
   // Reads the settings store from its folder again, as the next launch would (tests, tools).
   // References to the old store are spent.
@@ -53,7 +58,7 @@ class Engine {
   void AddService(FrameService* service);
   void RemoveService(FrameService* service);
 
-  // One frame: pace, input, scene load, starts, services, updates, routines, tweens,
+  // One frame: pace, input, scene load, starts, services, actions, updates, routines, tweens,
   // triggers, removals, drawing.
   void RunFrame();
   void Quit() { quit_ = true; }
@@ -73,6 +78,7 @@ class Engine {
   Routines routines_{clock_};
   Scenes scenes_;
   InputState input_;
+  InputMap actions_;
   TriggerSystem triggers_;
   std::vector<FrameService*> services_;
   bool quit_ = false;

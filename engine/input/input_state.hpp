@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/math/types.hpp"
 
@@ -19,9 +20,67 @@ struct Touch {
 
 enum class NavDirection { None, Up, Down, Left, Right };
 
+// The devices a press comes from.
+enum class InputDevice : std::uint8_t { Key, MouseButton, PadButton };
+
+// Key codes: the character for a key that types one (' ', '\r', Escape 27, 'a'), otherwise
+// kKeyNoChar | the key's USB HID usage. They stay the same on every platform.
+namespace keys {
+inline constexpr int kKeyNoChar = 1 << 30;
+inline constexpr int Space = ' ';
+inline constexpr int Return = '\r';
+inline constexpr int Escape = 27;
+inline constexpr int Right = kKeyNoChar | 79;
+inline constexpr int Left = kKeyNoChar | 80;
+inline constexpr int Down = kKeyNoChar | 81;
+inline constexpr int Up = kKeyNoChar | 82;
+inline constexpr int KeypadEnter = kKeyNoChar | 88;
+inline constexpr int Select = kKeyNoChar | 119;  // a remote's select key
+inline constexpr int AcBack = kKeyNoChar | 270;  // a phone's or remote's back key
+}  // namespace keys
+
+// Gamepad and remote buttons, in the standard gamepad layout.
+namespace pad {
+inline constexpr int A = 0;
+inline constexpr int B = 1;
+inline constexpr int X = 2;
+inline constexpr int Y = 3;
+inline constexpr int DpadUp = 11;
+inline constexpr int DpadDown = 12;
+inline constexpr int DpadLeft = 13;
+inline constexpr int DpadRight = 14;
+}  // namespace pad
+
+namespace mouse {
+inline constexpr int Left = 1;
+inline constexpr int Middle = 2;
+inline constexpr int Right = 3;
+}  // namespace mouse
+
+// Which of the frame's summary fields below a raw press also set, so that the input map
+// counts that press once.
+enum class Summary : std::uint8_t { None, Button0, Back, Navigate, MouseDown, MouseUp };
+
+// One press of the frame as the platform saw it, in order.
+struct RawPress {
+  InputDevice device = InputDevice::Key;
+  int code = 0;
+  bool down = true;     // false: released (only the mouse's buttons report that)
+  bool repeat = false;  // a held key repeating
+  Vec2 position{0};     // the pointer, for the mouse's buttons
+  Summary summary = Summary::None;
+};
+
 // What the player did in this frame. Edges (down/up) last for one frame.
+//
+// The platform records every press in `presses`, in order, and also sums the frame up in
+// the fields below (select, back, navigate, mouse). Input made up by a script or a driver may
+// set the summary fields alone: each one set with no press behind it counts as a press of its
+// device (pad A, pad B, the d-pad, the mouse's primary button), as many as its count says. Readers do not look at
+// either: they read the frame's actions (InputMap), made from both.
 struct InputState {
   static constexpr std::size_t kMaxTouches = 10;
+  static constexpr std::size_t kMaxPresses = 32;
 
   bool mouseDown = false;  // primary button went down this frame
   int mousePresses = 0;    // ... how many times (0 when set by hand with mouseDown alone: once)
@@ -45,18 +104,26 @@ struct InputState {
   // The window lost the input focus or was minimised this frame: the player looked away.
   bool focusLost = false;
 
+  // Every press of the frame in order (beyond kMaxPresses a frame, the rest are dropped).
+  std::array<RawPress, kMaxPresses> presses{};
+  std::size_t pressCount = 0;
+
   void BeginFrame() {
     mouseDown = mouseUp = false;
     mousePresses = button0Presses = 0;
     touchCount = 0;
     button0Down = backDown = focusLost = false;
     navigate = NavDirection::None;
+    pressCount = 0;
   }
   // Each press of this frame counts, in order: two inside one frame are two.
   int MousePresses() const { return mouseDown ? (mousePresses > 1 ? mousePresses : 1) : 0; }
   int Button0Presses() const { return button0Down ? (button0Presses > 1 ? button0Presses : 1) : 0; }
   void AddTouch(const Touch& t) {
     if (touchCount < kMaxTouches) touches[touchCount++] = t;
+  }
+  void AddPress(const RawPress& p) {
+    if (pressCount < kMaxPresses) presses[pressCount++] = p;
   }
 };
 

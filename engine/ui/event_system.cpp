@@ -263,10 +263,13 @@ void EventSystem::Update() {
       }
   }
 
-  // The mouse, when no touch is at work.
+  // The mouse, when no touch is at work: each press and release of the frame in turn.
+  const InputMap& actions = e.actions();
   if (in.touchCount == 0 && !touchPress_) {
-    if (in.mouseDown) PointerDown(in.mousePosition, display);
-    if (in.mouseUp && pressed_) PointerUp(in.mousePosition, display);
+    for (const ActionEvent& a : actions.actions()) {
+      if (a.action == ui_actions::PointerDown) PointerDown(a.position, display);
+      if (a.action == ui_actions::PointerUp && pressed_) PointerUp(a.position, display);
+    }
     if (!e.platform().IsMobile() && in.mousePresent) {
       Survey(display, true, in.mousePosition);
       pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
@@ -275,8 +278,17 @@ void EventSystem::Update() {
     }
   }
 
-  if (in.navigate != NavDirection::None) Navigate(in.navigate);
-  if (in.button0Down) Submit();
+  // Then the keys, pad and remote, in the order they came.
+  for (const ActionEvent& a : actions.actions()) {
+    switch (a.action) {
+      case ui_actions::NavigateUp: Navigate(NavDirection::Up); break;
+      case ui_actions::NavigateDown: Navigate(NavDirection::Down); break;
+      case ui_actions::NavigateLeft: Navigate(NavDirection::Left); break;
+      case ui_actions::NavigateRight: Navigate(NavDirection::Right); break;
+      case ui_actions::Select: Submit(); break;
+      default: break;
+    }
+  }
 }
 
 }  // namespace engine

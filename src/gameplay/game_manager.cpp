@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
@@ -57,13 +58,16 @@ void GameManager::OnEnable() {
 void GameManager::OnDisable() { InputTouch::OnTouchedDown.Remove(touchSubscription_); }
 
 void GameManager::Update() {
-  const engine::InputState& in = engine::Engine::Current().input();
-  // The remote's select button changes the shape too, also after game over.
-  for (int i = 0; i < in.Button0Presses(); ++i) ChangeShape();
-  // A player who leaves the window (another window, minimised) finds the run paused, as if
-  // they had pressed pause; it stays paused until they resume.
-  const GlobalVars* g = GlobalVars::Instance();
-  if (in.focusLost && !gameOver_ && g && g->GamePauseState == PauseState::InGameplay) OnClickPause();
+  for (const engine::ActionEvent& a : engine::Engine::Current().actions().actions()) {
+    // The remote's select button (the shape control) changes the shape too, also after game
+    // over; every press of the frame is one step.
+    if (a.action == actions::Shape) ChangeShape();
+    // A player who leaves the window (another window, minimised) finds the run paused, as if
+    // they had pressed pause; it stays paused until they resume.
+    const GlobalVars* g = GlobalVars::Instance();
+    if (a.action == actions::FocusLost && !gameOver_ && g && g->GamePauseState == PauseState::InGameplay)
+      OnClickPause();
+  }
 }
 
 void GameManager::OnTouchedDown() { ChangeShape(); }

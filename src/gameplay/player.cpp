@@ -6,6 +6,7 @@
 #include "engine/scene/world.hpp"
 #include "gameplay/cube_element.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/shape_element.hpp"
 
 namespace game {
 
@@ -26,18 +27,25 @@ void Player::DisableAll() {
 
 void Player::DODestactivate() { DisableAll(); }
 
+void Player::Show(int index) {
+  if (index < 0 || index >= static_cast<int>(shapes.size())) return;
+  engine::GameObject* object = shapes[static_cast<std::size_t>(index)];
+  if (!object) return;
+  object->SetActive(true);
+  if (const auto* element = object->GetComponent<ShapeElement>()) SetShape(element->shape);
+}
+
 void Player::DOActivate() {
   DisableAll();
   count = 0;
-  if (!shapes.empty() && shapes[0]) shapes[0]->SetActive(true);
+  Show(0);
 }
 
 void Player::DOShape() {
   DisableAll();
   ++count;
   if (count >= static_cast<int>(shapes.size())) count = 0;
-  if (count < static_cast<int>(shapes.size()) && shapes[static_cast<std::size_t>(count)])
-    shapes[static_cast<std::size_t>(count)]->SetActive(true);
+  Show(count);
 }
 
 void Player::EnableShadows(bool enable) {

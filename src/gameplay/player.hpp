@@ -27,8 +27,15 @@ class Player : public engine::Component {
   void DODestactivate();
   void DOActivate();
   void DOShape();
+  // The shape that counts at the next gate. The figure sets it whenever it shows one of its
+  // shape objects: the shape of that object's ShapeElement.
+  void SetShape(SHAPE value) { shape = value; }
   void EnableShadows(bool enable);
   void OnTriggerEnter(engine::GameObject& other) override;
+
+ private:
+  // Shows the shape object at `index` and takes its shape.
+  void Show(int index);
 };
 
 }  // namespace game

@@ -12,7 +12,8 @@ void ShapeElement::Awake() {
 }
 
 void ShapeElement::OnEnable() {
-  if (player) player->shape = shape;
+  // A gate's shape follows the shape object shown on it. The figure takes its own shape as it
+  // shows one (Player::SetShape).
   if (cube) cube->shape = shape;
 }
 

@@ -7,8 +7,8 @@ namespace game {
 class Player;
 class CubeElement;
 
-// Marks a shape object (of the figure or of a gate) with the shape it shows, and tells its
-// owner whenever it is shown.
+// Marks a shape object (of the figure or of a gate) with the shape it shows. A gate's block
+// takes the shape whenever the object is shown; the figure reads it as it shows the object.
 class ShapeElement : public engine::Component {
  public:
   SHAPE shape = SHAPE::SPHERE;

@@ -6,6 +6,7 @@
 
 #include "assets/sound_bank.hpp"
 #include "core/build_settings.hpp"
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -51,6 +52,8 @@ using engine::Vec3;
 
 void BuildGameScene(engine::World& world) {
   engine::World::Batch batch(world);
+  // The game's controls, unless the game has set its own already (a player's, say).
+  EnsureControls(engine::Engine::Current().actions());
   const SoundBank& sounds = SoundBank::Get();
 
   // Update order matters: the bot writes its tap into the frame's input before anyone reads

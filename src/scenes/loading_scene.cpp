@@ -1,8 +1,10 @@
 #include "scenes/loading_scene.hpp"
 
 #include "core/build_settings.hpp"
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
+#include "engine/engine.hpp"
 #include "engine/net/transport.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
@@ -18,6 +20,8 @@
 namespace game {
 
 void BuildLoadingScene(engine::World& world) {
+  // The game's controls (the loading screens' buttons take select and the focus keys).
+  EnsureControls(engine::Engine::Current().actions());
   // Every request of the launch names the game and its version.
   engine::Transport::SetUserAgent("Shapegate/" + BuildSettings::Get().VERSION_STRING);
   // Objects that live for the whole launch (each makes itself persistent when created).

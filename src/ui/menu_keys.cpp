@@ -1,5 +1,6 @@
 #include "ui/menu_keys.hpp"
 
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/image.hpp"
@@ -16,13 +17,28 @@ void MenuBackKey::Update() {
   // A screen shown or hidden without a word to the stack (a hint put away by the run) leaves it.
   ScreenStack& stack = ui_->screenStack();
   stack.Follow();
-  if (engine::Engine::Current().input().backDown) stack.Top().Back();
+  // Each press goes to the top screen once, whether it is bound to back, to pause or (as
+  // Escape is) to both; a press bound to pause alone does nothing over the menus.
+  int answered = -1;
+  for (const engine::ActionEvent& a : engine::Engine::Current().actions().actions()) {
+    if ((a.action != actions::Back && a.action != actions::Pause) || a.press == answered) continue;
+    answered = a.press;
+    if (!PressHas(a.press, actions::Back) && !ui_->runStarted()) continue;
+    stack.Top().Back();
+  }
+}
+
+bool MenuBackKey::PressHas(int press, engine::ActionId action) {
+  for (const engine::ActionEvent& a : engine::Engine::Current().actions().actions())
+    if (a.press == press && a.action == action) return true;
+  return false;
 }
 
 void TutorialTap::Awake() { gm_ = gameObject().world().FindObjectOfType<GameManager>(); }
 
 void TutorialTap::Update() {
-  if (engine::Engine::Current().input().button0Down) OnTap();
+  for (const engine::ActionEvent& a : engine::Engine::Current().actions().actions())
+    if (a.action == actions::Select) OnTap();
 }
 
 void TutorialTap::OnTap() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/input_map.hpp"
 #include "engine/scene/component.hpp"
 
 namespace game {
@@ -14,6 +15,7 @@ class MenuBackKey : public engine::Component {
   void Update() override;
 
  private:
+  static bool PressHas(int press, engine::ActionId action);
   UIController* ui_ = nullptr;
 };
 

@@ -4,6 +4,21 @@
 
 namespace engine {
 
+// The engine's key and button codes are SDL's own.
+static_assert(keys::Space == SDLK_SPACE && keys::Return == SDLK_RETURN && keys::Escape == SDLK_ESCAPE);
+static_assert(keys::Up == SDLK_UP && keys::Down == SDLK_DOWN && keys::Left == SDLK_LEFT && keys::Right == SDLK_RIGHT);
+static_assert(keys::KeypadEnter == SDLK_KP_ENTER && keys::Select == SDLK_SELECT && keys::AcBack == SDLK_AC_BACK);
+static_assert(pad::A == SDL_CONTROLLER_BUTTON_A && pad::B == SDL_CONTROLLER_BUTTON_B &&
+              pad::DpadUp == SDL_CONTROLLER_BUTTON_DPAD_UP && pad::DpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(mouse::Left == SDL_BUTTON_LEFT && mouse::Right == SDL_BUTTON_RIGHT);
+
+namespace {
+Summary Navigate(InputState& input, NavDirection direction) {
+  input.navigate = direction;
+  return Summary::Navigate;
+}
+}  // namespace
+
 void SdlInput::BeginFrame() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < fingerCount_; ++i) {
@@ -59,10 +74,17 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
     // The primary mouse button. Mouse events that SDL makes up from touches are skipped:
     // the touches themselves arrive below.
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      input.mousePosition = WindowToPixels(event.button.x, event.button.y);
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      const Vec2 at = WindowToPixels(event.button.x, event.button.y);
+      if (event.button.button != SDL_BUTTON_LEFT) {
+        // Only the primary button is the pointer; the others are presses a control may use.
+        if (down) input.AddPress(RawPress{InputDevice::MouseButton, event.button.button, true, false, at});
+        break;
+      }
+      input.mousePosition = at;
+      if (down) {
         input.mouseDown = true;
         ++input.mousePresses;
         input.mouseHeld = true;
@@ -70,7 +92,10 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
         input.mouseUp = true;
         input.mouseHeld = false;
       }
+      input.AddPress(RawPress{InputDevice::MouseButton, mouse::Left, down, false, at,
+                              down ? Summary::MouseDown : Summary::MouseUp});
       break;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) input.mousePosition = WindowToPixels(event.motion.x, event.motion.y);
       break;
@@ -104,6 +129,7 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
     // Keyboard: Space and Enter are the select button, Escape and Back the back button.
     case SDL_KEYDOWN: {
       const bool repeat = event.key.repeat != 0;
+      Summary summary = Summary::None;
       switch (event.key.keysym.sym) {
         case SDLK_SPACE:
         case SDLK_RETURN:
@@ -112,36 +138,50 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
           if (!repeat) {
             input.button0Down = true;
             ++input.button0Presses;
+            summary = Summary::Button0;
           }
           break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-          if (!repeat) input.backDown = true;
+          if (!repeat) {
+            input.backDown = true;
+            summary = Summary::Back;
+          }
           break;
-        case SDLK_UP: input.navigate = NavDirection::Up; break;
-        case SDLK_DOWN: input.navigate = NavDirection::Down; break;
-        case SDLK_LEFT: input.navigate = NavDirection::Left; break;
-        case SDLK_RIGHT: input.navigate = NavDirection::Right; break;
+        case SDLK_UP: summary = Navigate(input, NavDirection::Up); break;
+        case SDLK_DOWN: summary = Navigate(input, NavDirection::Down); break;
+        case SDLK_LEFT: summary = Navigate(input, NavDirection::Left); break;
+        case SDLK_RIGHT: summary = Navigate(input, NavDirection::Right); break;
         default: break;
       }
+      // Every key is recorded, so a control can be bound to any of them.
+      input.AddPress(RawPress{InputDevice::Key, static_cast<int>(event.key.keysym.sym), true, repeat,
+                              input.mousePosition, summary});
       break;
     }
 
     // Game controllers and TV remotes: A selects, B goes back, the d-pad moves the focus.
-    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: {
+      Summary summary = Summary::None;
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:
           input.button0Down = true;
           ++input.button0Presses;
+          summary = Summary::Button0;
           break;
-        case SDL_CONTROLLER_BUTTON_B: input.backDown = true; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: input.navigate = NavDirection::Up; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.navigate = NavDirection::Down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.navigate = NavDirection::Left; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.navigate = NavDirection::Right; break;
+        case SDL_CONTROLLER_BUTTON_B:
+          input.backDown = true;
+          summary = Summary::Back;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: summary = Navigate(input, NavDirection::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: summary = Navigate(input, NavDirection::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: summary = Navigate(input, NavDirection::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: summary = Navigate(input, NavDirection::Right); break;
         default: break;
       }
+      input.AddPress(RawPress{InputDevice::PadButton, event.cbutton.button, true, false, input.mousePosition, summary});
       break;
+    }
     default: break;
   }
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/sdl_input.hpp"
 
+#include "engine/input/input_map.hpp"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -219,6 +221,45 @@ TEST(SdlInput, TouchListIsBounded) {
   const InputState& s = frames.Run(events);
   EXPECT_EQ(s.touchCount, InputState::kMaxTouches);
   EXPECT_EQ(s.touches[0].fingerId, 100);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every event of a frame reaches the input map in order: what the map makes of SDL's events.
+std::vector<ActionId> ActionsOf(const InputState& in) {
+  InputMap map;
+  map.Map(in, false);
+  std::vector<ActionId> out;
+  for (const ActionEvent& a : map.actions()) out.push_back(a.action);
+  return out;
+}
+
+TEST(SdlInput, EveryPressOfAFrameReachesTheInputMapInOrder) {
+  namespace ua = ui_actions;
+  Frames frames;
+  // Two clicks inside one frame: two taps.
+  EXPECT_EQ(ActionsOf(frames.Run({Mouse(SDL_MOUSEBUTTONDOWN, 1, 1), Mouse(SDL_MOUSEBUTTONUP, 1, 1),
+                                  Mouse(SDL_MOUSEBUTTONDOWN, 2, 2), Mouse(SDL_MOUSEBUTTONUP, 2, 2)})),
+            (std::vector<ActionId>{ua::PointerDown, ua::Tap, ua::PointerUp, ua::TapUp, ua::PointerDown, ua::Tap,
+                                   ua::PointerUp, ua::TapUp}));
+  // Keys and pad in the order pressed, each once; a held Space adds nothing.
+  EXPECT_EQ(ActionsOf(frames.Run({Key(SDLK_ESCAPE), Key(SDLK_SPACE), Key(SDLK_SPACE, true),
+                                  Pad(SDL_CONTROLLER_BUTTON_A), Key(SDLK_LEFT)})),
+            (std::vector<ActionId>{ua::Back, ua::Select, ua::Select, ua::NavigateLeft}));
+  // Keys the engine binds to nothing are still recorded, so a control can take them.
+  const InputState& other = frames.Run({Key(SDLK_x), Mouse(SDL_MOUSEBUTTONDOWN, 3, 3, SDL_BUTTON_RIGHT)});
+  ASSERT_EQ(other.pressCount, 2u);
+  EXPECT_EQ(other.presses[0].device, InputDevice::Key);
+  EXPECT_EQ(other.presses[0].code, 'x');
+  EXPECT_EQ(other.presses[1].device, InputDevice::MouseButton);
+  EXPECT_EQ(other.presses[1].code, mouse::Right);
+  EXPECT_FALSE(other.mouseDown) << "the right button is no pointer";
+  // Mouse events SDL makes up from touches are skipped here too.
+  EXPECT_EQ(frames.Run({Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}).pressCount, 0u);
 }
 
 }  // namespace
