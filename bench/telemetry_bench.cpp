@@ -76,6 +76,7 @@ struct Game {
     s.Set("FB_ENDPOINT", collector.Url("/fb/mp/collect"));
     s.Set("FB_APP_ID", "1:1:android:1");
     s.Set("FB_API_SECRET", "secret");
+    s.Set("ANALYTICS_CONSENT", "granted");
     engine = std::make_unique<engine::Engine>(platform, std::make_unique<engine::SettingsStore>());
     auto& w = engine->world();
     state = &w.CreateObject("GlobalVars").AddComponent<game::GlobalVars>();

@@ -34,6 +34,15 @@ set(SHAPEGATE_ADJUST_TOKEN_MOREGAMESBANNER "" CACHE STRING "Attribution event to
 set(SHAPEGATE_ADJUST_TOKEN_MOREGAMESSCREEN "" CACHE STRING "Attribution event token: more-games screen")
 set(SHAPEGATE_ADJUST_TOKEN_RESULTSBANNER "" CACHE STRING "Attribution event token: results banner")
 
+# Whether the player is asked before any usage report leaves the machine: ask (the default: the
+# first launch asks, the stored answer decides from then on), granted or denied (decided for the
+# player by whoever makes the build). A build without analytics or attribution settings never asks.
+set(SHAPEGATE_ANALYTICS_CONSENT "ask" CACHE STRING "Usage reports: ask, granted or denied")
+set_property(CACHE SHAPEGATE_ANALYTICS_CONSENT PROPERTY STRINGS ask granted denied)
+if(NOT SHAPEGATE_ANALYTICS_CONSENT MATCHES "^(ask|granted|denied)$")
+  message(FATAL_ERROR "SHAPEGATE_ANALYTICS_CONSENT must be ask, granted or denied, not '${SHAPEGATE_ANALYTICS_CONSENT}'")
+endif()
+
 # Memory limits against hostile content.
 set(SHAPEGATE_PICTURE_BUDGET_MIB "32" CACHE STRING "Decoded banner pictures held at once, all together, in MiB")
 

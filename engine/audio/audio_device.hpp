@@ -14,6 +14,8 @@ class AudioDevice {
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;  // sounding or paused
+  // A new volume for what the voice plays now (and plays next).
+  virtual void SetVolume(int /*voice*/, float /*volume*/) {}
   // Fire and forget, over whatever else sounds.
   virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
 };

@@ -34,6 +34,11 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Engine::Current().audio().PlayOneShot(oneShot, volume); }
 
+void AudioSource::SetVolume(float newVolume) {
+  volume = newVolume;
+  if (voice_ >= 0) Engine::Current().audio().SetVolume(voice_, volume);
+}
+
 bool AudioSource::isPlaying() const { return voice_ >= 0 && !paused_ && Engine::Current().audio().IsPlaying(voice_); }
 
 void AudioSource::OnDestroy() {

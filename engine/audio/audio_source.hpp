@@ -18,6 +18,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   void PlayOneShot(const AudioClip& oneShot);
+  // Changes `volume`, for what is sounding too.
+  void SetVolume(float newVolume);
   bool isPlaying() const;  // sounding (not paused)
   bool isPaused() const { return paused_; }
 

@@ -39,6 +39,7 @@ BuildSettings Compiled() {
   s.ADJUST_TOKEN_MOREGAMESBANNER = v::kAdjustTokenMoreGamesBanner;
   s.ADJUST_TOKEN_MOREGAMESSCREEN = v::kAdjustTokenMoreGamesScreen;
   s.ADJUST_TOKEN_RESULTSBANNER = v::kAdjustTokenResultsBanner;
+  s.ANALYTICS_CONSENT = v::kAnalyticsConsent;
   s.VERSION_STRING = v::kVersionString;
   s.BUILD_NUMBER = v::kBuildNumber;
   s.PICTURE_BUDGET_MIB = v::kPictureBudgetMib;
@@ -94,6 +95,11 @@ bool BuildSettings::Set(std::string_view name, std::string_view value) {
       {"ADJUST_TOKEN_RESULTSBANNER", &BuildSettings::ADJUST_TOKEN_RESULTSBANNER},
       {"VERSION_STRING", &BuildSettings::VERSION_STRING},
   };
+  if (name == "ANALYTICS_CONSENT") {
+    if (value != "ask" && value != "granted" && value != "denied") return false;
+    ANALYTICS_CONSENT = std::string(value);
+    return true;
+  }
   for (const auto& n : kText)
     if (name == n.name) {
       this->*(n.field) = std::string(value);

@@ -21,6 +21,8 @@ struct BuildSettings {
   std::string ADJUST_ENDPOINT, ADJUST_APP_TOKEN;
   std::string ADJUST_TOKEN_LAUNCHAPP, ADJUST_TOKEN_MAINBANNER, ADJUST_TOKEN_MOREGAMESBANNER,
       ADJUST_TOKEN_MOREGAMESSCREEN, ADJUST_TOKEN_RESULTSBANNER;
+  // "ask", "granted" or "denied": whether usage reports wait for the player's answer.
+  std::string ANALYTICS_CONSENT = "ask";
   std::string VERSION_STRING;
   int BUILD_NUMBER = 0;
   int PICTURE_BUDGET_MIB = 32;  // decoded banner pictures held at once, all together

@@ -1,8 +1,10 @@
 #include "core/global_vars.hpp"
 
 #include "core/build_settings.hpp"
+#include "core/player_preferences.hpp"
 #include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
+#include "core/system_language.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/engine.hpp"
@@ -51,11 +53,16 @@ void GlobalVars::SetData() {
     musicOn = true;
     UserGUID = engine::Random::NewGuid();
     TotalPlays = 0;
+    // A new player meets the game in the system's language, when it is one of ours; a language
+    // already chosen in this data folder stays.
+    Language = e.store().HasKey(keys::kLanguage) ? static_cast<Languages>(e.store().GetInt(keys::kLanguage, 0))
+                                                 : SystemLanguage();
     SaveData();
   } else {
     LoadData();
     LoadHighScores();
   }
+  PlayerPreferences::Load(e.store());
   TotalLaunches += 1;
   e.store().SetInt(keys::kSavedFirstRun, TotalLaunches);
 }

@@ -18,6 +18,13 @@ inline constexpr const char* kEasyBestScore = "EASY_BEST_SCORE";        // int, 
 inline constexpr const char* kExtremeBestScore = "EXTREME_BEST_SCORE";  // int, 0
 inline constexpr const char* kBannerShowCount = "Banner_Show_Count";    // int, 0
 
+// Kept by the game beyond the saved state above, each written when the player changes it.
+inline constexpr const char* kAnalyticsConsent = "analyticsConsent";  // int 1 yes / 0 no; none: not asked yet
+inline constexpr const char* kMusicVolume = "musicVolume";            // int percent 0-100 in tens, 100
+inline constexpr const char* kEffectsVolume = "effectsVolume";        // int percent 0-100 in tens, 100
+inline constexpr const char* kReduceMotion = "reduceMotion";          // int 0/1, 0
+inline constexpr const char* kTextScale = "textScale";                // int percent 100/125/150, 100
+
 inline constexpr const char* kTestGuid = "TEST_GUID";
 inline constexpr const char* kNoScores = "nope";
 }  // namespace game::keys

@@ -20,6 +20,7 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/mix_levels.hpp"
 #include "ui/remote_focus.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
@@ -332,6 +333,7 @@ void GameManager::PlayEffect(const std::shared_ptr<const engine::AudioClip>& cli
                              const engine::AudioClip* heard) {
   const GlobalVars* g = GlobalVars::Instance();
   if ((g && !g->soundsOn) || !clip || !audioSource) return;
+  audioSource->volume = mix_levels::Effects();
   audioSource->PlayOneShot(heard ? *heard : *clip);
   if (engine::Trace::Enabled()) {
     engine::Trace::Fields f;

@@ -2,12 +2,14 @@
 
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
+#include "core/player_preferences.hpp"
 #include "core/scene_values.hpp"
 #include "gameplay/autoplay_bot.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
 #include "startup/server_controller.hpp"
+#include "telemetry/analytics_consent.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
@@ -19,11 +21,13 @@ namespace game {
 
 void ResetLaunchState() {
   GlobalVars::ResetStatics();
+  PlayerPreferences::Reset();
   Util::ResetStatics();
   SceneValues::Clear();
   BuildSettings::Reset();
   GoogleAnalyticsController::ResetStatics();
   FCMController::ResetStatics();
+  AnalyticsConsent::Reset();
   ServerController::ResetStatics();
   BannerController::ResetStatics();
   UIController::ResetStatics();

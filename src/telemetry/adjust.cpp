@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "telemetry/analytics_consent.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/analytics_identity.hpp"
 #include "telemetry/service_endpoint.hpp"
@@ -58,7 +59,7 @@ void Adjust::trackEvent(const AdjustEvent& event) {
   hit.timeMicros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
-  s.delivery->Enqueue(std::move(hit));
+  AnalyticsConsent::Deliver(*s.delivery, std::move(hit));
 }
 
 void Adjust::getGoogleAdId(const std::function<void(const std::string&)>& onAnswer) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "telemetry/analytics_consent.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/analytics_identity.hpp"
 #include "telemetry/service_endpoint.hpp"
@@ -49,7 +50,7 @@ void Send(OutgoingHit::Kind kind, std::string name, std::string param, std::stri
   hit.value = std::move(value);
   hit.clientId = AnalyticsIdentity::AppInstanceId();
   hit.timeMicros = NowMicros();
-  s.delivery->Enqueue(std::move(hit));
+  AnalyticsConsent::Deliver(*s.delivery, std::move(hit));
 }
 
 }  // namespace

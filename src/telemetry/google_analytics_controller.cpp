@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "telemetry/adjust.hpp"
+#include "telemetry/analytics_consent.hpp"
 #include "telemetry/analytics_delivery.hpp"
 #include "telemetry/google_analytics_service.hpp"
 #include "telemetry/report_trace.hpp"
@@ -38,6 +39,7 @@ void GoogleAnalyticsController::Awake() {
   created_ = true;
   engine.world().DontDestroyOnLoad(gameObject());
   sending_ = true;
+  AnalyticsConsent::Load();
   if (!GoogleAnalytics) GoogleAnalytics = gameObject().GetComponent<GoogleAnalyticsService>();
   if (!GoogleAnalytics && TelemetrySettings::GoogleAnalytics().Complete())
     GoogleAnalytics = &gameObject().AddComponent<GoogleAnalyticsService>();
@@ -56,7 +58,8 @@ void GoogleAnalyticsController::OnDestroy() {
 
 void GoogleAnalyticsController::OnFrame() {
   const GlobalVars* state = GlobalVars::Instance();
-  if (!GoogleAnalytics || (state && state->GADEBUG == "on")) return;
+  // Until the player has said yes the reports wait here, in order.
+  if (!GoogleAnalytics || (state && state->GADEBUG == "on") || !AnalyticsConsent::MaySend()) return;
   if (!GoogleReports.empty()) {
     GoogleReport r = std::move(GoogleReports.front());
     GoogleReports.pop_front();
@@ -81,6 +84,8 @@ void GoogleAnalyticsController::OnFrame() {
 }
 
 void GoogleAnalyticsController::Push(std::deque<GoogleReport>& queue, GoogleReport report) {
+  // After a no the report is made and traced, and goes nowhere.
+  if (AnalyticsConsent::Refused()) return;
   if (queue.size() >= kMaxQueued) {
     queue.pop_front();
     if (!warnedFull_) {

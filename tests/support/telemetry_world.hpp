@@ -112,6 +112,8 @@ class TelemetryWorld {
     s.Set("ADJUST_TOKEN_MOREGAMESBANNER", "ccc333");
     s.Set("ADJUST_TOKEN_MOREGAMESSCREEN", "ddd444");
     s.Set("ADJUST_TOKEN_RESULTSBANNER", "eee555");
+    // These tests are about delivery: the player agreed beforehand (the consent tests ask).
+    s.Set("ANALYTICS_CONSENT", "granted");
   }
 
   // The loading scene's persistent objects.

@@ -54,7 +54,7 @@ class HeadlessPlatform : public Platform {
   double BeginFrame(double targetFrameTime, bool hurried) override;
   void PollInput(InputState& input) override;
   void Render(World&) override {}
-  AudioDevice& Audio() override { return audio_; }
+  AudioDevice& Audio() override { return audioDevice ? *audioDevice : audio_; }
   bool OpenURL(const std::string& url) override;
   void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
   Vec2 DisplaySize() const override { return displaySize; }
@@ -64,6 +64,8 @@ class HeadlessPlatform : public Platform {
   void QueueInput(std::function<void(InputState&)> edit) { queued_.push_back(std::move(edit)); }
   RecordingAudioDevice& recorder() { return audio_; }
 
+  // Another device in place of the recorder (a test that listens through SDL's disk driver).
+  AudioDevice* audioDevice = nullptr;
   bool paceWhileWorkPending = false;
   bool mobile = false;
   bool keepScreenOn = false;

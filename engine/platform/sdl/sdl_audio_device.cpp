@@ -248,6 +248,13 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
   if (mixer_->PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) v->playing = false;
 }
 
+void SdlAudioDevice::SetVolume(int voice, float volume) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  v->volume = volume;
+  if (open_) mixer_->Volume(voice, MixVolume(volume));
+}
+
 void SdlAudioDevice::Stop(int voice) {
   Voice* v = Get(voice);
   if (!v) return;

@@ -42,6 +42,7 @@ class SdlAudioDevice : public AudioDevice {
   void Pause(int voice) override;
   void Resume(int voice) override;
   bool IsPlaying(int voice) const override;
+  void SetVolume(int voice, float volume) override;
   void PlayOneShot(const AudioClip& clip, float volume) override;
 
   // Takes the device over once it has been found; cheap, for every frame.

@@ -14,10 +14,18 @@ void AudioManager::Awake() {
   MusicSources.clear();
   for (int i = 0; i < NumMusicSources; ++i) {
     MusicSources.push_back(&gameObject().AddComponent<engine::AudioSource>());
-    MusicSources.back()->volume = mix_levels::kMusic;
+    MusicSources.back()->volume = mix_levels::Music();
   }
   gameObject().world().DontDestroyOnLoad(gameObject());
   _instance = this;
+}
+
+void AudioManager::Update() {
+  // A volume changed in the settings: the music playing now follows at once.
+  if (PlayerPreferences::Revision() == heardRevision_) return;
+  heardRevision_ = PlayerPreferences::Revision();
+  for (auto* s : MusicSources)
+    if (s) s->SetVolume(mix_levels::Music());
 }
 
 void AudioManager::OnDestroy() {
@@ -41,6 +49,7 @@ void AudioManager::PlayMusic(int musicIndex, bool loop) {
   if (MusicSources.empty() || !MusicSources[0]) return;
   engine::AudioSource& first = *MusicSources[0];
   first.clip = Music->Music(musicIndex);
+  first.volume = mix_levels::Music();
   first.loop = loop;
   first.Play();
   playingIndex_ = musicIndex;
@@ -81,6 +90,7 @@ void AudioManager::ResumeMusic() {
 void AudioManager::PlaySoundFX_Click() {
   const GlobalVars* g = GlobalVars::Instance();
   if ((g && !g->soundsOn) || !FX_Click || !audioSource) return;
+  audioSource->volume = mix_levels::Effects();
   audioSource->PlayOneShot(*FX_Click);
   if (engine::Trace::Enabled()) {
     engine::Trace::Fields f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ class AudioManager : public engine::Component {
   std::shared_ptr<const engine::AudioClip> FX_Click;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   int MusicCount() const;
@@ -42,6 +44,7 @@ class AudioManager : public engine::Component {
   void TraceMusic(const char* op) const;
   static inline AudioManager* _instance = nullptr;
   int playingIndex_ = -1;
+  std::uint32_t heardRevision_ = 0;
 };
 
 }  // namespace game

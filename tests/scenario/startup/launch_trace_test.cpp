@@ -20,12 +20,11 @@ using testing_support::ContentSite;
 using testing_support::RunSim;
 
 std::vector<std::string> CollectorSettings(const AnalyticsCollector& c) {
-  return {"--set", "GA_ENDPOINT=" + c.Url("/mp/collect"),
-          "--set", "GA_MEASUREMENT_ID=G-TEST123",
-          "--set", "GA_API_SECRET=ga-secret",
-          "--set", "FB_ENDPOINT=" + c.Url("/fb/mp/collect"),
-          "--set", "FB_APP_ID=1:1234567890:android:abc123",
-          "--set", "FB_API_SECRET=fb-secret"};
+  return {"--set", "GA_ENDPOINT=" + c.Url("/mp/collect"), "--set", "GA_MEASUREMENT_ID=G-TEST123", "--set",
+          "GA_API_SECRET=ga-secret", "--set", "FB_ENDPOINT=" + c.Url("/fb/mp/collect"), "--set",
+          "FB_APP_ID=1:1234567890:android:abc123", "--set", "FB_API_SECRET=fb-secret",
+          // The player agreed earlier: these launches send at once.
+          "--set", "ANALYTICS_CONSENT=granted"};
 }
 
 std::vector<std::string> EventNames(const AnalyticsCollector& c, const std::string& path) {
