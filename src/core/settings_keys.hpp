@@ -24,6 +24,13 @@ inline constexpr const char* kMusicVolume = "musicVolume";            // int per
 inline constexpr const char* kEffectsVolume = "effectsVolume";        // int percent 0-100 in tens, 100
 inline constexpr const char* kReduceMotion = "reduceMotion";          // int 0/1, 0
 inline constexpr const char* kTextScale = "textScale";                // int percent 100/125/150, 100
+// Statistics, counted at every game over.
+inline constexpr const char* kStatsRunsEasy = "statsRunsEasy";        // int, 0: runs finished in Easy
+inline constexpr const char* kStatsRunsNormal = "statsRunsNormal";    // int, 0
+inline constexpr const char* kStatsRunsExtreme = "statsRunsExtreme";  // int, 0
+inline constexpr const char* kStatsGatesPassed = "statsGatesPassed";  // int, 0: over all runs
+inline constexpr const char* kStatsLongestRun = "statsLongestRun";    // float seconds, 0
+inline constexpr const char* kStatsTimePlayed = "statsTimePlayed";    // float seconds, 0: runs only, pauses not counted
 
 inline constexpr const char* kTestGuid = "TEST_GUID";
 inline constexpr const char* kNoScores = "nope";

@@ -5,6 +5,7 @@
 
 #include "core/controls.hpp"
 #include "core/global_vars.hpp"
+#include "core/run_statistics.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -243,6 +244,7 @@ void GameManager::TutorialClick() {
   // The tap only counts once the figure stands on its first block, and only once.
   if (!landed_ || running_ || gameOver_) return;
   running_ = true;
+  runStartedAt_ = engine::Engine::Current().time().time;
   engine::ShowScreen(TutorialImage, false);
   if (auto* cam = engine::Camera::main(); cam && player) cam->gameObject().SetParent(&player->gameObject(), true);
   DOPlayerMove();
@@ -285,6 +287,12 @@ void GameManager::DOGameOver() {
   passStreak_ = 0;  // the pass sound starts low again
   GlobalVars* g = GlobalVars::Instance();
   if (g) g->GamePauseState = PauseState::StartingPause;
+  // Counted before the score is stored, so that its save takes them along. Game time stands
+  // still while paused, so pauses are not played time.
+  if (g) {
+    const double played = running_ ? engine::Engine::Current().time().time - runStartedAt_ : 0.0;
+    RunStatistics::RecordRun(g->Difficulty, m_point, played);
+  }
   Util::SetLastScore(m_point);
   Util::ShowResults = true;
   if (!screen_) screen_ = gameObject().world().FindObjectOfType<UIController>();

@@ -158,6 +158,7 @@ class GameManager : public engine::Component {
   int touchSubscription_ = 0;  // on InputTouch::OnTouchedDown
   bool landed_ = false;
   bool running_ = false;
+  double runStartedAt_ = 0.0;           // game time of the tutorial tap
   std::vector<CubeElement*> cubePool_;  // passed blocks, switched off, waiting to be laid again
   bool gameOver_ = false;
   bool waitingForTarget_ = false;

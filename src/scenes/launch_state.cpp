@@ -3,6 +3,7 @@
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "core/player_preferences.hpp"
+#include "core/run_statistics.hpp"
 #include "core/scene_values.hpp"
 #include "gameplay/autoplay_bot.hpp"
 #include "gameplay/input_touch.hpp"
@@ -22,6 +23,7 @@ namespace game {
 void ResetLaunchState() {
   GlobalVars::ResetStatics();
   PlayerPreferences::Reset();
+  RunStatistics::Reset();
   Util::ResetStatics();
   SceneValues::Clear();
   BuildSettings::Reset();
