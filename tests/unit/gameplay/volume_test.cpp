@@ -105,19 +105,39 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
   }
 }
 
-TEST(Volume, AChangeReachesTheMusicPlayingNowAndTheNextClick) {
+TEST(Volume, AChangeReachesTheMusicPlayingNow) {
   const Heard heard = Listen([](auto& h, game::AudioManager& audio) {
     audio.PlayMusic(2, true);
     h.Frame();
     Wait(0.5);
     PlayerPreferences::SetMusicVolume(0);
-    PlayerPreferences::SetEffectsVolume(0);
     h.Frame();  // the manager hears the change
-    audio.PlaySoundFX_Click();
-    Wait(0.5);
+    Wait(0.9);
   });
   EXPECT_GT(heard.Rms(0.1, 0.45), 300.0);
-  EXPECT_EQ(heard.Peak(0.65, 0.95), 0) << "the music went quiet and the click was silent";
+  // The end of what was heard, well after the change (the driver writes in real time, so the
+  // file's last stretch is the last moments).
+  const double heardSeconds = static_cast<double>(heard.pcm.size()) / kRate;
+  ASSERT_GT(heardSeconds, 1.0);
+  EXPECT_EQ(heard.Peak(heardSeconds - 0.35, heardSeconds), 0) << "the music went quiet";
+}
+
+TEST(Volume, TheClickPlaysAtTheEffectsVolume) {
+  const std::pair<int, bool> cases[] = {{100, true}, {30, true}, {0, false}};
+  for (const auto& [volume, heardIt] : cases) {
+    SCOPED_TRACE(volume);
+    const Heard heard = Listen([volume](auto& h, game::AudioManager& audio) {
+      PlayerPreferences::SetEffectsVolume(volume);
+      h.Frame();
+      audio.PlaySoundFX_Click();
+      Wait(0.5);
+    });
+    if (heardIt) {
+      EXPECT_GT(heard.Peak(0.0, 0.5), 100);
+    } else {
+      EXPECT_EQ(heard.Peak(0.0, 0.5), 0);
+    }
+  }
 }
 
 TEST(Volume, StepsOfTenHeldToTheRange) {
