@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/world.hpp"
@@ -175,7 +176,17 @@ void CameraFit::GameOverFrame(float aspect, float dt) {
   camera_->minOrthographicSize = holding || still ? sizeAtOver_ : std::min(sizeAtOver_, safeSize_);
   if (!holding) {
     offset_ += (centre - offset_) * Ease(dt, rig::kFollowTime * 0.6f);
-    if (trauma_ <= 0.0f && overFor_ - dt < kHitStop) trauma_ = still ? 0.0f : 1.0f;
+    if (trauma_ <= 0.0f && overFor_ - dt < kHitStop) {
+      trauma_ = still ? 0.0f : 1.0f;
+      // One line a game over: whether the camera shakes and zooms in (not with Reduce motion).
+      if (engine::Trace::Enabled()) {
+        engine::Trace::Fields f;
+        f["op"] = "gameOver";
+        f["shake"] = trauma_ > 0.0f;
+        f["zoom"] = camera_->minOrthographicSize < sizeAtOver_;
+        engine::Trace::Emit("camera", f);
+      }
+    }
     trauma_ = std::max(0.0f, trauma_ - kTraumaDecayPerSecond * dt);
   }
   const float shake = trauma_ * trauma_;
