@@ -206,7 +206,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   pause.gameObject().GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
   auto& keyHint = ui::Element(world, "PauseKeyHint", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(-10, -40), Vec2(300, 40),
                               Vec2(1.0f, 0.5f));
-  ui::Label(keyHint, "Esc: pause", 28.0f, kMutedInk, false, engine::TextAlign::Right);
+  MarkCaption(ui::Label(keyHint, "", 28.0f, kMutedInk, false, engine::TextAlign::Right), "hud.pauseHint", "Esc");
   keyHint.AddComponent<DesactivateIfMobile>();
   pauseHolder.SetActive(false);
   ui.OnUIAnimOutEnd.Add([&pauseHolder] { pauseHolder.SetActive(true); });

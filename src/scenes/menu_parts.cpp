@@ -50,6 +50,9 @@ engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, co
       MenuButton(world, row.name, parent, row.portrait, row.landscape, Caption(row.caption), row.handler,
                  std::move(onClick), card ? kCardButton : kButton, card ? kInk : kButtonInk, row.fontSize);
   if (row.field) ui.*row.field = &b;
+  // The caption follows the language when the player picks one.
+  if (row.caption != CaptionKey::None)
+    if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) MarkCaption(*text, row.caption);
   return b;
 }
 
@@ -68,6 +71,13 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
   ui::Label(heading, title, 60.0f, kCardTitle, true);
   screen.SetActive(false);
   return {&screen, &card};
+}
+
+Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, CaptionKey title,
+                    engine::Vec2 cardSize) {
+  Overlay o = MakeOverlay(world, canvas, name, Caption(title), cardSize);
+  if (auto* text = o.card->GetComponentInChildren<engine::Text>()) MarkCaption(*text, title);
+  return o;
 }
 
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,

@@ -86,6 +86,9 @@ struct Overlay {
 };
 Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, const std::string& title,
                     engine::Vec2 cardSize);
+// The same with its title from the caption table, following the language.
+Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, CaptionKey title,
+                    engine::Vec2 cardSize);
 
 // A button on an overlay card, at `y` below the card's top.
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,

@@ -66,7 +66,7 @@ std::vector<engine::Button*> CardButtons(engine::World& world, engine::GameObjec
 }
 
 void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", Caption(CaptionKey::HowToPlay), Vec2(900, 960));
+  const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", CaptionKey::HowToPlay, Vec2(900, 960));
   // The three shapes the figure takes, in tap order.
   const auto triangle = TrianglePicture();
   const engine::Color colors[] = {palettes::ShapeColors[0], palettes::ShapeColors[1], palettes::ShapeColors[2]};
@@ -85,7 +85,7 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& u
 }
 
 void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "MoreGames", Caption(CaptionKey::MoreGames), Vec2(960, 900));
+  const Overlay o = MakeOverlay(world, &canvas, "MoreGames", CaptionKey::MoreGames, Vec2(960, 900));
   // One button per cross-promotion banner, two by two; each shows its banner's picture.
   for (int i = 0; i < kServerImageCount; ++i) {
     const float x = i % 2 == 0 ? -225.0f : 225.0f;
@@ -115,7 +115,7 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Settings", Caption(CaptionKey::Settings), Vec2(900, 1000));
+  const Overlay o = MakeOverlay(world, &canvas, "Settings", CaptionKey::Settings, Vec2(900, 1000));
   const Vec2 row(720, 110);
   static const std::vector<ButtonRow> kButtons = {
       Card(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None, -210, row),
@@ -148,7 +148,7 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
 }
 
 void BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Colors", Caption(CaptionKey::Colours), Vec2(900, 760));
+  const Overlay o = MakeOverlay(world, &canvas, "Colors", CaptionKey::Colours, Vec2(900, 760));
   // Seven swatches, four over three; the chosen one has a ring.
   for (int i = 0; i < 7; ++i) {
     const int rowIndex = i < 4 ? 0 : 1;
@@ -176,7 +176,7 @@ void BuildColors(engine::World& world, engine::GameObject& canvas, UIController&
 }
 
 void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Languages", Caption(CaptionKey::Language), Vec2(900, 960));
+  const Overlay o = MakeOverlay(world, &canvas, "Languages", CaptionKey::Language, Vec2(900, 960));
   struct Choice {
     const char* name;
     const char* caption;
@@ -214,7 +214,7 @@ void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIControll
 }
 
 void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", Caption(CaptionKey::Leaderboards), Vec2(960, 900));
+  const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", CaptionKey::Leaderboards, Vec2(960, 900));
   const char* headings[] = {"EASY", "NORMAL", "EXTREME"};  // object names
   const CaptionKey captions[] = {CaptionKey::Easy, CaptionKey::Normal, CaptionKey::Extreme};
   std::vector<engine::Text*>* lists[] = {&ui.EasyScoreList, &ui.NormalScoreList, &ui.ExtremeScoreList};
@@ -241,7 +241,7 @@ void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIContr
 }
 
 void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& ui) {
-  const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", Caption(CaptionKey::Paused), Vec2(760, 420));
+  const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", CaptionKey::Paused, Vec2(760, 420));
   static const std::vector<ButtonRow> kButtons = {
       Card(SG_BUTTON(Resume, OnClickPauseClose), CaptionKey::Resume, -280, Vec2(520, 140))};
   CardButtons(world, o.card, kButtons, ui);

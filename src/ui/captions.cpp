@@ -2,57 +2,86 @@
 
 #include <array>
 
-#include "util/util.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/text.hpp"
+#include "util/captions.hpp"
 
 namespace game {
 namespace {
 
-// One row a key; a column per language of the text table (Util::LanguageType order). An empty
-// text falls back to English.
-struct Row {
-  CaptionKey key;
-  std::array<const char*, 5> text;  // ENGLISH, FRENCH, SPANISH, GERMAN, PORT
-};
-
+// The menus' keys in the caption table of every screen (util/captions.cpp, five languages).
 // clang-format off
-constexpr Row kCaptions[] = {
-    {CaptionKey::Title, {"SHAPEGATE"}},
-    {CaptionKey::Normal, {"NORMAL"}},
-    {CaptionKey::Easy, {"EASY"}},
-    {CaptionKey::Extreme, {"EXTREME"}},
-    {CaptionKey::Play, {"PLAY"}},
-    {CaptionKey::Help, {"HELP"}},
-    {CaptionKey::Settings, {"SETTINGS"}},
-    {CaptionKey::Scores, {"SCORES"}},
-    {CaptionKey::MoreGames, {"MORE GAMES"}},
-    {CaptionKey::FollowUs, {"FOLLOW US"}},
-    {CaptionKey::Close, {"CLOSE"}},
-    {CaptionKey::HowToPlay, {"HOW TO PLAY"}},
-    {CaptionKey::Colours, {"COLOURS"}},
-    {CaptionKey::Language, {"LANGUAGE"}},
-    {CaptionKey::RateTheGame, {"RATE THE GAME"}},
-    {CaptionKey::Leaderboards, {"LEADERBOARDS"}},
-    {CaptionKey::Paused, {"PAUSED"}},
-    {CaptionKey::Resume, {"RESUME"}},
-    {CaptionKey::PlayAgain, {"PLAY AGAIN"}},
-    {CaptionKey::Menu, {"MENU"}},
-    {CaptionKey::On, {"ON"}},
-    {CaptionKey::Off, {"OFF"}},
-    {CaptionKey::Pause, {"II"}},
-    {CaptionKey::None, {""}},
+constexpr const char* kKeys[] = {
+    "menu.title",         // Title
+    "menu.normal",        // Normal
+    "menu.easy",          // Easy
+    "menu.extreme",       // Extreme
+    "menu.play",          // Play
+    "menu.help",          // Help
+    "menu.settings",      // Settings
+    "menu.scores",        // Scores
+    "menu.moreGames",     // MoreGames
+    "menu.followUs",      // FollowUs
+    "common.close",       // Close
+    "help.title",         // HowToPlay
+    "settings.colours",   // Colours
+    "settings.language",  // Language
+    "settings.rate",      // RateTheGame
+    "leaderboards.title", // Leaderboards
+    "pause.title",        // Paused
+    "pause.resume",       // Resume
+    "results.playAgain",  // PlayAgain
+    "results.menu",       // Menu
+    "common.on",          // On
+    "common.off",         // Off
+    "hud.pause",          // Pause
+    "",                   // None
 };
 // clang-format on
-static_assert(std::size(kCaptions) == static_cast<std::size_t>(CaptionKey::Count), "a row for every key");
+static_assert(std::size(kKeys) == static_cast<std::size_t>(CaptionKey::Count), "a key for every caption");
 
 }  // namespace
 
-std::string Caption(CaptionKey key) {
+const char* CaptionTableKey(CaptionKey key) {
   const auto i = static_cast<std::size_t>(key);
-  if (i >= std::size(kCaptions)) return {};
-  const Row& row = kCaptions[i];
-  const auto language = static_cast<std::size_t>(Util::Language);
-  const char* text = language < row.text.size() ? row.text[language] : nullptr;
-  return text && *text ? text : row.text[0];
+  return i < std::size(kKeys) ? kKeys[i] : "";
+}
+
+std::string Caption(CaptionKey key) {
+  const char* name = CaptionTableKey(key);
+  return *name ? std::string(captions::Text(name)) : std::string();
+}
+
+void CaptionText::Refresh() {
+  if (auto* text = gameObject().GetComponent<engine::Text>()) {
+    const std::string now = !key.empty() ? captions::Format(key, value) : Caption(caption);
+    if (text->text != now) text->text = now;
+  }
+}
+
+CaptionText& MarkCaption(engine::Text& text, CaptionKey caption) {
+  auto* c = text.gameObject().GetComponent<CaptionText>();
+  if (!c) c = &text.gameObject().AddComponent<CaptionText>();
+  c->caption = caption;
+  c->key.clear();
+  return *c;
+}
+
+CaptionText& MarkCaption(engine::Text& text, std::string key, std::string value) {
+  auto* c = text.gameObject().GetComponent<CaptionText>();
+  if (!c) c = &text.gameObject().AddComponent<CaptionText>();
+  c->key = std::move(key);
+  c->value = std::move(value);
+  c->Refresh();
+  return *c;
+}
+
+void RefreshCaptions(engine::World& world) {
+  // Hidden screens too: a language is chosen rarely, and every caption follows at once.
+  for (const auto& o : world.objects())
+    if (!o->destroyed())
+      if (auto* c = o->GetComponent<CaptionText>()) c->Refresh();
 }
 
 }  // namespace game

@@ -13,7 +13,9 @@
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/banner_controller.hpp"
+#include "ui/captions.hpp"
 #include "ui/ui_controller.hpp"
+#include "util/captions.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -37,11 +39,11 @@ void Click() {
     if (auto* audio = AudioManager::Instance()) audio->PlaySoundFX_Click();
 }
 
-void Row(engine::GameObject* on, engine::GameObject* off, engine::Text* label, bool isOn, const char* turnOff,
-         const char* turnOn) {
+void Row(engine::GameObject* on, engine::GameObject* off, engine::Text* label, bool isOn, std::string_view turnOff,
+         std::string_view turnOn) {
   if (on) on->SetActive(isOn);
   if (off) off->SetActive(!isOn);
-  if (label) label->text = isOn ? turnOff : turnOn;
+  if (label) label->text = std::string(isOn ? turnOff : turnOn);
 }
 
 }  // namespace
@@ -91,6 +93,10 @@ void UIController::SetLangText() {
   SetBestText(Util::GetBestScore());
   SetExtremeBestText(Util::GetExtremeBestScore());
   SetLastText(Util::GetLastScore());
+  // Every caption of every screen, shown or not, and the two rows whose text is their state.
+  RefreshCaptions(gameObject().world());
+  ShowSoundRow();
+  ShowMusicRow();
 }
 
 void UIController::SetLangMarkers() { Mark(LanguageMarkers, static_cast<int>(Util::Language)); }
@@ -157,12 +163,14 @@ void UIController::ChangeColors() {
 
 void UIController::ShowSoundRow() {
   const GlobalVars* g = GlobalVars::Instance();
-  Row(SoundOn, SoundOff, SoundText, g && g->soundsOn, "TURN SFX OFF", "TURN SFX ON");
+  Row(SoundOn, SoundOff, SoundText, g && g->soundsOn, captions::Text("settings.soundOff"),
+      captions::Text("settings.soundOn"));
 }
 
 void UIController::ShowMusicRow() {
   const GlobalVars* g = GlobalVars::Instance();
-  Row(MusicOn, MusicOff, MusicText, g && g->musicOn, "TURN MUSIC OFF", "TURN MUSIC ON");
+  Row(MusicOn, MusicOff, MusicText, g && g->musicOn, captions::Text("settings.musicOff"),
+      captions::Text("settings.musicOn"));
 }
 
 void UIController::OnSoundClicked() {
