@@ -10,6 +10,7 @@
 #include "engine/core/pending_work.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/http_limits.hpp"
+#include "engine/net/http_transfer.hpp"
 
 namespace engine {
 
@@ -36,9 +37,11 @@ class HttpRequest {
   PendingWork::Scope pending_;  // until it ends, or is dropped
 };
 
-// libcurl's multi interface driven from the frame loop: OnFrame() makes one non-blocking pass
-// (perform + completions) and never waits. Name resolution runs on libcurl's resolver thread,
-// so nothing here blocks the frame.
+// GET requests driven from the frame loop: OnFrame() makes one non-blocking pass (start what
+// waits, collect what ended) and never waits. On the desktop the transfers run in libcurl's
+// multi interface (name resolution on its resolver thread, so nothing blocks the frame); in
+// the browser they are the browser's own fetches (http_client_fetch.cpp), whose ends arrive
+// between frames.
 class HttpClient : public FrameService {
  public:
   static constexpr std::size_t kDefaultMaxInFlight = 4;
@@ -55,15 +58,15 @@ class HttpClient : public FrameService {
 
   void OnFrame() override;
 
-  // Whether libcurl looks host names up off the calling thread (its threaded resolver, the
-  // Debian build's). Without it a lookup would block OnFrame.
+  // Whether host names are looked up off the calling thread (libcurl's threaded resolver, the
+  // Debian build's; always, in a browser). Without it a lookup would block OnFrame.
   static bool ResolvesInBackground();
 
   std::size_t InFlight() const { return active_.size(); }
   std::size_t Queued() const { return queue_.size(); }
 
   // Folder of hashed CA certificates to trust instead of libcurl's own (tests use one of
-  // their own making); empty means libcurl's.
+  // their own making); empty means libcurl's. The browser keeps its own trust.
   std::string caDirectory;
   // Base URL of a server that may well not answer (the build's own content server, on a
   // machine that is offline): a failed request to it is one short info line, unless the log is
@@ -73,31 +76,45 @@ class HttpClient : public FrameService {
   bool QuietAbout(const std::string& url) const;
 
  private:
-  struct Transfer;
   struct Waiting {
     std::weak_ptr<HttpRequest> request;
     std::string url;
     HttpLimits limits;
   };
 
+  // The backend is set up with the first request, not with the client: the client is made
+  // with the loading picture, and the first request goes out a frame later.
   bool Ready();
   void StartWaiting();
   bool Start(Waiting waiting);
-  void Finish(Transfer& transfer, int curlResult);
+  // The transfer at `activeIndex` ended: status 0 when no response came, `error` empty on
+  // success, `details` what the backend adds for the log. Tells the request and drops it.
+  void Finish(std::size_t activeIndex, int status, std::string error, const char* details);
   void Drop(std::size_t activeIndex);
   void LogFailure(const std::string& url, const std::string& error, const char* details = "") const;
   static void Complete(HttpRequest& request, int status, std::string error, std::string body);
 
-  void* multi_ = nullptr;  // CURLM*, kept out of this header; made with the first request
-  bool multiTried_ = false;
+  // The backend, one per build (http_client_curl.cpp, http_client_fetch.cpp).
+  void OpenBackend();
+  void CloseBackend();
+  // Makes and starts a transfer; null when it could not start.
+  std::unique_ptr<HttpTransfer> StartTransfer(const std::string& url, const HttpLimits& limits);
+  // Lets go of a transfer's backend resources, ending it first if it still runs.
+  void StopTransfer(HttpTransfer& transfer);
+  // Hands each transfer that ended to Finish().
+  void PollTransfers();
+
+  void* backend_ = nullptr;  // libcurl's CURLM*, or the browser's, kept out of this header
+  bool backendTried_ = false;
   std::size_t maxInFlight_;
   std::size_t maxQueued_;
-  std::vector<std::unique_ptr<Transfer>> active_;
+  std::vector<std::unique_ptr<HttpTransfer>> active_;
   std::deque<Waiting> queue_;
 };
 
-// libcurl's process-wide set-up, done once. Thread-safe; every user of libcurl calls it before
-// its first handle (libcurl 7.88 here reports itself thread-safe, but older ones were not).
+// libcurl's process-wide set-up, done once (desktop). Thread-safe; every user of libcurl calls
+// it before its first handle (libcurl 7.88 here reports itself thread-safe, but older ones
+// were not).
 void InitCurlOnce();
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 #include <concepts>
-#include <coroutine>
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include "engine/routine/coroutine.hpp"
 
 namespace engine {
 

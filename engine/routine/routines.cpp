@@ -33,7 +33,7 @@ RoutineHandle Routines::Start(Routine routine, Component* owner) {
 }
 
 void Routines::Resume(Entry& e) {
-  const Routine::Handle h = e.handle;
+  Routine::Handle h = e.handle;  // not const: some libraries' resume() is not
   h.promise().kind = Routine::WaitKind::None;
   ++running_;
   h.resume();

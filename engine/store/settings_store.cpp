@@ -12,6 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/platform/storage_sync.hpp"
 
 namespace engine {
 namespace {
@@ -296,6 +297,7 @@ bool SettingsStore::Save() {
   }
   if (!db_ && !Reopen()) return false;
   if (!Write()) return false;
+  SyncSavedFiles();
   if (!lastTrouble_.empty()) Log::Info("Settings store: " + file_.string() + " written again; nothing was lost");
   lastTrouble_.clear();
   unsaved_ = false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/charconv.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
@@ -42,7 +43,7 @@ float SceneValues::Float(std::string_view name, float fallback) {
   auto v = Find(name);
   if (!v) return fallback;
   float out = 0;
-  auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+  auto [p, ec] = engine::FromChars(v->data(), v->data() + v->size(), out);
   if (ec != std::errc() || p != v->data() + v->size()) {
     engine::Log::Warning("Scene value " + std::string(name) + " is not a number: " + *v);
     return fallback;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_vars.hpp"
+#include "engine/core/charconv.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/scene/game_object.hpp"
@@ -18,7 +19,7 @@ namespace {
 // The shortest decimal text that reads back as the same float ("0.3", not "0.300000012").
 std::string ShortestText(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 }  // namespace

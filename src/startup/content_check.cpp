@@ -9,6 +9,7 @@
 #include "core/build_settings.hpp"
 #include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
+#include "engine/core/charconv.hpp"
 #include "engine/net/link_policy.hpp"
 #include "gameplay/speed_model.hpp"
 #include "startup/admin_file.hpp"
@@ -33,13 +34,13 @@ std::string Quoted(const json& v) {
 
 std::string Number(double v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
 std::string Number(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/global_vars.hpp"
+#include "engine/core/charconv.hpp"
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/link_policy.hpp"
@@ -29,7 +30,7 @@ void LoadScreenController::Update() {
   if (!g) return;
   if (OutOfTime(*g)) {
     char seconds[32];
-    const auto end = std::to_chars(seconds, seconds + sizeof seconds, timeLimit).ptr;
+    const auto end = engine::ToChars(seconds, seconds + sizeof seconds, timeLimit).ptr;
     engine::Log::Warning("Loading took longer than " + std::string(seconds, end) + " s; giving up on the server");
     SetLoadingState(*g, LoadingState::LoadingTimeOut);
     engine::Engine::Current().time().hurry = true;

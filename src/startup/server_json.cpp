@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/charconv.hpp"
+
 namespace game::server_json {
 namespace {
 const nlohmann::json& Empty(nlohmann::json::value_t type) {
@@ -26,7 +28,7 @@ bool ParseDouble(std::string_view s, double& out) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = engine::FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
@@ -61,7 +63,7 @@ float FloatValue(const nlohmann::json& value) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     float f = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+    auto [p, ec] = engine::FromChars(s.data(), s.data() + s.size(), f);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(f) ? f : 0.0f;
   }
   double d;

@@ -11,8 +11,7 @@
 
 #include "core/build_settings.hpp"
 #include "engine/core/log.hpp"
-#include "engine/net/curl_library.hpp"
-#include "engine/net/transport.hpp"
+#include "telemetry/delivery_poster.hpp"
 #include "telemetry/measurement_protocol.hpp"
 
 namespace game {
@@ -53,8 +52,6 @@ class HitRing {
   std::size_t head_ = 0, count_ = 0;
 };
 
-std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
 std::int64_t EpochSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -72,8 +69,6 @@ struct AnalyticsDelivery::Impl {
     std::string body;
     int attempts = 0;
     Clock::time_point nextAttempt{};
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
     bool inFlight = false;
   };
 
@@ -85,11 +80,11 @@ struct AnalyticsDelivery::Impl {
   }
 
   void StartLocked();
-  void Wake();  // the worker, out of its wait (once it has its multi handle)
+  void Wake();  // the worker, out of its wait (once it has its poster)
   void Run();
   void TakeBatchLocked(Lane& lane, const Options& o);
   void StartTransfer(Lane& lane, const Options& o, bool quitting, Clock::time_point quitAt);
-  void Finish(Lane& lane, CURLcode result, bool quitting, const Options& o);
+  void Finish(Lane& lane, const DeliveryPoster::Ended& ended, bool quitting, const Options& o);
   // At process exit the log may already be gone: the worker then says nothing.
   void Warn(const std::string& text) const {
     if (!quiet) engine::Log::Warning(text);
@@ -113,9 +108,9 @@ struct AnalyticsDelivery::Impl {
   Clock::time_point deadline{};
   bool workerBusy = false;
   std::thread thread;
-  // Made on the worker, which loads libcurl first; null until then (work queued meanwhile is
-  // taken on the worker's first pass, so it needs no wake-up).
-  std::atomic<CURLM*> multi{nullptr};
+  // Made on the worker, which loads libcurl first (desktop); null until then (work queued
+  // meanwhile is taken on the worker's first pass, so it needs no wake-up).
+  std::atomic<DeliveryPoster*> poster{nullptr};
   const std::int64_t sessionId;
   std::atomic<bool> quiet{false};
 
@@ -125,14 +120,13 @@ struct AnalyticsDelivery::Impl {
 
 void AnalyticsDelivery::Impl::StartLocked() {
   thread = std::thread([this] {
-    engine::Transport::Initialise();
-    multi = engine::Curl().MultiInit();
+    poster = new DeliveryPoster();
     Run();
   });
 }
 
 void AnalyticsDelivery::Impl::Wake() {
-  if (CURLM* m = multi.load()) engine::Curl().MultiWakeup(m);
+  if (DeliveryPoster* p = poster.load()) p->Wake();
 }
 
 void AnalyticsDelivery::Impl::TakeBatchLocked(Lane& lane, const Options& o) {
@@ -158,13 +152,6 @@ void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool q
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
     timeoutMs = std::clamp<long>(static_cast<long>(left), 1, timeoutMs);
   }
-  CURL* e = lane.easy;
-  engine::Curl().EasyReset(e);
-  engine::Curl().EasySetopt(e, CURLOPT_URL, lane.batch.front().target->url.c_str());
-  engine::Curl().EasySetopt(e, CURLOPT_POST, 1L);
-  engine::Curl().EasySetopt(e, CURLOPT_POSTFIELDS, lane.body.c_str());
-  engine::Curl().EasySetopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(lane.body.size()));
-  engine::Curl().EasySetopt(e, CURLOPT_HTTPHEADER, lane.headers);
   // The collectors answer at once and never redirect; what they answer is not read.
   engine::HttpLimits limits;
   limits.connectTimeoutMs = std::min(static_cast<long>(o.connectTimeout.count()), timeoutMs);
@@ -172,26 +159,24 @@ void AnalyticsDelivery::Impl::StartTransfer(Lane& lane, const Options& o, bool q
   limits.lowSpeedBytesPerSecond = 0;
   limits.maxRedirects = 0;
   limits.maxBytes = 64 * 1024;
-  engine::Transport::Apply(e, limits);
-  engine::Curl().EasySetopt(e, CURLOPT_WRITEFUNCTION, DiscardBody);
-  engine::Curl().EasySetopt(e, CURLOPT_PRIVATE, static_cast<void*>(&lane));
-  if (engine::Curl().MultiAddHandle(multi, e) == CURLM_OK) lane.inFlight = true;
+  const char* contentType =
+      lane.id == DeliveryLane::Attribution ? "application/x-www-form-urlencoded" : "application/json";
+  lane.inFlight = poster.load()->Start(static_cast<std::size_t>(lane.id), lane.batch.front().target->url, contentType,
+                                       lane.body, limits);
 }
 
-void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting, const Options& o) {
-  long status = 0;
-  engine::Curl().EasyGetinfo(lane.easy, CURLINFO_RESPONSE_CODE, &status);
-  engine::Curl().MultiRemoveHandle(multi, lane.easy);
+void AnalyticsDelivery::Impl::Finish(Lane& lane, const DeliveryPoster::Ended& ended, bool quitting, const Options& o) {
+  const long status = ended.status;
   lane.inFlight = false;
   const std::size_t n = lane.batch.size();
   const std::string name = DeliveryLaneName(lane.id);
-  if (result == CURLE_OK && status >= 200 && status < 300) {
+  if (ended.answered && status >= 200 && status < 300) {
     deliveredHits += n;
     ++deliveredBatches;
     ClearBatch(lane);
     return;
   }
-  const bool transient = result != CURLE_OK || status == 429 || status >= 500;
+  const bool transient = !ended.answered || status == 429 || status >= 500;
   if (!transient) {
     ++refusedBatches;
     Warn("Analytics delivery (" + name + "): the service refused " + std::to_string(n) + " hits with HTTP " +
@@ -210,22 +195,15 @@ void AnalyticsDelivery::Impl::Finish(Lane& lane, CURLcode result, bool quitting,
   for (int i = 1; i < lane.attempts && delay < o.maxBackoff; ++i) delay *= 2;
   delay = std::min(delay, o.maxBackoff);
   lane.nextAttempt = Clock::now() + delay;
-  const std::string reason =
-      result != CURLE_OK ? engine::Curl().EasyStrerror(result) : "HTTP " + std::to_string(status);
+  const std::string reason = !ended.answered ? ended.reason : "HTTP " + std::to_string(status);
   Warn("Analytics delivery (" + name + "): sending " + std::to_string(n) + " hits failed (" + reason +
        "); retrying in " + std::to_string(delay.count()) + " ms");
 }
 
 void AnalyticsDelivery::Impl::Run() {
-  for (Lane& lane : lanes) {
-    lane.easy = engine::Curl().EasyInit();
-    lane.headers = engine::Curl().SlistAppend(nullptr, lane.id == DeliveryLane::Attribution
-                                                           ? "Content-Type: application/x-www-form-urlencoded"
-                                                           : "Content-Type: application/json");
-    // No 100-continue round trip before larger bodies.
-    lane.headers = engine::Curl().SlistAppend(lane.headers, "Expect:");
-    lane.batch.reserve(MeasurementProtocol::kMaxEventsPerRequest);
-  }
+  DeliveryPoster& post = *poster.load();
+  for (Lane& lane : lanes) lane.batch.reserve(MeasurementProtocol::kMaxEventsPerRequest);
+  std::vector<DeliveryPoster::Ended> ended;
   for (;;) {
     const auto now = Clock::now();
     std::vector<std::function<void()>> runNow;
@@ -256,15 +234,9 @@ void AnalyticsDelivery::Impl::Run() {
       if (!lane.inFlight && !lane.batch.empty() && (quitting || now >= lane.nextAttempt))
         StartTransfer(lane, o, quitting, quitAt);
 
-    int running = 0;
-    engine::Curl().MultiPerform(multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = engine::Curl().MultiInfoRead(multi, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      void* owner = nullptr;
-      engine::Curl().EasyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
-      if (owner) Finish(*static_cast<Lane*>(owner), msg->data.result, quitting, o);
-    }
+    ended.clear();
+    post.Collect(ended);
+    for (const auto& e : ended) Finish(lanes[e.lane], e, quitting, o);
 
     bool busy = false;
     for (const Lane& lane : lanes) busy = busy || lane.inFlight || !lane.batch.empty();
@@ -286,12 +258,9 @@ void AnalyticsDelivery::Impl::Run() {
     if (quitting && idle) break;
     if (ready) continue;
 
-    // Sleep until a transfer needs libcurl, a retry falls due, or new work wakes us (Enqueue,
-    // Post and Shutdown call curl_multi_wakeup): an idle worker costs a phone no wake-ups.
+    // Sleep until a post needs attention, a retry falls due, or new work wakes us (Enqueue,
+    // Post and Shutdown call Wake): an idle worker costs a phone no wake-ups.
     long waitMs = static_cast<long>(std::max<long long>(o.idleWake.count(), 1));
-    long curlWants = -1;
-    if (engine::Curl().MultiTimeout(multi, &curlWants) == CURLM_OK && curlWants >= 0)
-      waitMs = std::min(waitMs, curlWants);
     {
       std::lock_guard lock(mutex);
       for (const Lane& lane : lanes)
@@ -304,21 +273,17 @@ void AnalyticsDelivery::Impl::Run() {
       const auto untilQuit = std::chrono::duration_cast<std::chrono::milliseconds>(quitAt - Clock::now()).count();
       waitMs = std::clamp<long>(static_cast<long>(untilQuit), 0, waitMs);
     }
-    engine::Curl().MultiPoll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    post.Wait(waitMs);
     ++wakeups;
   }
 
   // Whatever is left now is lost with the application.
   std::uint64_t lost = 0;
   for (Lane& lane : lanes) {
-    if (lane.inFlight) engine::Curl().MultiRemoveHandle(multi, lane.easy);
+    if (lane.inFlight) post.Cancel(static_cast<std::size_t>(lane.id));
     lane.inFlight = false;
     lost += lane.batch.size();
     ClearBatch(lane);
-    engine::Curl().EasyCleanup(lane.easy);
-    lane.easy = nullptr;
-    engine::Curl().SlistFreeAll(lane.headers);
-    lane.headers = nullptr;
   }
   std::vector<std::function<void()>> leftTasks;
   {
@@ -407,7 +372,7 @@ void AnalyticsDelivery::Shutdown() {
   impl_->thread.join();
   std::lock_guard lock(impl_->mutex);
   impl_->stopping = false;
-  if (CURLM* m = impl_->multi.exchange(nullptr)) engine::Curl().MultiCleanup(m);
+  delete impl_->poster.exchange(nullptr);
 }
 
 bool AnalyticsDelivery::Running() const {

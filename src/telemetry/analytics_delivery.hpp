@@ -11,8 +11,9 @@ namespace game {
 
 // The one thread that talks to the analytics and attribution services. The frame thread only
 // moves a hit into a bounded queue (a short lock, no network, no waiting); the worker batches,
-// sends with libcurl, retries with backoff on network errors, 429 and 5xx, drops a batch that
-// is refused with another 4xx, and on quit makes one last attempt bounded to about a second.
+// sends (DeliveryPoster: libcurl on the desktop, the page's fetch in a browser), retries with
+// backoff on network errors, 429 and 5xx, drops a batch that is refused with another 4xx, and
+// on quit makes one last attempt bounded to about a second.
 class AnalyticsDelivery {
  public:
   struct Options {

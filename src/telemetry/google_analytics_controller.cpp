@@ -5,6 +5,7 @@
 
 #include "core/global_vars.hpp"
 #include "core/settings_keys.hpp"
+#include "engine/core/charconv.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "telemetry/adjust.hpp"
@@ -118,7 +119,7 @@ std::string GoogleAnalyticsController::TimestampText() {
           .count();
   const double millis = static_cast<double>(micros) / 1000.0;
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, millis, std::chars_format::fixed);
+  const auto result = engine::ToCharsFixed(buffer, buffer + sizeof buffer, millis);
   return std::string(buffer, result.ptr);
 }
 

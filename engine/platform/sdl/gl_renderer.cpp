@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl/gl_api.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/world.hpp"
@@ -44,8 +44,7 @@ double MsSince(Uint64 start) {
 // Flat faces and an orthographic view: the light, the background behind a vertex and its
 // height are worked out per vertex and interpolated, which gives the same picture as doing it
 // per pixel at a fraction of the cost on a software rasteriser.
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
@@ -67,8 +66,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vColor;
+const char* kMeshFragment = R"(in vec3 vColor;
 in vec3 vBackground;
 in float vWorldY;
 uniform float uAlpha;
@@ -83,8 +81,7 @@ void main() {
 
 // The background: one triangle over the whole view, lighter at the top, drawn at the far plane
 // after the opaque scene so only the pixels nothing covers are shaded.
-const char* kBackgroundVertex = R"(#version 330 core
-uniform vec3 uBgTop, uBgBottom;
+const char* kBackgroundVertex = R"(uniform vec3 uBgTop, uBgBottom;
 out vec3 vColor;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -93,14 +90,12 @@ void main() {
 }
 )";
 
-const char* kBackgroundFragment = R"(#version 330 core
-in vec3 vColor;
+const char* kBackgroundFragment = R"(in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec2 aHalf;
@@ -123,8 +118,7 @@ void main() {
 )";
 
 // Rounded rectangles and circles are signed distances in pixels, one pixel of soft edge.
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kUiFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec2 vShape;
@@ -153,7 +147,8 @@ void main() {
 
 unsigned Compile(GLenum type, const char* source) {
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {gl_api::kShaderPreamble, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint okay = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &okay);

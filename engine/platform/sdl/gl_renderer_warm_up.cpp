@@ -4,10 +4,10 @@
 // the first frame is on screen, moves that cost to the loading picture or the menu: a step a
 // frame (a few milliseconds each), on frames that are not hurried, so neither the loading nor
 // the menu's fly-in misses a beat.
-#include <epoxy/gl.h>
 
 #include <array>
 
+#include "engine/platform/sdl/gl_api.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/render/mesh.hpp"
 

@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+#elif defined(_WIN32)
 constexpr const char* kLibraryName = "SDL2_mixer.dll";
 #elif defined(__APPLE__)
 constexpr const char* kLibraryName = "libSDL2_mixer-2.0.0.dylib";
@@ -21,6 +22,18 @@ bool Find(void* library, const char* name, Function& to) {
   return to != nullptr;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page loads no libraries: SDL_mixer is linked in, and the table points at it.
+const MixerLibrary* Load() {
+  static const MixerLibrary mixer{&::Mix_OpenAudio,        &::Mix_CloseAudio,      &::Mix_QuerySpec,
+                                  &::Mix_AllocateChannels, &::Mix_ReserveChannels, &::Mix_GroupChannels,
+                                  &::Mix_GroupAvailable,   &::Mix_GroupOldest,     &::Mix_SetPostMix,
+                                  &::Mix_QuickLoad_RAW,    &::Mix_FreeChunk,       &::Mix_PlayChannelTimed,
+                                  &::Mix_HaltChannel,      &::Mix_Pause,           &::Mix_Resume,
+                                  &::Mix_Playing,          &::Mix_Volume};
+  return &mixer;
+}
+#else
 const MixerLibrary* Load() {
   static MixerLibrary mixer;
   void* library = SDL_LoadObject(kLibraryName);
@@ -44,6 +57,7 @@ const MixerLibrary* Load() {
   }
   return &mixer;  // the library stays loaded: its functions are in use until the process ends
 }
+#endif
 
 }  // namespace
 

@@ -27,8 +27,14 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 SdlAudioDevice::SdlAudioDevice() = default;
 
 void SdlAudioDevice::StartLooking() {
+#if defined(__EMSCRIPTEN__)
+  // The browser's sound lives on the page's own thread: opened from another, SDL's web audio
+  // fails. Opening it there is quick (no libraries to load).
+  if (!takenOver_ && !found_.load(std::memory_order_acquire)) Find();
+#else
   if (!finder_.joinable() && !takenOver_ && !found_.load(std::memory_order_acquire))
     finder_ = std::thread([this] { Find(); });
+#endif
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

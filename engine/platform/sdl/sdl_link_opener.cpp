@@ -1,18 +1,25 @@
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 
 #include <SDL.h>
+
+#include "engine/core/log.hpp"
+#include "engine/net/link_policy.hpp"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
 
-#include "engine/core/log.hpp"
-#include "engine/net/link_policy.hpp"
-
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
+
+#if !defined(__EMSCRIPTEN__)
 
 bool SpawnXdgOpen(const std::string& url) {
   posix_spawn_file_actions_t actions;
@@ -33,6 +40,7 @@ bool SpawnXdgOpen(const std::string& url) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -41,11 +49,19 @@ bool OpenLinkWithSdl(const std::string& url) {
     Log::Warning("Refused to open a link that is not a plain http(s) URL: " + PrintableUrl(url));
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  // A new tab that cannot reach back into the game's page (noopener), told nothing of where
+  // the player came from (noreferrer). With noopener the browser hands back no window, so
+  // whether a pop-up blocker stopped it cannot be known here.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+  return true;
+#else
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   const std::string sdlError = SDL_GetError();
   if (SpawnXdgOpen(url)) return true;
   Log::Warning("Could not open a link (" + sdlError + ", and xdg-open could not be started): " + PrintableUrl(url));
   return false;
+#endif
 }
 
 }  // namespace engine

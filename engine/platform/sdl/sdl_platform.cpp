@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +9,14 @@
 #include <thread>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/pending_work.hpp"
+#include "engine/platform/sdl/gl_api.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
@@ -123,7 +127,9 @@ bool SdlPlatform::CreateWindowAndContext() {
   const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                         rendererName.find("softpipe") != std::string::npos ||
                         rendererName.find("swrast") != std::string::npos;
-  if (asked < 0 && !software) {
+  // In a browser the context is the page's canvas, made once: its smoothing is asked for
+  // with it (MSAA > 0), not by making the window again.
+  if (asked < 0 && !software && !gl_api::kEs) {
     DestroyWindowAndContext();
     if (!CreateWindowWithSamples(4, spot) && !CreateWindowWithSamples(0, spot)) {
       Log::Error("No window with an OpenGL 3.3 core context could be made");
@@ -136,7 +142,9 @@ bool SdlPlatform::CreateWindowAndContext() {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   msaaSamples_ = samples;
-  if (samples > 0) glEnable(GL_MULTISAMPLE);
+#if !defined(__EMSCRIPTEN__)
+  if (samples > 0) glEnable(GL_MULTISAMPLE);  // always on in OpenGL ES
+#endif
   RememberWindowedPlacement();
   if (at.fullscreen) SetFullscreen(true);
   UpdateSizes();
@@ -148,9 +156,10 @@ bool SdlPlatform::CreateWindowAndContext() {
 
 bool SdlPlatform::CreateWindowWithSamples(int samples, const WindowSpot& spot) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl_api::kMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl_api::kMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl_api::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -204,11 +213,23 @@ double SdlPlatform::BeginFrame(double targetFrameTime, bool hurried) {
   if (renderer_) renderer_->SetHurried(hurried);
   // Looking for sound loads libraries and starts sound servers' clients, and the loader takes
   // one library at a time: not while the window, the GL driver and the first frame load
-  // theirs, nor while the loading hurries through its downloads.
-  if (!hurried && firstFrameShown_) audio_->StartLooking();
+  // theirs, nor while the loading hurries through its downloads. A browser starts sound only
+  // after the player has touched the page.
+  if (!hurried && firstFrameShown_ && soundAllowed_) audio_->StartLooking();
+#if defined(__EMSCRIPTEN__)
+  // The browser calls each frame (web_main.cpp) and holds the rate itself: nothing here may
+  // sleep. A hurried frame comes as soon as the page is free instead of at the next repaint.
+  (void)targetFrameTime;
+  if (hurried != hurriedTiming_) {
+    hurriedTiming_ = hurried;
+    emscripten_set_main_loop_timing(hurried ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF, hurried ? 0 : 1);
+  }
+  return pacer_.Wait(0.0);
+#else
   if (!hurried) return pacer_.Wait(targetFrameTime);
   std::this_thread::sleep_for(std::chrono::microseconds(PendingWork::Count() > 0 ? 250 : 100));
   return pacer_.Wait(0.0);
+#endif
 }
 
 void SdlPlatform::SkipRender() { stats_ = FrameStats{}; }
@@ -228,8 +249,12 @@ void SdlPlatform::PollInput(InputState& input) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
         break;
       case SDL_KEYDOWN:
+        soundAllowed_ = true;
         if (HandleWindowKeys(event)) continue;  // the window's keys are not the game's
         break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_FINGERDOWN:
+      case SDL_CONTROLLERBUTTONDOWN: soundAllowed_ = true; break;
       case SDL_CONTROLLERDEVICEADDED:  // hot-plug: a remote or pad may come and go any time
         OpenController(event.cdevice.which);
         break;

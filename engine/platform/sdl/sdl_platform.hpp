@@ -45,7 +45,9 @@ struct SdlPlatformOptions {
 };
 
 // The real platform: an SDL2 window with an OpenGL 3.3 core context (through libepoxy),
-// SDL input, SDL2_mixer sound, SDL2_image pictures, links through the desktop.
+// SDL input, SDL2_mixer sound, SDL2_image pictures, links through the desktop. Built for the
+// browser, the window is the page's canvas with an OpenGL ES 3.0 (WebGL2) context, frames are
+// called by the browser, and links open in a new tab.
 class SdlPlatform : public Platform {
  public:
   explicit SdlPlatform(SdlPlatformOptions options = {});
@@ -120,6 +122,12 @@ class SdlPlatform : public Platform {
   World* lastWorld_ = nullptr;
   FrameStats stats_;
   bool firstFrameShown_ = false;
+#if defined(__EMSCRIPTEN__)
+  bool soundAllowed_ = false;  // browsers start sound after the player's first touch, click or key
+  bool hurriedTiming_ = false;
+#else
+  bool soundAllowed_ = true;
+#endif
   std::array<_SDL_GameController*, kMaxControllers> controllers_{};
 };
 
