@@ -27,10 +27,14 @@ case "${1:-}" in
     ;;
 esac
 
-deps="$root/build/web-deps"
+# SHAPEGATE_WEB_DEPS puts the libraries elsewhere, to share them between clones on one machine.
+deps="${SHAPEGATE_WEB_DEPS:-$root/build/web-deps}"
 prefix="$deps/prefix"
 jobs=${SHAPEGATE_WEB_JOBS:-6}
 export NODE_PATH=/usr/share/nodejs  # Debian's node modules (acorn) for emscripten's JS steps
+# emscripten's commands run "python3" from PATH; a version manager's shim there costs a few
+# tenths of a second each time, and the libraries' configure checks run it hundreds of times.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -87,7 +91,7 @@ fetch_source() {
 build_one() {
   local name=$1
   local hash
-  hash=$(declare -f "build_$name" | sha256sum | cut -c1-16)
+  hash=$( (declare -f "build_$name"; echo "${cm[*]}") | sha256sum | cut -c1-16)
   [ "$(cat "$deps/stamps/$name" 2>/dev/null)" = "$hash" ] && return
   echo "Building $name for the web"
   local start=$SECONDS
@@ -98,8 +102,10 @@ build_one() {
 }
 
 flags="-O2 -pthread"
+# Optimised through the build type, not the flags: the configure checks (hundreds of small
+# programs, each linked by emscripten) then link unoptimised, several times faster.
 cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF)
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread -DBUILD_SHARED_LIBS=OFF)
 b="$deps/obj"
 
 cmake_library() {
@@ -185,7 +191,7 @@ install_toolchain
 build_deps
 [ $mode = deps ] && exit 0
 
-cmake --preset web
+cmake --preset web -DSHAPEGATE_WEB_PREFIX="$prefix"
 cmake --build --preset web -j"$jobs"
 echo "The page: build/web/app/shapegate.html"
 

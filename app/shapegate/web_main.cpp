@@ -34,6 +34,9 @@ struct WebGame {
   bool firstFrameShown = false;
   bool menuBuilt = false;
   bool menuShown = false;
+  // The page's thread's time in the game's frames since the page last asked (figures).
+  int frames = 0;
+  double frameMs = 0, worstFrameMs = 0;
 };
 
 // Lives as long as the page: the browser calls its frames after main has returned.
@@ -41,7 +44,12 @@ WebGame* webGame = nullptr;
 
 void Frame() {
   engine::Engine& e = *webGame->engine;
+  const double started = emscripten_get_now();
   e.RunFrame();
+  const double ms = emscripten_get_now() - started;
+  webGame->frames += 1;
+  webGame->frameMs += ms;
+  if (ms > webGame->worstFrameMs) webGame->worstFrameMs = ms;
   if (!webGame->firstFrameShown && webGame->platform.lastFrameStats().drawn) {
     webGame->firstFrameShown = true;
     EM_ASM({
@@ -82,6 +90,18 @@ EMSCRIPTEN_KEEPALIVE int shapegate_button_point(const char* name, float* x, floa
   *x = target->point.x;
   *y = target->point.y;
   return 1;
+}
+
+// The frames since the last call: how many, their mean and their longest time on the page's
+// thread, in milliseconds (for measuring; the counts start again).
+EMSCRIPTEN_KEEPALIVE int shapegate_frame_times(double* meanMs, double* worstMs) {
+  if (!webGame) return 0;
+  const int frames = webGame->frames;
+  *meanMs = frames ? webGame->frameMs / frames : 0;
+  *worstMs = webGame->worstFrameMs;
+  webGame->frames = 0;
+  webGame->frameMs = webGame->worstFrameMs = 0;
+  return frames;
 }
 
 }  // extern "C"
