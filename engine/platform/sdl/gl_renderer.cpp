@@ -410,7 +410,9 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   if (sceneVisible_ && !transparent_.empty()) DrawItems(transparent_, view, true);
   FlushUi(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
 
-  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) ++stats_.glErrors;
+  // In a browser glGetError waits for the GPU process to catch up: not once a frame there.
+  if (!gl_api::kEs)
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) ++stats_.glErrors;
   stats_.drawn = true;
   stats_.renderCpuMs = MsSince(started);
   return true;
