@@ -3,7 +3,7 @@
 // It waits for the main menu, picks Spanish in the settings, clicks PLAY, taps through runs
 // until one scores, reads the score from the game's trace and a pixel of the drawn road, then
 // reloads the page and finds the best score and the language kept in the browser's storage.
-// Any console error fails it, but for the two an offline build always prints (below).
+// Any console error fails it, but for the one an offline build always prints (below).
 //
 //   node tests/web/browser_test.mjs build/web/app [--content-base URL]
 import assert from "node:assert/strict";
@@ -23,11 +23,9 @@ function argValue(name) {
 
 // What an offline build says as it starts, and nothing else, may be an error: the browser's
 // own line for each request to the build's content server, which does not resolve (the game
-// falls back to its embedded files), and the game's own line that a build without analytics
-// ids has no Firebase to start.
+// falls back to its embedded files; the browser prints that line itself, the page cannot stop it).
 function expectedError(line) {
-  if (/^Failed to load resource: net::ERR_/.test(line.text) && line.url.startsWith(contentBase + "/")) return true;
-  return line.text === "[error] Could not resolve all Firebase dependencies: UnavailableMissing";
+  return /^Failed to load resource: net::ERR_/.test(line.text) && line.url.startsWith(contentBase + "/");
 }
 
 function lastScore(lines) {
