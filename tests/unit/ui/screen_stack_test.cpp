@@ -229,3 +229,38 @@ TEST(ScreenStack, AScreenAddedTheUsualWayTakesTheInputAndTheBackKey) {
   ASSERT_TRUE(f.PressButton("Help")) << "the main menu takes the pointer again";
   ui.screenStack().Forget(notice);
 }
+
+// The screens a run brings: the results screen after it and the pause screen during it. Their
+// keys stay on them too, on a television and on a desktop.
+class RunScreensTakeTheKeys : public testing::TestWithParam<bool> {};
+
+TEST_P(RunScreensTakeTheKeys, ResultsAndPauseKeepTheArrowsAndBackToThemselves) {
+  const bool tv = GetParam();
+  MenuFixture f;
+  f.Launch([tv](game::GlobalVars& g) { g.FIRETV = tv; });
+  f.PlayRun(game::Difficulties::Normal, 2);
+  game::UIController* ui = f.ui();
+  const engine::GameObject* results = ui->Screen(ScreenType::Results);
+  ASSERT_TRUE(results && results->activeInHierarchy());
+  EXPECT_TRUE(ui->screenStack().IsTop(ui->screens().results));
+  f.h.Seconds(1.0);
+  for (const std::string& name : FocusesByArrows(f)) EXPECT_TRUE(Under(f, name, results)) << name;
+  EXPECT_FALSE(ui->runStarted());
+
+  f.Back();
+  f.h.Frame();
+  EXPECT_FALSE(f.ScreenUp(ScreenType::Results)) << "back closed the results screen";
+  f.StartRunning();
+  f.Back();
+  f.h.Frame();
+  const engine::GameObject* pause = f.ui()->Screen(ScreenType::Pause);
+  ASSERT_TRUE(pause && pause->activeInHierarchy());
+  for (const std::string& name : FocusesByArrows(f)) EXPECT_EQ(name, "Resume");
+  f.Back();
+  f.h.Frame();
+  EXPECT_FALSE(pause->activeInHierarchy()) << "back resumed";
+  EXPECT_EQ(f.state().GamePauseState, game::PauseState::InGameplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RunScreensTakeTheKeys, testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("OnTv") : std::string("OnDesktop"); });
