@@ -66,7 +66,7 @@ void UIController::Awake() {
 
 void UIController::OnDestroy() {
   if (self == this) self = nullptr;
-  screens_->stack.Release();
+  screens_->Detach();
 }
 
 void UIController::OnEnable() {

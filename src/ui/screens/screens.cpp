@@ -61,6 +61,11 @@ MenuScreens::MenuScreens(UIController& ui)
 
 MenuScreens::~MenuScreens() { engine::ScreenChanges().Remove(changesToken); }
 
+void MenuScreens::Detach() {
+  engine::ScreenChanges().Remove(changesToken);
+  stack.Release();
+}
+
 // --- the main menu ---------------------------------------------------------------
 
 void MainMenuScreen::Back() { PauseTheRun(ui_); }

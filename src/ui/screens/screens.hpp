@@ -115,6 +115,8 @@ class TutorialScreen final : public Screen {
 struct MenuScreens {
   explicit MenuScreens(UIController& ui);
   ~MenuScreens();
+  // The scene is going: the stack stops following the screens and lets go of the input.
+  void Detach();
 
   ScreenStack stack;
   MainMenuScreen mainMenu;
