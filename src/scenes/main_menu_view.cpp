@@ -40,12 +40,13 @@ Place Right(float x, float y, Vec2 size) { return {Vec2(1.0f, 0.5f), Vec2(0.5f),
 
 // A score chip of the main menu: a small caption over a two-line best label.
 engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::GameObject* plate, float anchorX,
-                        const std::string& caption) {
+                        CaptionKey caption) {
   auto& chip = Placed(world, name, plate, {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 36), Vec2(400, 210)},
                       {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(270, 200)});
   ui::Fill(chip, kPlate, engine::ImageShape::RoundedRect, 36.0f).raycastTarget = false;
-  ui::Label(ui::Element(world, name + "Caption", &chip, Vec2(0.5f, 1.0f), Vec2(0, -34), Vec2(260, 44)), caption, 30.0f,
-            kMutedInk, true);
+  MarkCaption(ui::Label(ui::Element(world, name + "Caption", &chip, Vec2(0.5f, 1.0f), Vec2(0, -34), Vec2(260, 44)),
+                        Caption(caption), 30.0f, kMutedInk, true),
+              caption);
   // Two lines: the caption in the player's language (MEILLEUR, PUNTUACIÓN…) over the score.
   return ui::Label(ui::Element(world, name + "Best", &chip, Vec2(0.5f, 0.0f), Vec2(0, 72), Vec2(260, 120)), "", 38.0f,
                    kInk, true);
@@ -110,8 +111,8 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   ui::Fill(titlePlate, kPlate, engine::ImageShape::RoundedRect, 56.0f).raycastTarget = false;
   ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)),
             Caption(CaptionKey::Title), 80.0f, kInk, true);
-  ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, Caption(CaptionKey::Normal));
-  ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, Caption(CaptionKey::Extreme));
+  ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, CaptionKey::Normal);
+  ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, CaptionKey::Extreme);
   // The last score: written at every game over, not shown on the main menu.
   ui.textLast = &ui::Label(ui::Element(world, "LastScore", &titlePlate, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(400, 100)),
                            "", 40.0f, kInk);

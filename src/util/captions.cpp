@@ -20,9 +20,9 @@ constexpr Entry kTable[] = {
     {"menu.extreme",            {"EXTREME",             "EXTRÊME",                "EXTREMO",                "EXTREM",                  "EXTREMO"}},
     {"menu.help",               {"HELP",                "AIDE",                   "AYUDA",                  "HILFE",                   "AJUDA"}},
     {"menu.settings",           {"SETTINGS",            "OPTIONS",                "AJUSTES",                "OPTIONEN",                "AJUSTES"}},
-    {"menu.scores",             {"SCORES",              "SCORES",                 "RÉCORDS",                "REKORDE",                 "RECORDES"}},
+    {"menu.scores",             {"SCORES",              "SCORES",                 "PUNTOS",                 "PUNKTE",                  "PLACAR"}},
     {"menu.moreGames",          {"MORE GAMES",          "AUTRES JEUX",            "MÁS JUEGOS",             "MEHR SPIELE",             "MAIS JOGOS"}},
-    {"menu.followUs",           {"FOLLOW US",           "SUIVEZ-NOUS",            "SÍGUENOS",               "FOLGEN SIE UNS",          "SIGA-NOS"}},
+    {"menu.followUs",           {"FOLLOW US",           "SUIVEZ-NOUS",            "SÍGUENOS",               "FOLGT UNS",               "SIGA-NOS"}},
     // --- during a run
     {"hud.pauseHint",           {"{}: pause",           "{} : pause",             "{}: pausa",              "{}: Pause",               "{}: pausa"}},
     {"hud.pause",               {"II",                  "II",                     "II",                     "II",                      "II"}},
