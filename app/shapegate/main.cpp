@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   engine::SdlPlatformOptions options;
   app::CommonOptions common;
   std::string screenshot, when;
-  double after = 5.0, shotGap = 0.1;
+  double after = 5.0, shotGap = 0.1, shotDelay = 0.0;
   int shots = 1;
   bool autoplay = false, stats = false, landscape = false;
   CLI::App cli(
@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
                  "with --screenshot: this many, --shot-gap seconds apart, as FILE-1.png, FILE-2.png ...")
       ->check(CLI::Range(1, 60));
   cli.add_option("--shot-gap", shotGap, "seconds between the --shots (default 0.1; game time after --screenshot-when)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--shot-delay", shotDelay, "with --screenshot-when: game seconds from the event to the first shot")
       ->type_name("SECONDS")
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     game::AutoplayConfig::missRate = 0.03f;
     // Reads the help for a moment, as a player does; the road ahead fills up meanwhile.
     game::AutoplayConfig::tutorialDelay = 3.0f;
+    game::AutoplayConfig::resultsDelay = 2.0f;  // and looks at the score
   }
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);
@@ -120,12 +124,12 @@ int main(int argc, char** argv) {
   if (!when.empty()) {
     const auto eq = when.find('=');
     const std::string kind = when.substr(0, eq), value = eq == std::string::npos ? "" : when.substr(eq + 1);
-    engine::Trace::SetListener([&engine, &shootAt, after, kind, value](const engine::Trace::Fields& line) {
+    engine::Trace::SetListener([&engine, &shootAt, after, shotDelay, kind, value](const engine::Trace::Fields& line) {
       // Kinds the frame thread emits (a gate, a screen) are the ones worth a picture.
       if (line.value("kind", "") != kind || shootAt >= 0.0 || engine.time().unscaledTime < after) return;
       bool match = value.empty();
       for (const auto& [key, field] : line.items()) match = match || (field.is_string() && field == value);
-      if (match) shootAt = engine.time().time;
+      if (match) shootAt = engine.time().time + shotDelay;
     });
   }
   int shot = 0;

@@ -45,6 +45,8 @@ void AutoplayBot::OnFrame() {
   const GlobalVars* g = GlobalVars::Instance();
   if (!AutoplayConfig::enabled || !gameManager_ || !ui || !g || !gameManager_->player) return;
   if (const engine::GameObject* results = ui->Screen(ScreenType::Results); results && results->activeSelf()) {
+    if (resultsSince_ < 0.0) resultsSince_ = e.time().time;
+    if (e.time().time - resultsSince_ < AutoplayConfig::resultsDelay) return;
     // Same difficulty: play again; another: back to the menu to pick it.
     Press(g->Difficulty == AutoplayConfig::difficulty ? "ResultsPlay" : "ResultsClose");
     return;

@@ -26,6 +26,8 @@ struct AutoplayConfig {
   // Seconds (game time) the bot looks at the tutorial before tapping it, as a player reading
   // the help would; the road ahead fills up meanwhile.
   static inline float tutorialDelay = 0.0f;
+  // Seconds (game time) the bot looks at its results before playing again.
+  static inline float resultsDelay = 0.0f;
   // A player's pace, in game seconds (0: the bot sees every gate at once and taps every frame).
   // Each new gate is acted on after a reaction drawn between half and one and a half of this,
   // and taps come at most a third of it apart: at high speed a gate can come before the right
@@ -41,6 +43,7 @@ struct AutoplayConfig {
     difficulty = Difficulties::Normal;
     forceMissNext = false;
     tutorialDelay = 0.0f;
+    resultsDelay = 0.0f;
     reaction = 0.0f;
     Seed(0x5EEDu);
   }
@@ -80,6 +83,7 @@ class AutoplayBot : public engine::Component, public engine::FrameService {
   double actFrom_ = 0.0;     // game time the bot acts on the current gate from
   double lastTap_ = -1.0e9;  // game time of its last shape tap
   double waitingSince_ = -1.0;
+  double resultsSince_ = -1.0;
   bool releasePending_ = false;
   engine::Vec2 releaseAt_{0.0f};
   int taps_ = 0;
