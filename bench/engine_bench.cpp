@@ -41,7 +41,7 @@ void BM_EngineFrame100Objects50Tweens(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame100Objects50Tweens);
 
-// One save of 20 keys to the real store (WAL, synchronous=FULL).
+// One save of 20 keys to the real store (WAL, synchronous=FULL), waited for to the disk.
 void BM_SettingsSave20Keys(benchmark::State& state) {
   const auto dir = bench::ProcessFolder("shapegate-bench-store");
   std::filesystem::remove_all(dir);
@@ -51,7 +51,7 @@ void BM_SettingsSave20Keys(benchmark::State& state) {
     for (auto _ : state) {
       ++gen;
       for (int k = 0; k < 20; ++k) store.SetInt("key" + std::to_string(k), gen + k);
-      benchmark::DoNotOptimize(store.Save());
+      benchmark::DoNotOptimize(store.SaveNow());
     }
   }
   std::filesystem::remove_all(dir);

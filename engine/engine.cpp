@@ -81,6 +81,8 @@ void Engine::RunFrame() {
   input_.BeginFrame();
   actions_.Clear();
   platform_.PollInput(input_);
+  // What the store's writer read or merged meanwhile reaches the game at a frame's start.
+  store_->Poll();
 
   const auto pending = scenes_.TakePending();
   if (pending) ApplySceneLoad(*pending);

@@ -15,6 +15,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/store/folder_lock.hpp"
 #include "frame_meter.hpp"
 #include "gameplay/autoplay_bot.hpp"
 #include "scenes/game_fonts.hpp"
@@ -85,9 +86,30 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetVerbose(common.verbose);
-  const std::filesystem::path dataFolder = common.dataDir.empty() ? engine::SettingsStore::DefaultFolder("shapegate")
-                                                                  : std::filesystem::path(common.dataDir);
-  options.placementFile = dataFolder / "window.json";
+  const std::optional<std::filesystem::path> dataFolder =
+      common.dataDir.empty() ? engine::SettingsStore::DefaultFolder("shapegate")
+                             : std::optional<std::filesystem::path>(common.dataDir);
+  // One copy of the game per data folder: a second one says so and leaves everything alone.
+  std::unique_ptr<engine::FolderLock> running;
+  if (dataFolder) {
+    std::string why;
+    switch (engine::FolderLock::Take(*dataFolder, running, why)) {
+      case engine::FolderLock::Result::Taken: break;
+      case engine::FolderLock::Result::HeldElsewhere: {
+        const std::string text = "Shapegate is already running (data folder " + dataFolder->string() +
+                                 "). Switch to its window; this copy closes and leaves your saved data alone.";
+        engine::Log::Error(text);
+        engine::ShowNotice("Shapegate is already running", text);
+        return 1;
+      }
+      case engine::FolderLock::Result::Failed: engine::Log::Warning("Data folder not locked: " + why); break;
+    }
+    options.placementFile = *dataFolder / "window.json";
+  } else {
+    engine::Log::Error(
+        "No home folder (HOME is not set and the system names none): this session's settings and scores are kept in "
+        "memory only");
+  }
 
   engine::Random::SeedFromEntropy();
   // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
@@ -101,7 +123,7 @@ int main(int argc, char** argv) {
         "Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
-  auto store = std::make_unique<engine::SettingsStore>(dataFolder);
+  auto store = dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
   engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {

@@ -22,6 +22,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/store/folder_lock.hpp"
 #include "engine/ui/button.hpp"
 #include "process_memory.hpp"
 #include "scenes/launch_state.hpp"
@@ -225,7 +226,9 @@ bool SimRunner::CmdStore(const Command& c, std::string& error) {
     error = "store takes int, float or text";
     return false;
   }
-  return store.Save();
+  if (store.SaveNow()) return true;
+  error = "cannot write the saved value into " + options_.dataDir;
+  return false;
 }
 
 bool SimRunner::CmdQuit(const Command&, std::string&) {
@@ -369,6 +372,22 @@ int SimRunner::Run() {
   ApplyContentSource();
 
   std::string error;
+  if (!options_.dataDir.empty()) {
+    switch (engine::FolderLock::Take(options_.dataDir, folderLock_, error)) {
+      case engine::FolderLock::Result::Taken: break;
+      case engine::FolderLock::Result::HeldElsewhere:
+        std::fprintf(stderr,
+                     "shapegate-sim: the data folder %s is in use by a running copy of the game (or another "
+                     "runner); nothing in it was touched: give another --data-dir or quit the other copy\n",
+                     options_.dataDir.c_str());
+        return 1;
+      case engine::FolderLock::Result::Failed:
+        // The store says what is wrong with the folder when it opens it.
+        engine::Log::Warning("Data folder not locked: " + error);
+        error.clear();
+        break;
+    }
+  }
   for (auto& [name, value] : options_.sets)
     if (!ApplySet(name, value, error)) {
       std::fprintf(stderr, "shapegate-sim: --set %s: %s\n", name.c_str(), error.c_str());

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class FolderLock;
 class HeadlessPlatform;
 class SettingsStore;
 }  // namespace engine
@@ -87,6 +88,8 @@ class SimRunner {
 
   Options options_;
   std::string tempDir_;
+  // The data folder is this runner's alone while it runs (no game, no second runner).
+  std::unique_ptr<engine::FolderLock> folderLock_;
   std::unique_ptr<engine::HeadlessPlatform> platform_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::SettingsStore> memoryStore_;  // a study's saved values before launch

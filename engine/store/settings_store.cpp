@@ -1,14 +1,11 @@
 #include "engine/store/settings_store.hpp"
 
-#include <sqlite3.h>
-
+#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
@@ -17,211 +14,273 @@
 namespace engine {
 namespace {
 constexpr const char* kFileName = "settings.db";
-constexpr int kKindInt = 0, kKindFloat = 1, kKindText = 2;
+// A writer someone waits for (a quit, a tool) tries a troubled file again soon.
+constexpr std::chrono::milliseconds kRetryWhileWaited{20};
 
-std::string Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
+const char* const kKeptInMemory = "this session's changes are kept in memory and saved when the file can be written";
+const char* const kFromDefaults =
+    "this session plays from defaults kept in memory, reads the file again when it can and then adds its changes "
+    "to what is saved";
 
-// A path as a file: URI; '%', '?' and '#' would otherwise be read as URI syntax.
-std::string FileUri(const std::string& path) {
-  std::string uri = "file:";
-  for (const char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-      uri += escaped;
-    } else {
-      uri += c;
-    }
+using Clock = std::chrono::steady_clock;
+
+// What a changed key becomes, given what the file holds now: this session's value when nobody
+// changed the key since the session's value was made from it, the key's rule otherwise. A
+// larger-kept counter never goes down, unless reset on purpose.
+SettingsStore::Value Decide(const SettingsStore::KeyRule& rule, const std::optional<SettingsStore::Value>& stored,
+                            const StoreChange& change) {
+  const SettingsStore::Value& session = *change.value;
+  if (!stored) return session;
+  const int* storedInt = std::get_if<int>(&*stored);
+  const int* sessionInt = std::get_if<int>(&session);
+  if (rule.merge == SettingsStore::Merge::Larger && storedInt && sessionInt)
+    return change.forced ? session : SettingsStore::Value(std::max(*storedInt, *sessionInt));
+  if (change.base && *stored == *change.base) return session;
+  switch (rule.merge) {
+    case SettingsStore::Merge::Session: return session;
+    case SettingsStore::Merge::Stored: return *stored;
+    case SettingsStore::Merge::Larger: return session;  // not two integers: nothing to compare
+    case SettingsStore::Merge::Custom: return rule.function ? rule.function(*stored, session, change.base) : session;
   }
-  return uri;
-}
-
-// All rows of the table into `into`; SQLITE_OK when every row was read.
-int ReadRows(sqlite3* db, std::map<std::string, SettingsStore::Value>& into) {
-  sqlite3_stmt* q = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings;", -1, &q, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    if (!k) continue;
-    switch (sqlite3_column_int(q, 1)) {
-      case kKindInt: into[k] = static_cast<int>(sqlite3_column_int64(q, 2)); break;
-      case kKindFloat: into[k] = static_cast<float>(sqlite3_column_double(q, 2)); break;
-      default: {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-        into[k] = std::string(t ? t : "");
-      }
-    }
-  }
-  sqlite3_finalize(q);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return session;
 }
 
 }  // namespace
 
-// What became of an attempt to use the file: the first failing step's result code, and
-// whether the file's values were read all the same.
-struct SettingsStore::Outcome {
-  int code = SQLITE_OK;  // primary result code
-  int systemErrno = 0;
-  bool failedCheck = false;  // PRAGMA quick_check found damage
-  bool readOnlyFolder = false;
-  bool loaded = false;
-  bool ok() const { return code == SQLITE_OK && !failedCheck; }
-  bool corrupt() const { return failedCheck || code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
-  std::string Describe() const {
-    if (failedCheck) return "failed its integrity check";
-    if (code == SQLITE_CORRUPT) return "is corrupt";
-    if (code == SQLITE_NOTADB) return "is not a database";
-    // The system's word is the plainer one: SQLite reports a full disk as an I/O error too.
-    if (systemErrno == ENOSPC || systemErrno == EDQUOT) return "cannot be written: disk full";
-    if (readOnlyFolder || systemErrno == EROFS) return "cannot be written: read-only";
-    const std::string os = systemErrno ? std::string(" (") + std::strerror(systemErrno) + ")" : "";
-    switch (code) {
-      case SQLITE_FULL: return "cannot be written: disk full";
-      case SQLITE_BUSY:
-      case SQLITE_LOCKED: return "cannot be written: locked by another program";
-      case SQLITE_READONLY: return "cannot be written: read-only";
-      case SQLITE_PERM:
-      case SQLITE_AUTH: return "cannot be written: permission denied";
-      case SQLITE_IOERR: return "cannot be written: I/O error" + os;
-      case SQLITE_CANTOPEN: return "cannot be opened" + os;
-      default: return std::string("cannot be used: ") + sqlite3_errstr(code) + os;
-    }
+// The writer thread and what it shares with the frame thread (under `m`).
+struct SettingsStore::Writer {
+  explicit Writer(const std::filesystem::path& path) : file(path) {}
+
+  SettingsFile file;  // the writer thread's alone once it runs
+  std::mutex m;
+  std::condition_variable cv;
+  StoreChanges pending;  // handed over, not yet taken
+  bool pendingClear = false;
+  std::uint64_t handed = 0, attempted = 0, committed = 0;
+  int waiters = 0;
+  bool retryNow = false;
+  bool stop = false;
+  bool read = true;  // the file's values are known
+  bool open = false;
+  std::string trouble;
+  std::optional<std::filesystem::path> movedAside;
+  std::map<std::string, KeyRule> rules;
+  // For the frame thread: values read or merged, lines to log, whether the file was read anew.
+  std::atomic<bool> mail{false};
+  StoreValues adopts;
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  bool readAnew = false;
+  std::thread thread;
+
+  void Run();
+  KeyRule RuleFor(const std::map<std::string, KeyRule>& from, const std::string& key) const {
+    auto it = from.find(key);
+    return it == from.end() ? KeyRule{} : it->second;
   }
 };
 
+void SettingsStore::Writer::Run() {
+  std::unique_lock lk(m);
+  Clock::time_point failedAt{};
+  bool failing = false;
+  for (;;) {
+    if (stop) break;
+    const bool work = !pending.empty() || pendingClear;
+    if (!work && read) {
+      cv.wait(lk);
+      continue;
+    }
+    if (failing && !retryNow) {
+      const auto next = failedAt + (waiters > 0 ? kRetryWhileWaited : kRetryEvery);
+      if (Clock::now() < next) {
+        cv.wait_until(lk, next);
+        continue;
+      }
+    }
+    retryNow = false;
+    StoreChanges batch;
+    batch.swap(pending);
+    const bool clear = pendingClear;
+    pendingClear = false;
+    const std::uint64_t seq = handed;
+    const bool wasRead = read;
+    const auto ruleCopy = rules;
+    lk.unlock();
+
+    StoreValues differs;
+    bool readNow = false, readFailed = false;
+    SettingsFile::Outcome outcome;
+    if (!wasRead) {
+      StoreValues disk;
+      outcome = file.Open(disk);
+      if (outcome.ok()) {
+        differs = std::move(disk);
+        readNow = true;
+      } else {
+        readFailed = true;
+        file.Report(outcome, kFromDefaults);
+      }
+    }
+    bool wrote = false, merged = false;
+    if (!readFailed && (work || clear)) {
+      StoreValues changed;
+      outcome = file.Write(
+          batch, clear,
+          [&](const std::string& key, const std::optional<Value>& stored, const StoreChange& change) {
+            return Decide(RuleFor(ruleCopy, key), stored, change);
+          },
+          changed);
+      if (outcome.ok()) {
+        wrote = true;
+        SyncSavedFiles();  // in a browser, on to the page's lasting storage
+        merged = !changed.empty();
+        for (auto& [key, value] : changed) differs[key] = std::move(value);
+      } else {
+        file.Report(outcome, readNow || wasRead ? kKeptInMemory : kFromDefaults);
+      }
+    }
+    const bool troubleEnded = file.troubled() && (readNow || wrote) && (wrote || !work);
+    std::string ended;
+    if (troubleEnded) {
+      const std::string name = "Settings store: " + file.path().string();
+      if (readNow)
+        ended = name + " can be read again; what it holds is kept and this session's changes are added to it";
+      else if (merged)
+        ended = name + " written again; what it holds is kept and this session's changes are added to it";
+      else
+        ended = name + " written again; nothing was lost";
+      file.ClearTrouble();
+    }
+
+    lk.lock();
+    if (work) attempted = std::max(attempted, seq);
+    if (wrote) {
+      committed = std::max(committed, seq);
+      failing = false;
+    } else if (work || readFailed) {
+      // Tried again later, under anything handed over meanwhile.
+      for (auto& [key, change] : batch) {
+        auto [it, fresh] = pending.try_emplace(key, change);
+        if (!fresh) {
+          it->second.base = change.base;
+          it->second.forced = it->second.forced || change.forced;
+        }
+      }
+      pendingClear = pendingClear || clear;
+      failing = true;
+      failedAt = Clock::now();
+    }
+    if (readNow) {
+      read = true;
+      readAnew = true;
+    }
+    if (!ended.empty()) lines.emplace_back(LogLevel::Info, std::move(ended));
+    for (auto& [key, value] : differs) adopts[key] = std::move(value);
+    open = file.open();
+    trouble = file.lastTrouble();
+    movedAside = file.movedAside();
+    if (!differs.empty() || readNow || !lines.empty()) mail.store(true, std::memory_order_release);
+    cv.notify_all();
+  }
+}
+
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(const std::filesystem::path& folder) : file_(folder / kFileName) {
-  Outcome o = OpenAndLoad(values_);
-  if (o.corrupt()) {
-    // SQLite says the file is damaged: keep it for a human to look at, start from defaults.
-    MoveAside(o.Describe());
-    o = OpenAndLoad(values_);
+SettingsStore::SettingsStore(const std::filesystem::path& folder)
+    : path_(folder / kFileName), writer_(std::make_unique<Writer>(path_)) {
+  SettingsFile& f = writer_->file;
+  const SettingsFile::Outcome o = f.Open(values_);
+  bool read = true;
+  if (!o.ok()) {
+    if (!o.loaded) {
+      std::error_code ec;
+      // Nothing there means nothing to lose; otherwise the file's values are read if they can be.
+      // Another program's lock is respected; a full or read-only disk has no writer to fear.
+      read = !std::filesystem::exists(path_, ec) || f.ReadOnly(values_, !o.locked());
+    }
+    f.Report(o, read ? kKeptInMemory : kFromDefaults);
   }
-  if (o.ok()) return;
-  if (!o.loaded) {
-    std::error_code ec;
-    // Nothing there means nothing to lose; otherwise the file's values are read if they can be.
-    // Another program's lock is respected; a full or read-only disk has no writer to fear.
-    const bool locked = o.code == SQLITE_BUSY || o.code == SQLITE_LOCKED;
-    diskValuesKnown_ = !std::filesystem::exists(file_, ec) || LoadReadOnly(values_, !locked);
+  writer_->read = read;
+  writer_->open = f.open();
+  writer_->trouble = f.lastTrouble();
+  writer_->movedAside = f.movedAside();
+  // A file that could not be read is tried again in the background.
+  if (!read) StartWriter();
+}
+
+SettingsStore::~SettingsStore() {
+  if (!writer_ || !writer_->thread.joinable()) return;
+  Writer& w = *writer_;
+  {
+    std::unique_lock lk(w.m);
+    w.cv.wait_until(lk, Clock::now() + kQuitWait, [&] { return w.attempted >= w.handed; });
+    w.stop = true;
+    w.file.abandon = true;
+    w.cv.notify_all();
   }
-  Report(o);
+  w.thread.join();
+  for (const auto& [level, text] : w.lines) Log::Write(level, text);
 }
 
-SettingsStore::~SettingsStore() { Close(); }
-
-std::filesystem::path SettingsStore::DefaultFolder(std::string_view application) {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / application;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / application;
-}
-
-void SettingsStore::Close() {
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
-}
-
-SettingsStore::Outcome SettingsStore::OpenAndLoad(std::map<std::string, Value>& into) {
-  Close();
-  into.clear();
-  Outcome out;
-  auto fail = [&](int rc) {
-    out.code = rc & 0xff;
-    out.systemErrno = db_ ? sqlite3_system_errno(db_) : 0;
-    out.readOnlyFolder = access(file_.parent_path().c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
-    Close();
-    return out;
+void SettingsStore::StartWriter() {
+  Writer& w = *writer_;
+  if (w.thread.joinable()) return;
+  w.file.log = [&w](LogLevel level, const std::string& text) {
+    std::lock_guard lk(w.m);
+    w.lines.emplace_back(level, text);
+    w.mail.store(true, std::memory_order_release);
   };
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;"})
-    if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-  sqlite3_stmt* check = nullptr;
-  if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(check);
-  const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
-  const bool healthy = verdict && std::strcmp(verdict, "ok") == 0;
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW) return fail(rc);
-  if (!healthy) {
-    out.failedCheck = true;
-    Close();
-    return out;
-  }
-  rc = sqlite3_exec(db_,
-                    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
-                    nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  if ((rc = ReadRows(db_, into)) != SQLITE_OK) return fail(rc);
-  out.loaded = true;
-  // SQLite falls back to reading when it may not write; a save would fail, so say so now.
-  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY);
-  return out;
+  w.thread = std::thread([&w] { w.Run(); });
 }
 
-bool SettingsStore::LoadReadOnly(std::map<std::string, Value>& into, bool asImmutable) {
-  sqlite3* db = nullptr;
-  bool read = false;
-  // Immutable: no lock and no shared-memory file to create, which a full or read-only disk refuses.
-  const std::string uri = FileUri(file_.string()) + (asImmutable ? "?immutable=1" : "");
-  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const int rc = ReadRows(db, into);
-    // An empty file has no table yet: nothing to lose.
-    read = rc == SQLITE_OK || (rc == SQLITE_ERROR && into.empty());
+std::optional<std::filesystem::path> SettingsStore::DefaultFolder(std::string_view application) {
+  const auto absolute = [](const char* p) { return p && *p == '/'; };
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is to be ignored: it would put the data wherever the game was started.
+  if (absolute(xdg)) return std::filesystem::path(xdg) / application;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); absolute(h)) {
+    home = h;
+  } else {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && absolute(found->pw_dir))
+      home = found->pw_dir;
   }
-  sqlite3_close(db);
-  if (!read) into.clear();
-  return read;
+  if (home.empty()) return std::nullopt;
+  return std::filesystem::path(home) / ".local" / "share" / application;
 }
 
-void SettingsStore::Report(const Outcome& failure) {
-  const std::string trouble = failure.Describe();
-  if (trouble == lastTrouble_) return;
-  lastTrouble_ = trouble;
-  Log::Error("Settings store: " + file_.string() + " " + trouble + "; your saved data is untouched, " +
-             (diskValuesKnown_ ? "this session's changes are kept in memory"
-                               : "this session starts from defaults kept in memory") +
-             " and saved when the file can be written");
+void SettingsStore::SetRule(const std::string& key, KeyRule rule) {
+  if (writer_) {
+    std::lock_guard lk(writer_->m);
+    writer_->rules[key] = rule;
+  }
+  rules_[key] = std::move(rule);
 }
 
-void SettingsStore::MoveAside(const std::string& why) {
-  Close();
-  std::filesystem::path aside = file_;
-  aside += ".corrupt-" + Stamp();
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = file_;
-    side += suffix;
-    if (!std::filesystem::exists(side)) continue;
-    std::filesystem::path sideAside = aside;
-    sideAside += suffix;
-    std::error_code ec2;
-    std::filesystem::rename(side, sideAside, ec2);
-  }
-  if (ec) {
-    Log::Error("Settings store: " + file_.string() + " " + why + " and could not be moved aside (" + ec.message() +
-               ")");
-    return;
-  }
-  movedAside_ = aside;
-  Log::Error("Settings store: " + file_.string() + " " + why + "; moved it to " + aside.string() +
-             " and started from defaults");
+SettingsStore::KeyRule SettingsStore::RuleFor(const std::string& key) const {
+  auto it = rules_.find(key);
+  return it == rules_.end() ? KeyRule{} : it->second;
+}
+
+bool SettingsStore::persistent() const {
+  if (!writer_) return false;
+  std::lock_guard lk(writer_->m);
+  return writer_->open;
+}
+
+bool SettingsStore::read() const {
+  if (!writer_) return true;
+  std::lock_guard lk(writer_->m);
+  return writer_->read;
+}
+
+std::optional<std::filesystem::path> SettingsStore::movedAside() const {
+  if (!writer_) return std::nullopt;
+  std::lock_guard lk(writer_->m);
+  return writer_->movedAside;
 }
 
 int SettingsStore::GetInt(const std::string& key, int fallback) const {
@@ -254,36 +313,39 @@ void SettingsStore::TraceSet(const std::string& key, const Value& value) const {
   Trace::Emit("store", f);
 }
 
-void SettingsStore::Changed(const std::string& key, const std::optional<Value>& value) {
-  unsaved_ = true;
-  if (!diskValuesKnown_) sessionChanges_[key] = value;
+void SettingsStore::Put(const std::string& key, std::optional<Value> value, bool forced) {
   if (value) TraceSet(key, *value);
+  auto current = values_.find(key);
+  auto change = changes_.find(key);
+  if (change == changes_.end()) {
+    // Putting what the game reads already changes nothing, and is not written.
+    std::optional<Value> reads = current != values_.end() ? std::optional<Value>(current->second) : std::nullopt;
+    if (!reads && value) reads = RuleFor(key).fallback;
+    if (reads == value && !forced && !cleared_) return;
+    StoreChange c;
+    if (current != values_.end()) c.base = current->second;
+    change = changes_.emplace(key, std::move(c)).first;
+  }
+  change->second.value = value;
+  change->second.forced = change->second.forced || forced;
+  if (value)
+    values_[key] = *value;
+  else if (current != values_.end())
+    values_.erase(current);
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  Changed(key, values_[key]);
-}
-void SettingsStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  Changed(key, values_[key]);
-}
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  Changed(key, values_[key]);
-}
-void SettingsStore::DeleteKey(const std::string& key) {
-  values_.erase(key);
-  Changed(key, std::nullopt);
-}
+void SettingsStore::SetInt(const std::string& key, int value) { Put(key, value, false); }
+void SettingsStore::ResetInt(const std::string& key, int value) { Put(key, value, true); }
+void SettingsStore::SetFloat(const std::string& key, float value) { Put(key, value, false); }
+void SettingsStore::SetString(const std::string& key, const std::string& value) { Put(key, value, false); }
+void SettingsStore::DeleteKey(const std::string& key) { Put(key, std::nullopt, false); }
 void SettingsStore::DeleteAll() {
   values_.clear();
-  unsaved_ = true;
-  sessionChanges_.clear();
-  sessionCleared_ = true;
+  changes_.clear();
+  cleared_ = true;
 }
 
-bool SettingsStore::Save() {
+void SettingsStore::Save() {
   if (Trace::Enabled()) {
     Trace::Fields f;
     f["op"] = "save";
@@ -291,83 +353,108 @@ bool SettingsStore::Save() {
     f["value"] = static_cast<int>(values_.size());
     Trace::Emit("store", f);
   }
-  if (file_.empty()) {
-    unsaved_ = false;
-    return true;
+  if (!writer_) {
+    changes_.clear();
+    cleared_ = false;
+    return;
   }
-  if (!db_ && !Reopen()) return false;
-  if (!Write()) return false;
-  SyncSavedFiles();
-  if (!lastTrouble_.empty()) Log::Info("Settings store: " + file_.string() + " written again; nothing was lost");
-  lastTrouble_.clear();
-  unsaved_ = false;
-  return true;
+  Writer& w = *writer_;
+  {
+    std::lock_guard lk(w.m);
+    // Nothing new, nothing waiting: nothing to do. What waits after a failure is tried again now.
+    if (!hasUnsaved() && w.committed >= w.handed) return;
+    w.retryNow = true;
+    if (cleared_) {
+      w.pending.clear();
+      w.pendingClear = true;
+    }
+    for (auto& [key, change] : changes_) {
+      auto [it, fresh] = w.pending.try_emplace(key, change);
+      if (!fresh) {
+        // Still from what the first waiting change was made from.
+        it->second.value = std::move(change.value);
+        it->second.forced = it->second.forced || change.forced;
+      }
+    }
+    ++w.handed;
+  }
+  changes_.clear();
+  cleared_ = false;
+  StartWriter();
+  w.cv.notify_all();
 }
 
-bool SettingsStore::SavePending() { return !unsaved_ || Save(); }
-
-bool SettingsStore::Reopen() {
-  std::map<std::string, Value> disk;
-  Outcome o = OpenAndLoad(disk);
-  if (o.corrupt()) {
-    MoveAside(o.Describe());
-    o = OpenAndLoad(disk);
-  }
-  if (!o.ok()) {
-    Close();
-    Report(o);
-    return false;
-  }
-  if (!diskValuesKnown_) {
-    // The file could not be read at launch: its values stay, under what this session put.
-    if (sessionCleared_) disk.clear();
-    for (auto& [key, value] : sessionChanges_) {
-      if (value)
-        disk[key] = *value;
-      else
-        disk.erase(key);
+bool SettingsStore::Flush(std::chrono::milliseconds limit, bool retry) {
+  if (!writer_) return true;
+  Writer& w = *writer_;
+  bool ok;
+  {
+    std::unique_lock lk(w.m);
+    const std::uint64_t target = w.handed;
+    const auto deadline = Clock::now() + limit;
+    if (retry) ++w.waiters;
+    w.cv.notify_all();
+    while (w.committed < target) {
+      if (!retry && w.attempted >= target) break;
+      if (w.cv.wait_until(lk, deadline) == std::cv_status::timeout) break;
     }
-    values_ = std::move(disk);
-    sessionChanges_.clear();
-    diskValuesKnown_ = true;
+    if (retry) --w.waiters;
+    ok = w.committed >= target;
   }
-  return true;
+  Poll();
+  return ok;
 }
 
-bool SettingsStore::Write() {
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "DELETE FROM settings;", nullptr, nullptr, nullptr);
-  sqlite3_stmt* ins = nullptr;
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(db_, "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3);", -1, &ins, nullptr);
-  for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
-    sqlite3_reset(ins);
-    sqlite3_bind_text(ins, 1, it->first.c_str(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<int>(&it->second)) {
-      sqlite3_bind_int(ins, 2, kKindInt);
-      sqlite3_bind_int64(ins, 3, *i);
-    } else if (auto* f = std::get_if<float>(&it->second)) {
-      sqlite3_bind_int(ins, 2, kKindFloat);
-      sqlite3_bind_double(ins, 3, *f);
-    } else {
-      const auto& s = std::get<std::string>(it->second);
-      sqlite3_bind_int(ins, 2, kKindText);
-      sqlite3_bind_text(ins, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    rc = sqlite3_step(ins);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+bool SettingsStore::SavePending() {
+  if (hasUnsaved()) Save();
+  if (!writer_ || Flush(kQuitWait, true)) return true;
+  std::string trouble;
+  {
+    std::lock_guard lk(writer_->m);
+    trouble = writer_->trouble;
   }
-  sqlite3_finalize(ins);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  Outcome failure;
-  failure.code = rc & 0xff;
-  failure.systemErrno = sqlite3_system_errno(db_);
-  sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
-  // The next save opens the file afresh (and checks it again).
-  Close();
-  Report(failure);
+  Log::Error("Settings store: " + path_.string() + (trouble.empty() ? "" : " " + trouble) +
+             "; the last save could not be finished within " + std::to_string(kQuitWait.count() / 1000) +
+             " s of quitting, so what this session changed since its last save is lost (the file keeps what was "
+             "saved before)");
   return false;
+}
+
+void SettingsStore::Adopt(const std::string& key, const Value& stored) {
+  // A change of this session not yet written is made anew from what the file holds.
+  auto remake = [&](StoreChange& change) {
+    if (!change.value) return;
+    change.value = Decide(RuleFor(key), stored, change);
+    change.base = stored;
+  };
+  std::optional<Value> latest = stored;
+  if (auto it = writer_->pending.find(key); it != writer_->pending.end()) {
+    remake(it->second);
+    latest = it->second.value;
+  }
+  if (auto it = changes_.find(key); it != changes_.end()) {
+    remake(it->second);
+    latest = it->second.value;
+  }
+  if (latest) values_[key] = *latest;
+}
+
+void SettingsStore::Poll() {
+  if (!writer_ || !writer_->mail.load(std::memory_order_acquire)) return;
+  Writer& w = *writer_;
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  bool changed;
+  {
+    std::lock_guard lk(w.m);
+    w.mail.store(false, std::memory_order_relaxed);
+    lines.swap(w.lines);
+    changed = w.readAnew || !w.adopts.empty();
+    for (const auto& [key, value] : w.adopts) Adopt(key, value);
+    w.adopts.clear();
+    w.readAnew = false;
+  }
+  for (const auto& [level, text] : lines) Log::Write(level, text);
+  if (changed && merged_) merged_();
 }
 
 }  // namespace engine

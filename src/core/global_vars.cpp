@@ -1,9 +1,12 @@
 #include "core/global_vars.hpp"
 
+#include <algorithm>
+
 #include "core/build_settings.hpp"
 #include "core/player_preferences.hpp"
 #include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
+#include "core/store_rules.hpp"
 #include "core/system_language.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -43,6 +46,11 @@ std::string GlobalVars::GetDataURL() const { return datafilebaseurl + SERVERFOLD
 void GlobalVars::SetData() {
   auto& e = engine::Engine::Current();
   e.platform().SetKeepScreenOn(true);
+  RegisterStoreRules(e.store());
+  // A file this launch could not read, merged once it can be: the game takes in what it holds.
+  e.store().SetMergedListener([] {
+    if (GlobalVars* g = GlobalVars::Instance()) g->OnStoreMerged();
+  });
   TotalLaunches = e.store().GetInt(keys::kSavedFirstRun, 0);
   thisAd = 0;
   const bool firstRun = FIRSTRUNDEBUG || TotalLaunches == 0;
@@ -54,17 +62,32 @@ void GlobalVars::SetData() {
     UserGUID = engine::Random::NewGuid();
     TotalPlays = 0;
     // A new player meets the game in the system's language, when it is one of ours; a language
-    // already chosen in this data folder stays.
+    // already chosen in this data folder stays (and one the launch could not read is not
+    // replaced: the system's language is no choice of the player's).
     Language = e.store().HasKey(keys::kLanguage) ? static_cast<Languages>(e.store().GetInt(keys::kLanguage, 0))
-                                                 : SystemLanguage();
+               : e.store().read()                ? SystemLanguage()
+                                                 : Languages::ENGLISH;
+    // The launch count goes in the same save as the new player: a first launch killed at any
+    // moment leaves no player or one, never a second id for the same player next time.
+    TotalLaunches = PlusOne(TotalLaunches);
+    e.store().SetInt(keys::kSavedFirstRun, TotalLaunches);
     SaveData();
   } else {
     LoadData();
     LoadHighScores();
   }
   PlayerPreferences::Load(e.store());
-  TotalLaunches += 1;
+  if (firstRun) return;
+  TotalLaunches = PlusOne(TotalLaunches);
   e.store().SetInt(keys::kSavedFirstRun, TotalLaunches);
+}
+
+void GlobalVars::OnStoreMerged() {
+  const int launches = engine::Engine::Current().store().GetInt(keys::kSavedFirstRun, 0);
+  LoadData();
+  LoadHighScores();
+  PlayerPreferences::Load(engine::Engine::Current().store());
+  TotalLaunches = std::max(TotalLaunches, launches);
 }
 
 }  // namespace game

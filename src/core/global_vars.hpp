@@ -100,6 +100,8 @@ class GlobalVars : public engine::Component, public BannerStore {
   void PutSettings();
   void LoadHighScores();
   void SaveHighScores();
+  // The store merged in what a file it could not read at launch holds: the state takes it in.
+  void OnStoreMerged();
   static std::string SaveToJSON(int index, int score);
   void CheckScores(int score);
   // The table of a difficulty; null for a value outside the three.

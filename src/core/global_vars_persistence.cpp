@@ -63,18 +63,8 @@ std::string GlobalVars::SaveToJSON(int index, int score) {
 }
 
 void GlobalVars::SaveHighScores() {
-  for (const DifficultyRow& table : DifficultyRows()) {
-    std::string text = "{\"";
-    text += table.topScoresKey;
-    text += "\":[";
-    const auto& scores = this->*(table.topScores);
-    for (int i = 0; i < 4; ++i) {
-      if (i) text += ',';
-      text += SaveToJSON(i, scores[static_cast<std::size_t>(i)]);
-    }
-    text += "]}";
-    Store().SetString(table.topScoresKey, text);
-  }
+  for (const DifficultyRow& table : DifficultyRows())
+    Store().SetString(table.topScoresKey, TopScoresText(table.topScoresKey, this->*(table.topScores)));
   Store().Save();
 }
 

@@ -1,5 +1,6 @@
 #include "core/top_scores_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,38 @@ bool ReadTopScoresText(std::string_view text, const char* key, std::array<int, 4
     *warning = std::string("Stored top scores under ") + key + " have more than four entries; extra ones ignored";
   for (std::size_t i = 0; i < n; ++i) scores[i] = ScoreOf((*member)[i]);
   return true;
+}
+
+std::string TopScoresText(const char* key, const std::array<int, 4>& scores) {
+  std::string text = "{\"";
+  text += key;
+  text += "\":[";
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    if (i) text += ',';
+    text += "{\"id\":\"" + std::to_string(i) + "\",\"score\":\"" + std::to_string(scores[i]) + "\"}";
+  }
+  text += "]}";
+  return text;
+}
+
+std::string MergeTopScoresTexts(const char* key, std::string_view stored, std::string_view session,
+                                const std::string* base) {
+  std::array<int, 4> saved{}, mine{}, from{};
+  ReadTopScoresText(stored, key, saved, nullptr);
+  ReadTopScoresText(session, key, mine, nullptr);
+  if (base) ReadTopScoresText(*base, key, from, nullptr);
+  // What this session added: its entries less the ones it started from (counted, not just seen).
+  std::vector<int> added(mine.begin(), mine.end());
+  if (base) {
+    for (const int had : from)
+      if (auto it = std::find(added.begin(), added.end(), had); it != added.end()) added.erase(it);
+  }
+  std::vector<int> all(saved.begin(), saved.end());
+  all.insert(all.end(), added.begin(), added.end());
+  std::sort(all.begin(), all.end(), std::greater<>());
+  std::array<int, 4> best{};
+  std::copy_n(all.begin(), best.size(), best.begin());
+  return TopScoresText(key, best);
 }
 
 }  // namespace game

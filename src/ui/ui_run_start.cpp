@@ -1,6 +1,7 @@
 // The difficulty buttons of the main menu and the replay button of the results screen.
 #include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
+#include "core/store_rules.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/pulse_animation.hpp"
@@ -48,7 +49,7 @@ std::span<const RunStartStep> RunStartSteps(Difficulties difficulty, RunStartPat
 }
 
 void RecordRunStart(GlobalVars& g) {
-  g.TotalPlays += 1;
+  g.TotalPlays = PlusOne(g.TotalPlays);
   GoogleAnalyticsController::reportGameplayUnlockedScreen();
   FCMController::reportGameplayUnlockedScreen();
   g.SaveData();
@@ -73,7 +74,7 @@ void UIController::StartRun(Difficulties difficulty, RunStartPath path) {
         engine::ShowScreen(Screen(ScreenType::Results), false);
         g.InResults = false;
         break;
-      case S::CountPlay: g.TotalPlays += 1; break;
+      case S::CountPlay: g.TotalPlays = PlusOne(g.TotalPlays); break;
       case S::SetDifficulty: g.Difficulty = difficulty; break;
       case S::RecordRunStart: RecordRunStart(g); break;
       case S::PlayMusic:

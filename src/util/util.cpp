@@ -30,10 +30,11 @@ void Util::SetLastScore(int score) {
 }
 
 void Util::ResetScores() {
-  Store().SetInt(lastScore, 0);
-  Store().SetInt(bestScore, 0);
-  Store().SetInt(easybestScore, 0);
-  Store().SetInt(extremebestScore, 0);
+  // On purpose: the bests may go down here.
+  Store().ResetInt(lastScore, 0);
+  Store().ResetInt(bestScore, 0);
+  Store().ResetInt(easybestScore, 0);
+  Store().ResetInt(extremebestScore, 0);
 }
 
 float Util::GetRandomNumber(float minimum, float maximum) {

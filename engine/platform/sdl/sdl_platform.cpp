@@ -392,4 +392,11 @@ bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
   return saved;
 }
 
+void ShowNotice(const std::string& title, const std::string& text) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wayland && *wayland))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "core/global_vars.hpp"
 #include "core/settings_keys.hpp"
+#include "core/store_rules.hpp"
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
@@ -138,7 +139,7 @@ void ResultsScreen::Open() {
   engine::Log::Info("===========>> UI Controller <<=========== ShowResults");
   // Every other results screen shows the results banner; the count outlives the launch.
   auto& store = engine::Engine::Current().store();
-  store.SetInt(keys::kBannerShowCount, store.GetInt(keys::kBannerShowCount, 0) + 1);
+  store.SetInt(keys::kBannerShowCount, PlusOne(store.GetInt(keys::kBannerShowCount, 0)));
   store.Save();
   const int shown = store.GetInt(keys::kBannerShowCount, 0);
   engine::Log::Info("====== Banner_Show_Count ======= " + std::to_string(shown));

@@ -86,7 +86,7 @@ void SaveHealthy(const fs::path& folder) {
   SettingsStore s(folder);
   s.SetString("UserGUID", "player-1");
   s.SetString("NormalScores", "{\"NormalScores\":[{\"id\":\"0\",\"score\":\"42\"}]}");
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(s.SaveNow());
 }
 
 // Another program holding the file locked (an exclusive write lock, not released).
@@ -207,11 +207,11 @@ TEST_P(SettingsSafety, KeepsWhatIsOnDiskAndSaysSoInOneLine) {
   // The session goes on; a save while the trouble lasts fails without a second line.
   s.SetInt("TotalPlays", 5);
   if (!row.movedAside) {
-    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.SaveNow());
     EXPECT_EQ(errors.lines.size(), 1u);
   }
   row.mend(w);
-  EXPECT_TRUE(s.Save()) << "the next save after the trouble goes writes the file";
+  EXPECT_TRUE(s.SaveNow()) << "the next save after the trouble goes writes the file";
 
   SettingsStore next(w.folder.path());
   EXPECT_EQ(next.GetInt("TotalPlays"), 5) << "what the session put";
@@ -234,7 +234,7 @@ TEST(SettingsSafety, ASaveOnAFullDiskKeepsTheValuesAndTheNextSaveWritesThem) {
   folder.FillDisk();
   ErrorLines errors;
   s.SetString("Big", std::string(64 * 1024, 'b'));  // more than the disk has left
-  EXPECT_FALSE(s.Save());
+  EXPECT_FALSE(s.SaveNow());
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_NE(errors.lines[0].find("your saved data is untouched"), std::string::npos) << errors.lines[0];
   EXPECT_EQ(s.GetString("Big").size(), 64u * 1024u) << "kept in memory";
@@ -243,7 +243,7 @@ TEST(SettingsSafety, ASaveOnAFullDiskKeepsTheValuesAndTheNextSaveWritesThem) {
     EXPECT_EQ(meanwhile.GetString("UserGUID"), "player-1") << "the failed save lost nothing on disk";
   }
   folder.FreeDisk();
-  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(s.SaveNow());
   SettingsStore next(folder.path());
   EXPECT_EQ(next.GetString("UserGUID"), "player-1");
   EXPECT_EQ(next.GetString("Big").size(), 64u * 1024u);

@@ -27,7 +27,7 @@ TEST(SettingsStore, KeepsTypedValuesInMemoryUntilSaved) {
     EXPECT_EQ(s.GetInt("plays"), 3);
     SettingsStore other(dir.path());
     EXPECT_FALSE(other.HasKey("plays")) << "nothing reaches the disk before a save";
-    ASSERT_TRUE(s.Save());
+    ASSERT_TRUE(s.SaveNow());
   }
   SettingsStore again(dir.path());
   EXPECT_EQ(again.GetInt("plays"), 3);
@@ -92,7 +92,7 @@ TEST(SettingsStore, ACorruptFileIsMovedAsideNeverDeletedAndTheGameStartsFromDefa
   EXPECT_NE(logged.find("moved it to"), std::string::npos) << logged;
   EXPECT_TRUE(s.values().empty());
   s.SetInt("TotalPlays", 1);
-  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(s.SaveNow());
   SettingsStore again(dir.path());
   EXPECT_EQ(again.GetInt("TotalPlays"), 1);
 }
@@ -103,7 +103,7 @@ TEST(SettingsStore, AFolderThatCannotBeWrittenKeepsSettingsInMemory) {
   std::ofstream(blocker) << "x";
   SettingsStore s(blocker / "shapegate");
   s.SetInt("a", 1);
-  EXPECT_FALSE(s.Save());
+  EXPECT_FALSE(s.SaveNow());
   EXPECT_EQ(s.GetInt("a"), 1);
   EXPECT_FALSE(s.persistent());
 }

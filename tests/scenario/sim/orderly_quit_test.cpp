@@ -1,5 +1,6 @@
 // An orderly quit writes what the game put in the settings store but had not saved yet (the
-// launch count, settings changed in the menus); a killed process loses it.
+// launch count, settings changed in the menus); a killed process loses it, except what the first
+// launch saves at once: the new player together with the first launch's count.
 #include <gtest/gtest.h>
 
 #include "engine/store/settings_store.hpp"
@@ -58,12 +59,14 @@ TEST(OrderlyQuit, SettingsChosenInTheMenusOutliveAQuitBeforeAnyRun) {
 TEST(OrderlyQuit, AKilledProcessLosesWhatWasNotSaved) {
   testing_support::TempDir data;
   // Waits at the menu until the test kills it.
-  const auto killed = RunSim({"--data-dir", data.path().string()}, std::string(kToTheMenu) + "frames 1000000000\n", 8);
+  const auto killed = RunSim({"--data-dir", data.path().string()},
+                             std::string(kToTheMenu) + "press Settings\npress Sound\nframes 1000000000\n", 8);
   ASSERT_TRUE(RanAsFirstLaunch(killed)) << killed.stderrText;
   EXPECT_EQ(killed.exitCode, -1) << "it did not end by itself";
   engine::SettingsStore after(data.path());
-  EXPECT_FALSE(after.HasKey("savedFirstRun")) << "the count was put but never saved";
+  EXPECT_EQ(after.GetInt("soundsOn", 1), 1) << "the sound switched off was put but never saved";
   EXPECT_TRUE(after.HasKey("userguid")) << "what the first launch saved is there";
+  EXPECT_EQ(after.GetInt("savedFirstRun"), 1) << "saved with the new player, so the next launch is not a first one";
 }
 
 }  // namespace
