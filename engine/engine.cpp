@@ -45,9 +45,10 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_current != nullptr; }
 
-void Engine::ReopenStore() {
+void Engine::ReopenStore(const std::function<void()>& whileClosed) {
   const std::filesystem::path file = store_->file();
   store_.reset();  // closes the file before it is opened again
+  if (whileClosed) whileClosed();
   store_ = file.empty() ? std::make_unique<SettingsStore>() : std::make_unique<SettingsStore>(file.parent_path());
 }
 

@@ -50,9 +50,10 @@ class Engine {
   // component reads. Its bindings are where the controls are set.
   InputMap& actions() { return actions_; }
   SettingsStore& store() { return *store_; }
-  // Reads the settings store from its folder again, as the next launch would (tests, tools).
-  // References to the old store are spent.
-  void ReopenStore();
+  // Reads the settings store from its folder again, as the next launch would (tests, tools);
+  // `whileClosed` runs between the old store's close and the new one's open. References to
+  // the old store are spent.
+  void ReopenStore(const std::function<void()>& whileClosed = nullptr);
   TriggerSystem& triggers() { return triggers_; }
 
   void AddService(FrameService* service);

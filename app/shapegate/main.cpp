@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetVerbose(common.verbose);
-  const std::optional<std::filesystem::path> dataFolder =
-      common.dataDir.empty() ? engine::SettingsStore::DefaultFolder("shapegate")
-                             : std::optional<std::filesystem::path>(common.dataDir);
+  const std::optional<std::filesystem::path> dataFolder = common.dataDir.empty()
+                                                              ? engine::SettingsStore::DefaultFolder("shapegate")
+                                                              : std::optional<std::filesystem::path>(common.dataDir);
   // One copy of the game per data folder: a second one says so and leaves everything alone.
   std::unique_ptr<engine::FolderLock> running;
   if (dataFolder) {
@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
         "Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
-  auto store = dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
+  auto store =
+      dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
   engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {

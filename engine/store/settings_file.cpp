@@ -93,9 +93,7 @@ struct Statement {
 }  // namespace
 
 bool SettingsFile::Outcome::ok() const { return code == SQLITE_OK && !failedCheck && folderTrouble.empty(); }
-bool SettingsFile::Outcome::corrupt() const {
-  return failedCheck || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
+bool SettingsFile::Outcome::corrupt() const { return failedCheck || code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 bool SettingsFile::Outcome::locked() const { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 
 std::string SettingsFile::Outcome::Describe() const {
@@ -110,7 +108,8 @@ std::string SettingsFile::Outcome::Describe() const {
   switch (code) {
     case SQLITE_FULL: return "cannot be written: disk full";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "cannot be written: locked by another program";
+    case SQLITE_LOCKED:
+      return loaded ? "cannot be written: locked by another program" : "cannot be read: locked by another program";
     case SQLITE_READONLY: return "cannot be written: read-only";
     case SQLITE_PERM:
     case SQLITE_AUTH: return "cannot be written: permission denied";
@@ -165,8 +164,8 @@ SettingsFile::Outcome SettingsFile::OpenOnce(StoreValues& into) {
   std::filesystem::create_directories(file_.parent_path(), ec);
   if (ec && !std::filesystem::is_directory(file_.parent_path())) {
     // Say what is really wrong: the folder, not the file in it.
-    out.folderTrouble = "cannot be made: its folder " + file_.parent_path().string() + " cannot be made (" +
-                        ec.message() + ")";
+    out.folderTrouble =
+        "cannot be made: its folder " + file_.parent_path().string() + " cannot be made (" + ec.message() + ")";
     return out;
   }
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -265,6 +264,7 @@ SettingsFile::Outcome SettingsFile::Write(const StoreChanges& changes, bool clea
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return failure;
+  failure.loaded = true;  // it was read: this is a write's trouble
   failure.code = rc & 0xff;
   failure.systemErrno = sqlite3_system_errno(db_);
   differs.clear();
@@ -299,8 +299,8 @@ void SettingsFile::MoveAside(const std::string& why) {
     std::filesystem::rename(side, sideAside, ec2);
   }
   if (ec) {
-    log(LogLevel::Error, "Settings store: " + file_.string() + " " + why + " and could not be moved aside (" +
-                             ec.message() + ")");
+    log(LogLevel::Error,
+        "Settings store: " + file_.string() + " " + why + " and could not be moved aside (" + ec.message() + ")");
     return;
   }
   movedAside_ = aside;

@@ -18,12 +18,11 @@ void RegisterStoreRules(engine::SettingsStore& store) {
   store.SetRule(keys::kLanguage, Rule{Merge::Session, Value(0), {}});
   store.SetRule(keys::kCurrentColor, Rule{Merge::Session, Value(0), {}});
   // The saved player stays the player, unless what is saved is no player at all.
-  store.SetRule(keys::kUserGuid,
-                Rule{Merge::Custom, Value(std::string(keys::kTestGuid)),
-                     [](const Value& stored, const Value& session, const std::optional<Value>&) {
-                       const auto* id = std::get_if<std::string>(&stored);
-                       return id && !id->empty() && *id != keys::kTestGuid ? stored : session;
-                     }});
+  store.SetRule(keys::kUserGuid, Rule{Merge::Custom, Value(std::string(keys::kTestGuid)),
+                                      [](const Value& stored, const Value& session, const std::optional<Value>&) {
+                                        const auto* id = std::get_if<std::string>(&stored);
+                                        return id && !id->empty() && *id != keys::kTestGuid ? stored : session;
+                                      }});
   for (const char* key : {keys::kEasyScores, keys::kNormalScores, keys::kExtremeScores})
     store.SetRule(key, Rule{Merge::Custom, Value(std::string(keys::kNoScores)),
                             [key](const Value& stored, const Value& session, const std::optional<Value>& base) {

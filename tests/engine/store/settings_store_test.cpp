@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,18 +60,45 @@ TEST(SettingsStore, ValuesOfTheWrongTypeOrMissingReadAsTheDefault) {
   EXPECT_EQ(s.GetInt("missing"), 0);
 }
 
-TEST(SettingsStore, UsesXdgDataHomeOrTheHomeFolder) {
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
-  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
-  EXPECT_EQ(SettingsStore::DefaultFolder("shapegate"), std::filesystem::path("/tmp/xdg-test/shapegate"));
-  setenv("XDG_DATA_HOME", "", 1);
-  EXPECT_EQ(SettingsStore::DefaultFolder("shapegate"),
-            std::filesystem::path(std::getenv("HOME")) / ".local/share/shapegate");
-  if (oldXdg)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
+// The data folder as the XDG rules have it, never under the folder the game was started from.
+TEST(SettingsStore, FindsTheDataFolderByTheXdgRules) {
+  struct Env {
+    const char* xdg;       // null: unset
+    const char* home;      // null: unset
+    const char* expected;  // "passwd": the password database's home; null: none at all
+  };
+  const Env cases[] = {
+      {"/tmp/xdg-test", "/home/x", "/tmp/xdg-test/shapegate"},
+      {"", "/home/x", "/home/x/.local/share/shapegate"},
+      {nullptr, "/home/x", "/home/x/.local/share/shapegate"},
+      {"relative/data", "/home/x", "/home/x/.local/share/shapegate"},
+      {nullptr, nullptr, "passwd"},
+      {"relative", "also-relative", "passwd"},
+  };
+  const std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const bool hadHome = std::getenv("HOME") != nullptr;
+  auto put = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  const passwd* me = getpwuid(getuid());
+  for (const Env& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    const auto folder = SettingsStore::DefaultFolder("shapegate");
+    if (std::string(c.expected) == "passwd") {
+      ASSERT_TRUE(me && me->pw_dir && me->pw_dir[0] == '/');
+      EXPECT_EQ(folder, std::filesystem::path(me->pw_dir) / ".local/share/shapegate");
+    } else {
+      EXPECT_EQ(folder, std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    }
+  }
+  put("XDG_DATA_HOME", hadXdg ? oldXdg.c_str() : nullptr);
+  put("HOME", hadHome ? oldHome.c_str() : nullptr);
 }
 
 TEST(SettingsStore, ACorruptFileIsMovedAsideNeverDeletedAndTheGameStartsFromDefaults) {
