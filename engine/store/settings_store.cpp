@@ -57,6 +57,7 @@ struct SettingsStore::Writer {
   StoreChanges pending;  // handed over, not yet taken
   bool pendingClear = false;
   std::uint64_t handed = 0, attempted = 0, committed = 0;
+  std::uint64_t attemptsStarted = 0, attemptsEnded = 0;
   int waiters = 0;
   bool retryNow = false;
   bool stop = false;
@@ -105,6 +106,7 @@ void SettingsStore::Writer::Run() {
     const std::uint64_t seq = handed;
     const bool wasRead = read;
     const auto ruleCopy = rules;
+    ++attemptsStarted;
     lk.unlock();
 
     StoreValues differs;
@@ -153,6 +155,7 @@ void SettingsStore::Writer::Run() {
     }
 
     lk.lock();
+    ++attemptsEnded;
     if (work) attempted = std::max(attempted, seq);
     if (wrote) {
       committed = std::max(committed, seq);
@@ -361,9 +364,12 @@ void SettingsStore::Save() {
   Writer& w = *writer_;
   {
     std::lock_guard lk(w.m);
-    // Nothing new, nothing waiting: nothing to do. What waits after a failure is tried again now.
-    if (!hasUnsaved() && w.committed >= w.handed) return;
+    // Nothing new: what still waits after a failure is tried again now.
     w.retryNow = true;
+    if (!hasUnsaved()) {
+      w.cv.notify_all();
+      return;
+    }
     if (cleared_) {
       w.pending.clear();
       w.pendingClear = true;
@@ -391,11 +397,13 @@ bool SettingsStore::Flush(std::chrono::milliseconds limit, bool retry) {
   {
     std::unique_lock lk(w.m);
     const std::uint64_t target = w.handed;
+    // Without retry the wait ends with the first attempt that starts from now on and fails.
+    const std::uint64_t startedBefore = w.attemptsStarted;
     const auto deadline = Clock::now() + limit;
     if (retry) ++w.waiters;
     w.cv.notify_all();
     while (w.committed < target) {
-      if (!retry && w.attempted >= target) break;
+      if (!retry && w.attemptsEnded > startedBefore) break;
       if (w.cv.wait_until(lk, deadline) == std::cv_status::timeout) break;
     }
     if (retry) --w.waiters;
