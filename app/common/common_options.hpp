@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,9 +32,17 @@ void AddCommonOptions(CLI::App& cli, CommonOptions& options, unsigned which, con
 // --version, 2 after a short error on standard error (with `usage` when given).
 int ParseCommandLine(CLI::App& cli, int argc, char** argv, const std::string& usage = {});
 
-// Applies one --set to the build settings (or, for any other name, the scene values). False,
-// with `error` filled in, when a build setting refuses the value.
+// Applies one --set to the build settings or the scene values. False, with `error` filled in,
+// for a name that is neither, or a value that is not of the setting's kind and range (text that
+// is not UTF-8 or too long, a number that is not finite or out of range, a switch that is not
+// true or false).
 bool ApplySet(const std::string& name, const std::string& value, std::string& error);
+
+// Whether `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
+// A command-line check for a finite number in [low, high] (NaN and infinities refused).
+std::function<std::string(const std::string&)> FiniteIn(double low, double high);
 
 // "shapegate 1.11.17 (build 1110017)".
 std::string VersionText(const std::string& program);

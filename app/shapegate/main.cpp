@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                                      "seconds before the screenshot (default 5); with --stats alone, "
                                      "quit after that many seconds")
                           ->type_name("SECONDS")
-                          ->check(CLI::NonNegativeNumber);
+                          ->check(CLI::Validator(app::FiniteIn(0.0, 86400.0), "SECONDS"));
   cli.add_option("--screenshot-when", when,
                  "with --screenshot: take it at the first event of the trace of this KIND (or KIND=VALUE, VALUE "
                  "one of the event's fields, e.g. gate=fail, screen=Results) after --after seconds")
@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 60));
   cli.add_option("--shot-gap", shotGap, "seconds between the --shots (default 0.1; game time after --screenshot-when)")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(app::FiniteIn(0.0, 86400.0), "SECONDS"));
   cli.add_option("--shot-delay", shotDelay, "with --screenshot-when: game seconds from the event to the first shot")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(app::FiniteIn(0.0, 86400.0), "SECONDS"));
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
   const bool afterGiven = afterOption->count() > 0;

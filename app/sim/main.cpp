@@ -29,17 +29,17 @@ int main(int argc, char** argv) {
   cli.add_option("--difficulty", o.difficulty, "Easy, Normal or Extreme (default Normal)")
       ->check(CLI::IsMember({"Easy", "Normal", "Extreme"}));
   cli.add_option("--miss-rate", o.missRate, "chance of a wrong shape per gate, 0..1 (default 0)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(CLI::Validator(app::FiniteIn(0.0, 1.0), "0..1"));
   cli.add_option("--reaction", o.reaction,
                  "the bot's pace in game seconds: it acts on each new gate after about this long and taps at most "
                  "a third of it apart, so fast roads can beat it (default 0: at once)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0.0, 5.0));
+      ->check(CLI::Validator(app::FiniteIn(0.0, 5.0), "SECONDS"));
   cli.add_option("--run-limit", o.runLimitSeconds,
                  "simulated seconds of a run, from its start, before a bot that never misses is made to miss "
                  "(default 900)")
       ->type_name("SECONDS")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(app::FiniteIn(0.001, 1e6), "SECONDS"));
   cli.add_flag("--report", o.report, "print a summary of the runs at the end");
   cli.add_option("--jobs", o.jobs, "a study: play the runs in N processes side by side (the same report as one)")
       ->check(CLI::Range(1, 1024));

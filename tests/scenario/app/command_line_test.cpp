@@ -85,4 +85,38 @@ TEST(CommandLine, AWrongLineIsAShortErrorWithStatusTwo) {
   }
 }
 
+// Outside input of every kind --set takes: what would hang the game (a menu that never comes,
+// a run that never ends, a huge version text), crash it (text that is not UTF-8) or be taken
+// silently (a bad number, an unknown name) is refused with one line and status 2.
+TEST(CommandLine, ASetValueOutsideItsKindOrRangeIsRefusedInOneLine) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"duration=nan", "needs a number"},
+      {"duration=inf", "needs a number"},
+      {"duration=1e30", "needs a number"},
+      {"timeToMoveOnOneBlock=nan", "needs a number"},
+      {"timeToMoveOnOneBlock=1e30", "needs a number"},
+      {"numMaxOfCubeInScene=-3", "needs a whole number"},
+      {"maxNumOfCubeInLine=100000000", "needs a whole number"},
+      {"PICTURE_BUDGET_MIB=abc", "needs a whole number"},
+      {"FIRETV=maybe", "needs true or false"},
+      {"NO_SUCH_SETTING=1", "no build setting or scene value"},
+      {"BANNER1_LINK=https://x.example/\xff\xfe", "needs UTF-8 text"},
+      {"CONTENT_BASE_URL=http://127.0.0.1/\xc3", "needs UTF-8 text"},
+      {"VERSION_STRING=" + std::string(120 * 1024, 'v'), "needs at most 64 bytes"},
+      {"STORE_PAGE_URL=https://a.example/\nx", "control characters"},
+  };
+  for (const char* program : {SHAPEGATE_GAME_PATH, SHAPEGATE_SIM_PATH}) {
+    for (const auto& [set, says] : rows) {
+      const auto r = RunProcess({program, "--set", set, "--autoplay"}, 30);
+      const std::string shown = std::string(program) + " --set " + set.substr(0, 40);
+      EXPECT_EQ(r.exitCode, 2) << shown << "\n" << r.stderrText;
+      EXPECT_NE(r.stderrText.find(says), std::string::npos) << shown << "\n" << r.stderrText;
+      EXPECT_EQ(LineCount(r.stderrText), 1u) << shown << "\n" << r.stderrText;
+    }
+  }
+  const auto limit = RunProcess({SHAPEGATE_SIM_PATH, "--autoplay", "--run-limit", "nan"}, 30);
+  EXPECT_EQ(limit.exitCode, 2);
+  EXPECT_NE(limit.stderrText.find("--run-limit"), std::string::npos) << limit.stderrText;
+}
+
 }  // namespace
