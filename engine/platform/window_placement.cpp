@@ -1,7 +1,12 @@
 #include "engine/platform/window_placement.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -13,6 +18,9 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 4096;
 constexpr int kMinSide = 160;
 constexpr int kMaxSide = 16384;
+// Desktops span a few screens; a place far beyond is not one the game saved (and adding a size
+// to it must not overflow).
+constexpr long long kMaxPlace = 1 << 20;
 
 // The band along the window's top edge where the title bar is: the part a player must be able
 // to reach to move the window.
@@ -58,16 +66,25 @@ std::optional<WindowPlacement> LoadWindowPlacement(const std::filesystem::path& 
   std::ifstream in(file);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (!j.is_object()) return std::nullopt;
-  const auto number = [&](const char* key, int& out) {
+  // A whole number in [low, high], read whole: never cut down to an int.
+  enum class Read { Missing, Bad, Fine };
+  const auto number = [&](const char* key, int& out, long long low, long long high) {
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    if (it == j.end() || !it->is_number_integer()) return Read::Missing;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return Read::Bad;
+    const long long v = it->get<long long>();
+    if (v < low || v > high) return Read::Bad;
+    out = static_cast<int>(v);
+    return Read::Fine;
   };
   WindowPlacement p;
-  if (!number("width", p.width) || !number("height", p.height)) return std::nullopt;
-  if (p.width < kMinSide || p.height < kMinSide || p.width > kMaxSide || p.height > kMaxSide) return std::nullopt;
-  p.hasPosition = number("x", p.x) && number("y", p.y);
+  if (number("width", p.width, kMinSide, kMaxSide) != Read::Fine ||
+      number("height", p.height, kMinSide, kMaxSide) != Read::Fine)
+    return std::nullopt;
+  const Read x = number("x", p.x, -kMaxPlace, kMaxPlace);
+  const Read y = number("y", p.y, -kMaxPlace, kMaxPlace);
+  if (x == Read::Bad || y == Read::Bad) return std::nullopt;
+  p.hasPosition = x == Read::Fine && y == Read::Fine;
   const auto fullscreen = j.find("fullscreen");
   p.fullscreen = fullscreen != j.end() && fullscreen->is_boolean() && fullscreen->get<bool>();
   return p;
@@ -81,14 +98,17 @@ bool SaveWindowPlacement(const std::filesystem::path& file, const WindowPlacemen
   }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << j.dump() << '\n';
-    if (!out.flush()) return false;
+  // A fresh file of its own (never one planted there, nor a link to elsewhere), then renamed
+  // over the old one in one step.
+  std::string temporary = file.string() + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::string text = j.dump() + '\n';
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (close(fd) == 0 && written) {
+    std::filesystem::rename(temporary, file, ec);
+    if (!ec) return true;
   }
-  std::filesystem::rename(temporary, file, ec);
-  if (!ec) return true;
   std::filesystem::remove(temporary, ec);
   return false;
 }

@@ -73,16 +73,35 @@ TEST(WindowPlacement, WhatIsSavedIsReadBack) {
   EXPECT_EQ(back->height, 700);
   EXPECT_TRUE(back->hasPosition);
   EXPECT_TRUE(back->fullscreen);
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    EXPECT_EQ(entry.path().filename(), "window.json") << "no temporary file is left behind";
+}
+
+TEST(WindowPlacement, APlantedLinkIsNeverWrittenThrough) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "window.json";
+  const auto victim = dir.path() / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  // Where the old game put its temporary file, and the file itself.
+  std::filesystem::create_symlink(victim, file.string() + ".tmp");
+  ASSERT_TRUE(SaveWindowPlacement(file, WindowPlacement{10, 20, 400, 600, true, false}));
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  ASSERT_TRUE(LoadWindowPlacement(file));
 }
 
 TEST(WindowPlacement, AFileTheGameDidNotWriteIsIgnored) {
   testing_support::TempDir dir;
   const auto file = dir.path() / "window.json";
-  for (const std::string& text :
-       std::vector<std::string>{"", "not json", "[1,2]", R"({"width":400})", R"({"width":"400","height":600})",
-                                R"({"width":20,"height":600})", R"({"width":400,"height":99999})",
-                                std::string(5000, ' ') + R"({"width":400,"height":600})"}) {
+  for (const std::string& text : std::vector<std::string>{
+           "", "not json", "[1,2]", R"({"width":400})", R"({"width":"400","height":600})",
+           R"({"width":20,"height":600})", R"({"width":400,"height":99999})", R"({"width":4294967696,"height":600})",
+           R"({"width":400,"height":18446744073709551615})", R"({"width":400,"height":600,"x":2147483600,"y":0})",
+           R"({"width":400,"height":600,"x":0,"y":-2147483648})",
+           R"({"width":400,"height":600,"x":9223372036854775807,"y":0})",
+           std::string(5000, ' ') + R"({"width":400,"height":600})"}) {
     SCOPED_TRACE(text.substr(0, 40));
     std::ofstream(file, std::ios::trunc) << text;
     EXPECT_FALSE(LoadWindowPlacement(file));
