@@ -19,8 +19,9 @@ extern char** environ;
 namespace engine {
 namespace {
 
-#if !defined(__EMSCRIPTEN__)
-
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The game's own spawn: xdg-open gets the URL and nothing else of the game's (SDL's opener
+// forks with every descriptor open: sockets, the fonts, the settings file).
 bool SpawnXdgOpen(const std::string& url) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return false;
@@ -40,6 +41,8 @@ bool SpawnXdgOpen(const std::string& url) {
   }).detach();
   return true;
 }
+#elif !defined(__EMSCRIPTEN__)
+bool SpawnXdgOpen(const std::string&) { return false; }
 #endif
 
 }  // namespace
@@ -56,10 +59,11 @@ bool OpenLinkWithSdl(const std::string& url) {
   EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
   return true;
 #else
-  if (SDL_OpenURL(url.c_str()) == 0) return true;
-  const std::string sdlError = SDL_GetError();
   if (SpawnXdgOpen(url)) return true;
-  Log::Warning("Could not open a link (" + sdlError + ", and xdg-open could not be started): " + PrintableUrl(url));
+  // Where the game cannot start xdg-open itself, SDL's opener does what the platform offers.
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Warning("Could not open a link (xdg-open could not be started, and " + std::string(SDL_GetError()) +
+               "): " + PrintableUrl(url));
   return false;
 #endif
 }

@@ -1,7 +1,10 @@
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +24,7 @@ class FakeXdgOpen : public ::testing::Test {
   void SetUp() override {
     const auto script = dir.path() / "xdg-open";
     std::ofstream(script) << "#!/bin/sh\n"
+                             "ls -l /proc/$$/fd > \"$(dirname \"$0\")/fds.txt\"\n"
                              "printf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
                              "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n";
     ::chmod(script.c_str(), 0755);
@@ -52,6 +56,24 @@ TEST_F(FakeXdgOpen, PassesTheLinkAsOneArgumentWithNoShellInBetween) {
   EXPECT_EQ(Received(10.0), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+}
+
+TEST_F(FakeXdgOpen, TheBrowserInheritsNoDescriptorOfTheGame) {
+  // What the game holds open: a settings file, a socket, neither marked close-on-exec.
+  const int file = ::open((dir.path() / "settings.db").c_str(), O_RDWR | O_CREAT, 0600);
+  int sockets[2];
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  ASSERT_TRUE(engine::OpenLinkWithSdl("https://example.com/game"));
+  ASSERT_NE(Received(10.0), "");
+  std::ifstream in(dir.path() / "fds.txt");
+  std::stringstream fds;
+  fds << in.rdbuf();
+  EXPECT_EQ(fds.str().find("settings.db"), std::string::npos) << fds.str();
+  EXPECT_EQ(fds.str().find("socket:"), std::string::npos) << fds.str();
+  ::close(file);
+  ::close(sockets[0]);
+  ::close(sockets[1]);
 }
 
 TEST_F(FakeXdgOpen, RefusesUnsafeLinksWithoutStartingAnything) {
