@@ -127,7 +127,8 @@ SettingsFile::SettingsFile(std::filesystem::path file) : file_(std::move(file)) 
 SettingsFile::~SettingsFile() { Close(); }
 
 void SettingsFile::Close() {
-  if (db_) sqlite3_close(db_);
+  // _v2: a statement still open (finalized as its scope ends) does not keep the connection alive.
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
