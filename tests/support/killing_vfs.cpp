@@ -102,9 +102,25 @@ void InstallKillingVfs(long killAt, int reportFd) {
   g_vfs.szOsFile = static_cast<int>(sizeof(File));
   g_vfs.zName = "killing";
   g_vfs.xOpen = Open;
-  g_methods = sqlite3_io_methods{3,     Close,    Read,        Write,     Truncate,   Sync,       FileSize,
-                                 Lock,  Unlock,   CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics,
-                                 ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+  g_methods = sqlite3_io_methods{3,
+                                 Close,
+                                 Read,
+                                 Write,
+                                 Truncate,
+                                 Sync,
+                                 FileSize,
+                                 Lock,
+                                 Unlock,
+                                 CheckReservedLock,
+                                 FileControl,
+                                 SectorSize,
+                                 DeviceCharacteristics,
+                                 ShmMap,
+                                 ShmLock,
+                                 ShmBarrier,
+                                 ShmUnmap,
+                                 Fetch,
+                                 Unfetch};
   sqlite3_vfs_register(&g_vfs, 1);
 }
 

@@ -33,14 +33,15 @@ using testing_support::InstallKillingVfs;
 using testing_support::SetKillPhase;
 
 // One launch of the real game on `folder`: the loading scene, the menu, `playSeconds` of the
-// bot playing runs, and an orderly quit. Phases: F first launch, L launch, P play, Q quit.
-void PlayLaunch(const std::filesystem::path& folder, double playSeconds) {
+// bot playing runs, and an orderly quit. Phases of the frame thread: F first launch's loading,
+// L loading, P play, Q the quit's wait for the last commit.
+void PlayLaunch(const std::filesystem::path& folder, double playSeconds, bool firstLaunch) {
   testing_support::FreshLaunchState fresh;
   engine::Log::SetEchoToStderr(std::getenv("KILL_DEBUG") != nullptr);
   game::SceneValues::Set("duration", "0");
   game::AutoplayConfig::enabled = playSeconds > 0;
   game::AutoplayConfig::missRate = 0.2f;
-  SetKillPhase(std::filesystem::exists(folder / "settings.db") ? 'L' : 'F');
+  SetKillPhase(firstLaunch ? 'F' : 'L');
   engine::HeadlessPlatform platform;
   engine::Engine e(platform, std::make_unique<engine::SettingsStore>(folder));
   game::RegisterScenes(e.scenes());
@@ -65,14 +66,14 @@ struct Child {
 };
 
 // Plays a launch in a child killed just before its `killAt`-th write (0: never).
-Child RunChild(const std::filesystem::path& folder, double playSeconds, long killAt) {
+Child RunChild(const std::filesystem::path& folder, double playSeconds, long killAt, bool firstLaunch = false) {
   int report[2];
   if (pipe(report) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
     InstallKillingVfs(killAt, report[1]);
-    PlayLaunch(folder, playSeconds);
+    PlayLaunch(folder, playSeconds, firstLaunch);
     const long ops = testing_support::CountedFileOps();
     const char end = 'E';
     if (write(report[1], &end, 1) != 1 || write(report[1], &ops, sizeof ops) != sizeof ops) _exit(3);
@@ -102,7 +103,7 @@ struct Saved {
   std::map<std::string, int> counters;
   std::map<std::string, std::array<int, 4>> boards;
 };
-const char* const kCounters[] = {keys::kSavedFirstRun, keys::kTotalPlays,     keys::kBannerShowCount,
+const char* const kCounters[] = {keys::kSavedFirstRun, keys::kTotalPlays,    keys::kBannerShowCount,
                                  keys::kBestScore,     keys::kEasyBestScore, keys::kExtremeBestScore};
 const char* const kBoards[] = {keys::kEasyScores, keys::kNormalScores, keys::kExtremeScores};
 
@@ -135,7 +136,7 @@ TEST(KilledLaunch, AFirstLaunchKilledAtAnyStoreWriteLeavesNoPlayerOrOneNeverASec
   for (long n = 1; n <= total; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(total));
     testing_support::TempDir dir;
-    const Child first = RunChild(dir.path(), 0, n);
+    const Child first = RunChild(dir.path(), 0, n, true);
     ASSERT_TRUE(first.killed);
     const Saved after = Read(dir.path());
     ASSERT_FALSE(after.moved) << "a killed write never damages the file";
@@ -178,11 +179,13 @@ TEST(KilledLaunch, KillsAcrossManyLaunchesNeverDamageTheFileOrSetAnythingBack) {
       before = Read(dir->path());
     }
     // A first launch writes little: its kills are drawn from its own few writes.
-    const bool firstLaunch = !std::filesystem::exists(dir->path() / "settings.db");
+    const bool firstLaunch = before.id.empty();
     const long killAt = std::uniform_int_distribution<long>(1, firstLaunch ? 30 : writes + writes / 4)(rng);
-    const Child c = RunChild(dir->path(), kPlaySeconds, killAt);
+    const Child c = RunChild(dir->path(), kPlaySeconds, killAt, firstLaunch);
     ++launches;
-    if (c.killed) ++kills[c.phase];
+    // A first launch's kills count as such, whatever the frame was doing (saves are written
+    // on the writer thread, a little after they are made).
+    if (c.killed) ++kills[firstLaunch ? 'F' : c.phase];
     const Saved after = Read(dir->path());
     ASSERT_FALSE(after.moved) << "round " << round;
     if (!before.id.empty()) {
