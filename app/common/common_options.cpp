@@ -167,6 +167,7 @@ constexpr SettingRule kSettingRules[] = {
     {"FIRSTRUNDEBUG", Kind::Switch, 0, 0},
     {"isAmazon", Kind::Switch, 0, 0},
     {"showSpeed", Kind::Switch, 0, 0},
+    {"ReduceMotion", Kind::Switch, 0, 0},
     {"SERVERFOLDER", Kind::Text, 0, 64},
     {"duration", Kind::Number, 0, 60},
     {"loadingTimeLimit", Kind::Number, 0, 3600},
