@@ -63,6 +63,8 @@ class HeadlessGame {
 
   engine::Engine& engine() { return *engine_; }
   engine::HeadlessPlatform& platform() { return platform_; }
+  // The settings store's folder (empty: in memory).
+  const std::filesystem::path& folder() const { return dir_; }
   template <class T>
   T* Find() const {
     return engine_->world().FindObjectOfType<T>();
