@@ -149,4 +149,25 @@ TEST(SavedDataSafety, AWriteLockDuringARunDelaysTheSavesAndLosesNothing) {
   EXPECT_EQ(after.GetString(keys::kUserGuid), "player-1");
 }
 
+// Counters a file from elsewhere holds at the int's end stay there instead of wrapping round.
+TEST(SavedDataSafety, CountersAtTheirEndStayThere) {
+  constexpr int kEnd = 2147483647;
+  MenuFixture f;
+  {
+    engine::SettingsStore s(f.h.dataDir().path());
+    s.SetString(keys::kUserGuid, "player-1");
+    for (const char* key : {keys::kSavedFirstRun, keys::kTotalPlays, keys::kBannerShowCount}) s.SetInt(key, kEnd);
+    ASSERT_TRUE(s.SaveNow());
+  }
+  f.h.engine().ReopenStore();
+  f.Launch();
+  EXPECT_EQ(f.state().TotalLaunches, kEnd);
+  f.PlayRun(Difficulties::Normal, 2);
+  EXPECT_EQ(f.state().TotalPlays, kEnd);
+  ASSERT_TRUE(f.h.engine().store().SavePending());
+  engine::SettingsStore after(f.h.dataDir().path());
+  for (const char* key : {keys::kSavedFirstRun, keys::kTotalPlays, keys::kBannerShowCount})
+    EXPECT_EQ(after.GetInt(key), kEnd) << key;
+}
+
 }  // namespace
