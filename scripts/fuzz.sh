@@ -9,13 +9,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(admin_file game_data top_scores picture content_check)
+[ ${#targets[@]} -eq 0 ] && targets=(admin_file game_data top_scores picture content_check window_file scenario settings_file)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 for t in "${targets[@]}"; do
   dict=fuzz/json.dict
   [ "$t" = picture ] && dict=fuzz/png_jpeg.dict
+  [ "$t" = scenario ] && dict=fuzz/scenario.dict
+  [ "$t" = settings_file ] && dict=fuzz/sqlite.dict
   mkdir -p "build/fuzz/corpus/$t"
   log="build/fuzz/fuzz_$t.log"
   echo "fuzz_$t: ${seconds}s"
