@@ -395,8 +395,14 @@ bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
 void ShowNotice(const std::string& title, const std::string& text) {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x && *x) || (wayland && *wayland))
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+  if (!(x && *x) && !(wayland && *wayland)) return;
+  {
+    // With the video subsystem up, SDL shows the box through the desktop's own driver.
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+      Log::Info(std::string("No message box: ") + SDL_GetError());
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
 }
 
 }  // namespace engine
