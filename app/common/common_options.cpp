@@ -1,6 +1,7 @@
 #include "common/common_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -150,11 +151,12 @@ std::function<std::string(const std::string&)> FiniteIn(double low, double high)
 namespace {
 
 // What each setting takes. Text: UTF-8 of at most `high` bytes, no control characters.
-enum class Kind { Text, Whole, Number, Switch };
+enum class Kind { Text, Whole, Number, Switch, Choice };
 struct SettingRule {
   const char* name;
   Kind kind;
   double low, high;
+  const char* choices = nullptr;  // Kind::Choice: the words it takes, '|' between
 };
 constexpr double kUrlBytes = 2048;
 constexpr SettingRule kSettingRules[] = {
@@ -162,6 +164,7 @@ constexpr SettingRule kSettingRules[] = {
     {"VERSION_STRING", Kind::Text, 0, 64},
     {"BUILD_NUMBER", Kind::Whole, 0, 2147483647},
     {"PICTURE_BUDGET_MIB", Kind::Whole, 1, 1024},
+    {"ANALYTICS_CONSENT", Kind::Choice, 0, 0, "ask|granted|denied"},
     // Scene values: the build switches and the scene's tuning.
     {"FIRETV", Kind::Switch, 0, 0},
     {"FIRSTRUNDEBUG", Kind::Switch, 0, 0},
@@ -201,6 +204,17 @@ std::string Check(const SettingRule& rule, const std::string& value) {
       for (const char* word : {"true", "false", "1", "0", "on", "off", "True", "False"})
         if (value == word) return {};
       return "needs true or false";
+    case Kind::Choice: {
+      const std::string_view words = rule.choices;
+      for (std::size_t at = 0; at <= words.size();) {
+        const std::size_t bar = std::min(words.find('|', at), words.size());
+        if (words.substr(at, bar - at) == value) return {};
+        at = bar + 1;
+      }
+      std::string list(words);
+      std::replace(list.begin(), list.end(), '|', ',');
+      return "needs one of " + list;
+    }
   }
   return {};
 }

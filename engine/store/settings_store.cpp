@@ -324,7 +324,11 @@ void SettingsStore::Put(const std::string& key, std::optional<Value> value, bool
     // Putting what the game reads already changes nothing, and is not written.
     std::optional<Value> reads = current != values_.end() ? std::optional<Value>(current->second) : std::nullopt;
     if (!reads && value) reads = RuleFor(key).fallback;
-    if (reads == value && !forced && !cleared_) return;
+    if (reads == value && !forced && !cleared_) {
+      // The value the game reads anyway: kept in memory, nothing to write.
+      if (value && current == values_.end()) values_.emplace(key, *value);
+      return;
+    }
     StoreChange c;
     if (current != values_.end()) c.base = current->second;
     change = changes_.emplace(key, std::move(c)).first;
