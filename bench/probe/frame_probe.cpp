@@ -1,9 +1,12 @@
 // Preloaded into a game (LD_PRELOAD) by scripts/bench-startup.sh: writes the time of every
 // presented frame, in nanoseconds since the launch, one a line, to $FRAME_PROBE_OUT. It wraps
 // SDL_GL_SwapWindow (SDL games) and glXSwapBuffers (games that drive GLX themselves); a swap
-// seen through both is counted once.
+// seen through both is counted once. With $FRAME_PROBE_HEAP_OUT set it also writes, at the
+// first swap after every $FRAME_PROBE_HEAP_EVERY seconds (default 60), the time and the bytes
+// malloc has handed out and not had back (mallinfo2), for the soak benchmark.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,7 +16,10 @@
 namespace {
 
 int g_fd = -1;
+int g_heapFd = -1;
 long long g_start = 0;
+long long g_heapEvery = 60'000'000'000LL;
+long long g_heapDue = 0;
 thread_local bool t_inSwap = false;
 
 long long Now() {
@@ -28,12 +34,29 @@ __attribute__((constructor)) void Open() {
   if (!out) return;
   g_fd = open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   g_start = start ? std::atoll(start) : Now();
+  if (const char* heap = std::getenv("FRAME_PROBE_HEAP_OUT")) {
+    g_heapFd = open(heap, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (const char* every = std::getenv("FRAME_PROBE_HEAP_EVERY"))
+      g_heapEvery = static_cast<long long>(std::atof(every) * 1e9);
+  }
+}
+
+void SampleHeap(long long now) {
+  if (g_heapFd < 0 || now < g_heapDue) return;
+  g_heapDue = now + g_heapEvery;
+  const struct mallinfo2 m = mallinfo2();
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "%lld %zu\n", now, m.uordblks + m.hblkhd);
+  if (n > 0 && write(g_heapFd, line, static_cast<size_t>(n)) < 0) {
+  }
 }
 
 void Record() {
   if (g_fd < 0) return;
+  const long long now = Now() - g_start;
+  SampleHeap(now);
   char line[32];
-  const int n = std::snprintf(line, sizeof line, "%lld\n", Now() - g_start);
+  const int n = std::snprintf(line, sizeof line, "%lld\n", now);
   if (n > 0 && write(g_fd, line, static_cast<size_t>(n)) < 0) {
   }
 }
