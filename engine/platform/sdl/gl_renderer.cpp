@@ -128,8 +128,13 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uTexMode == 1) c *= texture(uTex, vUv);
-  else if (uTexMode == 2) c.a *= texture(uTex, vUv).r;
+  // One fetch for both modes: a software rasteriser builds the sampling code once per fetch
+  // in the source, so a second one doubled the time to compile the program's first draw.
+  if (uTexMode != 0) {
+    vec4 t = texture(uTex, vUv);
+    if (uTexMode == 1) c *= t;
+    else c.a *= t.r;
+  }
   int shape = int(vShape.y + 0.5);
   if (shape == 1) {
     float r = min(vShape.x, min(vHalf.x, vHalf.y));
