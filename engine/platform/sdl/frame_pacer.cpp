@@ -38,7 +38,7 @@ FramePacer::FramePacer() {
 #endif
 }
 
-double FramePacer::Wait(double targetFrameTime) {
+double FramePacer::Wait(double targetFrameTime, bool exact) {
   std::int64_t now = Now();
   sleepMs_ = 0.0;
   if (last_ == 0) {
@@ -52,8 +52,13 @@ double FramePacer::Wait(double targetFrameTime) {
     if (now - due_ > period) due_ = now;
     if (due_ > now) {
       const std::int64_t before = now;
-      if (due_ - now > kMarginNs) SleepUntil(due_ - kMarginNs);
-      while ((now = Now()) < due_) SleepUntil(std::min(due_, now + kNapNs));
+      if (!exact) {
+        SleepUntil(due_);
+        now = Now();
+      } else {
+        if (due_ - now > kMarginNs) SleepUntil(due_ - kMarginNs);
+        while ((now = Now()) < due_) SleepUntil(std::min(due_, now + kNapNs));
+      }
       sleepMs_ = static_cast<double>(now - before) / 1e6;
     }
   }

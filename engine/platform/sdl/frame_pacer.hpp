@@ -11,8 +11,10 @@ namespace engine {
 class FramePacer {
  public:
   FramePacer();
-  // Waits until the next frame is due and returns the seconds since the previous call.
-  double Wait(double targetFrameTime);
+  // Waits until the next frame is due and returns the seconds since the previous call. A wait
+  // that need not be exact (nothing was presented last frame, so there is no even rhythm on
+  // screen to keep) is one sleep to the due time, one wake-up, at the kernel's usual lateness.
+  double Wait(double targetFrameTime, bool exact = true);
   // Milliseconds the last Wait slept.
   double lastSleepMs() const { return sleepMs_; }
 

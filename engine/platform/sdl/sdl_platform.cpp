@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -226,7 +227,17 @@ double SdlPlatform::BeginFrame(double targetFrameTime, bool hurried) {
   }
   return pacer_.Wait(0.0);
 #else
-  if (!hurried) return pacer_.Wait(targetFrameTime);
+  if (!hurried) {
+    // A screen that has stood still for half a second (a menu nobody touches) is looked at
+    // again when the player does something, or a few periods on for what starts by itself (a
+    // timer, an animation), not every period; the first frame that changes brings the full
+    // rate back. Until then a still frame keeps the rate but not its exact rhythm: one wake-up
+    // a frame instead of a dozen.
+    stillFrames_ = stats_.drawn ? 0 : stillFrames_ + 1;
+    if (stillFrames_ >= kStillFramesBeforeIdling && targetFrameTime > 0.0)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(kIdlePeriods * targetFrameTime * 1000.0)));
+    return pacer_.Wait(targetFrameTime, stats_.drawn);
+  }
   std::this_thread::sleep_for(std::chrono::microseconds(PendingWork::Count() > 0 ? 250 : 100));
   return pacer_.Wait(0.0);
 #endif

@@ -122,6 +122,9 @@ class SdlPlatform : public Platform {
   WindowPlacement windowed_;  // the last size and position out of fullscreen
   int msaaSamples_ = 0;
   FramePacer pacer_;
+  static constexpr int kStillFramesBeforeIdling = 50;
+  static constexpr double kIdlePeriods = 4.0;
+  int stillFrames_ = 0;  // frames in a row that showed nothing new
   World* lastWorld_ = nullptr;
   FrameStats stats_;
   bool firstFrameShown_ = false;
