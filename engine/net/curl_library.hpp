@@ -3,13 +3,12 @@
 
 namespace engine {
 
-// libcurl, loaded when the first request is made rather than with the program: libcurl and
-// the two dozen libraries it brings (TLS, Kerberos, LDAP, IDN, SSH, HTTP/2...) cost
-// milliseconds before the first frame otherwise, and the first download starts a frame later
-// anyway. The OpenSSL build is preferred: it looks a server's issuer up in the hashed CA folder,
-// one small file per handshake, where the GnuTLS build parses the whole CA bundle (~10 ms) in
-// every handshake on the frame thread; the GnuTLS build is the fallback. Without either, every
-// entry point fails as libcurl would without a network, and the game plays offline.
+// libcurl, loaded by its first user rather than with the program: libcurl and the two dozen
+// libraries it brings (TLS, Kerberos, LDAP, IDN, SSH, HTTP/2...) are not loaded and relocated
+// before main, and a tool or test that makes no request never loads them. The OpenSSL build is preferred: it looks a
+// server's issuer up in the hashed CA folder, one small file per handshake, where the GnuTLS build parses the whole CA
+// bundle (~10 ms) in every handshake on the frame thread; the GnuTLS build is the fallback. Without either, every entry
+// point fails as libcurl would without a network, and the game plays offline.
 struct CurlLibrary {
   decltype(&::curl_global_init) GlobalInit = nullptr;
   decltype(&::curl_version_info) VersionInfo = nullptr;
@@ -38,7 +37,7 @@ struct CurlLibrary {
   // Loaded and initialised (curl_global_init) on the first call from any thread and kept for
   // the process's life; never null.
   static const CurlLibrary& Get();
-  // Whether it has been loaded yet (a start-up check: it should not be before the first frame).
+  // Whether it has been loaded yet.
   static bool Loaded();
 };
 

@@ -17,8 +17,12 @@ void TraceEnd(const std::string& url, int status, const std::string& error) {
 }  // namespace
 
 HttpClient::HttpClient(std::size_t maxInFlight, std::size_t maxQueued)
-    : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {}
+    : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {
+  Ready();
+}
 
+// libcurl is loaded with the first client (the game's is made with the loading scene), not
+// with the program.
 bool HttpClient::Ready() {
   if (!backendTried_) {
     backendTried_ = true;

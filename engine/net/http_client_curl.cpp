@@ -1,5 +1,5 @@
 // HttpClient's downloads on the desktop: libcurl's multi interface, one easy handle a request
-// (libcurl itself is loaded with the first request: curl_library.cpp).
+// (libcurl itself is loaded with the first client: curl_library.cpp).
 #include <cerrno>
 #include <cstring>
 #include <mutex>

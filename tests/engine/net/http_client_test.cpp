@@ -165,20 +165,20 @@ TEST(HttpClient, RefusesUrlsThatAreNotPlainHttpAtOnce) {
   EXPECT_EQ(client.Queued(), 0u);
 }
 
-// The client is made with the loading picture; libcurl and its libraries are loaded with the
-// first request, a frame later, and not before. Run in a fresh process of its own, where no
-// other test has loaded libcurl yet.
-TEST(HttpClientDeathTest, LoadsTheNetworkLibraryWithTheFirstRequest) {
+// libcurl and its libraries are not loaded with the program but with the first client (the
+// game's is made with the loading scene). Run in a fresh process of its own, where no other
+// test has loaded libcurl yet.
+TEST(HttpClientDeathTest, LoadsTheNetworkLibraryWithTheClientNotWithTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        HttpClient client;
-        client.OnFrame();
         const bool loadedEarly = engine::CurlLibrary::Loaded();
+        HttpClient client;
+        const bool loadedWithTheClient = engine::CurlLibrary::Loaded();
         net_test::FaultServer server;
         auto request = client.Get(server.Url("/ok"), kConfig);
         RunUntilDone(client, *request);
-        std::_Exit(loadedEarly ? 1 : !engine::CurlLibrary::Loaded() ? 2 : request->body != "hello" ? 3 : 0);
+        std::_Exit(loadedEarly ? 1 : !loadedWithTheClient ? 2 : request->body != "hello" ? 3 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
