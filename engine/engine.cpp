@@ -91,6 +91,7 @@ void Engine::RunFrame() {
   world_.FlushPending();
   world_.RunStarts();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnFrame();
+  if (onInputReady) onInputReady(input_);
   actions_.Map(input_, platform_.IsMobile());
   world_.RunUpdates();
   routines_.Tick();

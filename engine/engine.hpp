@@ -67,6 +67,10 @@ class Engine {
 
   // Runs when a scene has finished loading (the runner traces it).
   std::function<void(const std::string& name, int index)> onSceneLoaded;
+  // Runs once a frame when the frame's input is complete (the platform's and the frame
+  // services', such as the autoplay bot's) and before any component reads it: where a
+  // recorder takes the input down or a replay puts it back.
+  std::function<void(InputState& input)> onInputReady;
 
  private:
   void ApplySceneLoad(int index);

@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
       ->type_name("SECONDS")
       ->check(CLI::Validator(app::FiniteIn(0.001, 1e6), "SECONDS"));
   cli.add_flag("--report", o.report, "print a summary of the runs at the end");
+  cli.add_option("--record", o.recordFile,
+                 "record every run (with --autoplay --runs N, one a run, each a fresh launch) or the scenario's "
+                 "session: seed, settings, saved values and the frame of every input")
+      ->type_name("FILE");
+  auto* replayOption = cli.add_option("--replay", o.replayFile,
+                                      "play a --record file back frame by frame and check it went the same way")
+                           ->type_name("FILE")
+                           ->check(CLI::ExistingFile);
   cli.add_option("--jobs", o.jobs, "a study: play the runs in N processes side by side (the same report as one)")
       ->check(CLI::Range(1, 1024));
   std::string shard;
@@ -70,7 +78,11 @@ int main(int argc, char** argv) {
   if (common.width > 0) o.screenSize = {static_cast<float>(common.width), static_cast<float>(common.height)};
   engine::Log::SetVerbose(common.verbose);
   if (o.autoplay && o.runs == 0 && o.scenarioPath.empty()) o.runs = 1;
-  if (o.scenarioPath.empty() && !o.autoplay) {
+  if (replayOption->count() > 0 && (o.autoplay || !o.scenarioPath.empty() || !o.recordFile.empty())) {
+    std::fprintf(stderr, "shapegate-sim: --replay plays the file alone (no --autoplay, --record or scenario)\n");
+    return 2;
+  }
+  if (o.scenarioPath.empty() && !o.autoplay && o.replayFile.empty()) {
     std::fprintf(stderr, "shapegate-sim: give a SCENARIO file, --autoplay, or both\n");
     std::fprintf(stderr, "Run with --help for more information.\n");
     return 2;

@@ -47,6 +47,8 @@ void RunReport::Observe(const engine::Trace::Fields& line) {
       runStartT_ = line.value("t", 0.0);
     }
   } else if (kind == "gate") {
+    ++gates_;
+    if (firstFail_ < 0 && line.value("result", "") == "fail") firstFail_ = line.value("frame", -1);
     if (!inRun_) {
       inRun_ = true;
       runStartT_ = line.value("t", 0.0);

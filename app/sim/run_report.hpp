@@ -44,6 +44,9 @@ class RunReport {
     wallSeconds_ = wallSeconds;
   }
   int finishedRuns() const { return finished_; }
+  int lastScore() const { return score_ > 0 || runs_.empty() ? score_ : runs_.back().score; }
+  int gatesJudged() const { return gates_; }
+  int firstFailFrame() const { return firstFail_; }
   bool inRun() const { return inRun_; }
   // The current run ended at the time limit rather than by a mistake.
   void MarkLimited() { current_.limited = true; }
@@ -67,6 +70,8 @@ class RunReport {
   Run current_;
   int finished_ = 0;
   int score_ = 0;
+  int gates_ = 0;
+  int firstFail_ = -1;
   bool inRun_ = false;
   bool ended_ = false;
   double runStartT_ = 0;

@@ -27,6 +27,7 @@
 #include "process_memory.hpp"
 #include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "startup/server_controller.hpp"
 #include "ui/menu_driver.hpp"
 
 namespace sim {
@@ -86,7 +87,7 @@ bool SimRunner::Launch(std::string& error) {
     return false;
   }
   std::unique_ptr<engine::SettingsStore> store;
-  if (options_.Study()) {
+  if (options_.FreshLaunches()) {
     // A study's runs keep nothing: their store lives in memory (what `store` put there first).
     store = memoryStore_ ? std::move(memoryStore_) : std::make_unique<engine::SettingsStore>();
   } else {
@@ -107,6 +108,7 @@ bool SimRunner::Launch(std::string& error) {
   platform_->paceWhileWorkPending = true;
   platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
   engine_ = std::make_unique<engine::Engine>(*platform_, std::move(store));
+  if (options_.FreshLaunches()) WatchInput();
   game::RegisterScenes(engine_->scenes());
   engine_->scenes().RequestLoad(0);
   return true;
@@ -177,7 +179,11 @@ bool SimRunner::Execute(const Command& c, std::string& error) {
   return (this->*(c.rule->run))(c, error);
 }
 
-bool SimRunner::CmdSet(const Command& c, std::string& error) { return ApplySet(c.args[0], c.args[1], error); }
+bool SimRunner::CmdSet(const Command& c, std::string& error) {
+  if (!ApplySet(c.args[0], c.args[1], error)) return false;
+  if (recording_) recording_->sets.emplace_back(c.args[0], c.args[1]);
+  return true;
+}
 
 bool SimRunner::CmdLaunch(const Command&, std::string& error) { return Launch(error); }
 
@@ -198,14 +204,15 @@ bool SimRunner::CmdStore(const Command& c, std::string& error) {
   }
   // Written straight to the folder the launch will open (in a study, to the store in memory
   // the launch will take).
-  if (options_.dataDir.empty() && !options_.Study()) {
+  if (options_.dataDir.empty() && !options_.FreshLaunches()) {
     tempDir_ = MakeTempDir();
     options_.dataDir = tempDir_;
   }
   std::unique_ptr<engine::SettingsStore> folderStore;
-  if (options_.Study() && !memoryStore_) memoryStore_ = std::make_unique<engine::SettingsStore>();
-  if (!options_.Study()) folderStore = std::make_unique<engine::SettingsStore>(options_.dataDir);
-  engine::SettingsStore& store = options_.Study() ? *memoryStore_ : *folderStore;
+  if (options_.FreshLaunches() && !memoryStore_) memoryStore_ = std::make_unique<engine::SettingsStore>();
+  if (!options_.FreshLaunches()) folderStore = std::make_unique<engine::SettingsStore>(options_.dataDir);
+  engine::SettingsStore& store = options_.FreshLaunches() ? *memoryStore_ : *folderStore;
+  if (recording_) recording_->store.push_back({a[0], a[1], a[2]});
   if (a[0] == "int") {
     long long v;
     if (!ToInt(a[2], v)) {
@@ -353,7 +360,7 @@ int SimRunner::Run() {
       return 2;
     }
     engine::Trace::Open(f);
-  } else if (!options_.report && !options_.Study()) {
+  } else if (!options_.report && !options_.FreshLaunches()) {
     engine::Trace::Open(stdout);
   }
   // The report follows runs, not labels; a scenario may wait for a label (`until text=...`).
@@ -415,6 +422,8 @@ int SimRunner::Run() {
     std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
     return 2;
   }
+  if (!options_.replayFile.empty()) return RunReplay();
+  if (!options_.recordFile.empty()) return RunRecord(commands, seed);
   if (options_.Study()) return RunStudy(commands, seed);
   for (const auto& c : commands) {
     if (quit_) break;
@@ -501,20 +510,53 @@ void SimRunner::EndSession() {
   options_.dataDir.clear();
 }
 
-bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t seed, StudyRun& out) {
+void SimRunner::BeginSession(std::uint64_t seed) {
   // A fresh launch: nothing of an earlier run in this process is left to change this one.
   EndSession();
   game::ResetLaunchState();
   report_ = RunReport{};
   quit_ = false;
   memoryStore_.reset();
+  origin_ = -1;
   engine::Random::Seed(seed);
   SeedAutoplay(seed);
   SetAutoplayReaction(options_.reaction);
-  std::string error;
   ApplyContentSource();
+}
+
+void SimRunner::WatchInput() {
+  engine_->onSceneLoaded = [this](const std::string& name, int) {
+    if (origin_ < 0 && name == game::kGameSceneName) {
+      origin_ = engine_->time().frameCount;
+      if (const auto* server = engine_->world().FindObjectOfType<game::ServerController>())
+        content_ = ContentHash(server->jsonData);
+    }
+  };
+  engine_->onInputReady = [this](engine::InputState& in) {
+    if (origin_ < 0) return;
+    const int frame = engine_->time().frameCount - origin_;
+    if (playback_) playback_->Apply(in, frame);
+    if (recording_) RecordInput(in, frame, recording_->inputs);
+  };
+}
+
+void SimRunner::FinishRecord(RecordedRun& r) const {
+  r.frames = origin_ < 0 ? 0 : engine_->time().frameCount - origin_;
+  r.score = report_.lastScore();
+  r.gates = report_.gatesJudged();
+  r.gameOver = report_.firstFailFrame() < 0 || origin_ < 0 ? -1 : report_.firstFailFrame() - origin_;
+}
+
+bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t seed, StudyRun& out) {
+  BeginSession(seed);
+  std::string error;
   for (auto& [name, value] : options_.sets) app::ApplySet(name, value, error);
-  ConfigureAutoplay(true, options_.difficulty, options_.missRate, error);
+  ConfigureAutoplay(options_.autoplay, options_.difficulty, options_.missRate, error);
+  if (recording_) {
+    recording_->seed = seed;
+    recording_->difficulty = options_.difficulty;
+    recording_->sets = options_.sets;
+  }
   for (const auto& c : commands) {
     if (quit_) break;
     if (!Execute(c, error)) {
@@ -531,6 +573,7 @@ bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t
   out.seed = seed;
   out.difficulty = options_.difficulty;
   out.normalBest = engine_->store().GetInt("BEST_SCORE");
+  if (!options_.autoplay) return true;  // a recorded scenario: the session is the scenario
   options_.runs = 1;
   if (!quit_ && !RunAutoplay(error)) {
     std::fprintf(stderr, "shapegate-sim: %s (seed %llu)\n", error.c_str(), static_cast<unsigned long long>(seed));
@@ -547,6 +590,129 @@ bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t
   out.seconds = r.seconds;
   for (const auto& s : r.steps) out.steps.push_back({s.score, s.index, s.seconds});
   return true;
+}
+
+int SimRunner::RunRecord(const std::vector<Command>& commands, std::uint64_t base) {
+  if (options_.jobs > 1 || options_.shard) {
+    std::fprintf(stderr, "shapegate-sim: --record plays in one process: no --jobs or --shard\n");
+    return 2;
+  }
+  if (!options_.dataDir.empty()) {
+    std::fprintf(stderr, "shapegate-sim: --record plays every run in a fresh data folder of its own: no --data-dir\n");
+    return 2;
+  }
+  if (options_.autoplay ? options_.runs <= 0 : commands.empty()) {
+    std::fprintf(stderr, "shapegate-sim: --record needs --autoplay --runs N or a scenario\n");
+    return 2;
+  }
+  Recording file;
+  file.game = GameVersion();
+  StudyReport study;
+  const int sessions = options_.autoplay ? options_.runs : 1;
+  for (int i = 0; i < sessions; ++i) {
+    RecordedRun run;
+    recording_ = &run;
+    StudyRun result;
+    const bool ok = PlayStudyRun(commands, base + static_cast<std::uint64_t>(i), result);
+    if (ok) FinishRecord(run);
+    recording_ = nullptr;
+    if (!ok) return 1;
+    if (file.content.empty()) file.content = content_;
+    if (content_ != file.content) {
+      std::fprintf(stderr, "shapegate-sim: the game data changed between the recorded runs\n");
+      return 1;
+    }
+    file.runs.push_back(std::move(run));
+    if (options_.autoplay) study.runs.push_back(std::move(result));
+  }
+  EndSession();
+  std::string error;
+  if (!WriteRecording(options_.recordFile, file, error) ||
+      (!options_.reportJson.empty() && !WriteReport(options_.reportJson, study, error))) {
+    std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+    return 1;
+  }
+  if (options_.report) {
+    std::error_code ec;
+    std::printf("recorded %zu run(s) into %s (%ju bytes)\n", file.runs.size(), options_.recordFile.c_str(),
+                static_cast<std::uintmax_t>(std::filesystem::file_size(options_.recordFile, ec)));
+  }
+  return 0;
+}
+
+int SimRunner::RunReplay() {
+  Recording file;
+  std::string error;
+  const std::string& path = options_.replayFile;
+  if (!ReadRecording(path, file, error)) {
+    std::fprintf(stderr, "shapegate-sim: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  if (file.game != GameVersion()) {
+    std::fprintf(stderr, "shapegate-sim: %s was recorded by shapegate %s; this is %s, which does not play it\n",
+                 path.c_str(), file.game.c_str(), GameVersion().c_str());
+    return 1;
+  }
+  int index = 0;
+  for (const RecordedRun& run : file.runs) {
+    ++index;
+    BeginSession(run.seed);
+    for (const auto& [name, value] : run.sets)
+      if (!app::ApplySet(name, value, error)) {
+        std::fprintf(stderr, "shapegate-sim: %s: run %d: --set %s: %s\n", path.c_str(), index, name.c_str(),
+                     error.c_str());
+        return 1;
+      }
+    ConfigureAutoplay(false, run.difficulty, 0.0, error);
+    for (const auto& s : run.store) {
+      Command c;
+      c.name = "store";
+      c.args = {s.type, s.key, s.value};
+      if (!CmdStore(c, error)) {
+        std::fprintf(stderr, "shapegate-sim: %s: run %d: %s\n", path.c_str(), index, error.c_str());
+        return 1;
+      }
+    }
+    InputPlayback playback(run.inputs);
+    playback_ = &playback;
+    const bool launched = Launch(error);
+    bool refused = false;
+    // The loading scene takes no input; from the menu on, frame by frame as recorded.
+    for (long long guard = 0; launched && !quit_ && guard < 1000000; ++guard) {
+      Frame();
+      if (origin_ >= 0 && content_ != file.content) {
+        refused = true;
+        break;
+      }
+      if (origin_ >= 0 && engine_->time().frameCount - origin_ >= run.frames) break;
+    }
+    playback_ = nullptr;
+    if (!launched) {
+      std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
+      return 1;
+    }
+    if (refused) {
+      std::fprintf(stderr,
+                   "shapegate-sim: %s was recorded with other game data (content %s; this launch plays %s), "
+                   "so it is not played\n",
+                   path.c_str(), file.content.c_str(), content_.c_str());
+      return 1;
+    }
+    RecordedRun played;
+    FinishRecord(played);
+    if (played.score != run.score || played.gates != run.gates || played.gameOver != run.gameOver ||
+        played.frames != run.frames) {
+      std::fprintf(stderr,
+                   "shapegate-sim: %s: run %d (seed %llu) went otherwise: score %d (recorded %d), gates %d (%d), "
+                   "game over at frame %d (%d)\n",
+                   path.c_str(), index, static_cast<unsigned long long>(run.seed), played.score, run.score,
+                   played.gates, run.gates, played.gameOver, run.gameOver);
+      return 1;
+    }
+  }
+  EndSession();
+  if (options_.report) std::printf("replayed %zu run(s) of %s frame-exact\n", file.runs.size(), path.c_str());
+  return 0;
 }
 
 int SimRunner::RunStudy(const std::vector<Command>& commands, std::uint64_t base) {

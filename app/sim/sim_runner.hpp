@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/types.hpp"
+#include "replay.hpp"
 #include "run_report.hpp"
 #include "scenario.hpp"
 #include "study.hpp"
@@ -45,6 +46,10 @@ struct Options {
   std::optional<Shard> shard;  // the share of the seed range this process plays
   std::string reportJson;      // where the study's report goes
   bool Study() const { return jobs > 0 || shard || !reportJson.empty(); }
+  std::string recordFile;  // --record: every session's input and outcome
+  std::string replayFile;  // --replay: play a recording back and check it went the same way
+  // Every run a fresh launch with its saved data in memory: a study, a recording, a replay.
+  bool FreshLaunches() const { return Study() || !recordFile.empty() || !replayFile.empty(); }
 };
 
 // Runs the real game on the headless platform, driven by a scenario and/or the autoplay bot,
@@ -83,6 +88,12 @@ class SimRunner {
   int RunJobs(std::uint64_t base);
   bool PlayStudyRun(const std::vector<Command>& commands, std::uint64_t seed, StudyRun& out);
   void EndSession();
+  void BeginSession(std::uint64_t seed);
+  // Follows the menu's first frame (where recorded frames count from) and the frame's input.
+  void WatchInput();
+  void FinishRecord(RecordedRun& r) const;
+  int RunRecord(const std::vector<Command>& commands, std::uint64_t base);
+  int RunReplay();
   void ApplyContentSource();
   int FinishStudy(const StudyReport& study, std::uint64_t base, double wallSeconds);
 
@@ -93,6 +104,10 @@ class SimRunner {
   std::unique_ptr<engine::HeadlessPlatform> platform_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::SettingsStore> memoryStore_;  // a study's saved values before launch
+  RecordedRun* recording_ = nullptr;                    // the session being recorded
+  InputPlayback* playback_ = nullptr;                   // the recording being played back
+  int origin_ = -1;                                     // frame count at the menu's first frame
+  std::string content_;                                 // hash of this launch's game data
   RunReport report_;
   bool quit_ = false;
 };

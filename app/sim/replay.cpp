@@ -1,0 +1,248 @@
+#include "replay.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/build_settings.hpp"
+
+namespace sim {
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
+constexpr std::size_t kMaxRuns = 100000;
+constexpr std::size_t kMaxInputsPerRun = 2000000;
+constexpr int kMaxFrames = 60 * 60 * 60 * 24;  // a day of play
+constexpr float kMaxCoordinate = 100000.0f;
+
+// A frame with an edge or touches on the screen; a held button and the pointer's place carry
+// over from the last recorded frame.
+bool Eventful(const engine::InputState& in) {
+  return in.mouseDown || in.mouseUp || in.touchCount > 0 || in.button0Down || in.backDown || in.focusLost ||
+         in.navigate != engine::NavDirection::None;
+}
+
+unsigned FlagsOf(const engine::InputState& in) {
+  using F = RecordedInput;
+  return (in.mouseDown ? F::kMouseDown : 0u) | (in.mouseUp ? F::kMouseUp : 0u) | (in.mouseHeld ? F::kMouseHeld : 0u) |
+         (in.button0Down ? F::kButton0 : 0u) | (in.backDown ? F::kBack : 0u) | (in.focusLost ? F::kFocusLost : 0u) |
+         (in.mousePresent ? F::kMousePresent : 0u);
+}
+
+bool Finite(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+
+template <class T>
+bool Get(const nlohmann::json& j, const char* key, T& out) {
+  const auto it = j.find(key);
+  if (it == j.end()) return false;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (!it->is_string() || it->get_ref<const std::string&>().size() > 4096) return false;
+  } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+    if (!it->is_number_unsigned()) return false;
+  } else {
+    if (!it->is_number_integer()) return false;
+    const long long v = it->get<long long>();
+    if (v < -1 || v > kMaxFrames) return false;
+  }
+  out = it->get<T>();
+  return true;
+}
+
+}  // namespace
+
+std::string GameVersion() {
+  const auto& s = game::BuildSettings::Get();
+  return s.VERSION_STRING + " (build " + std::to_string(s.BUILD_NUMBER) + ")";
+}
+
+std::string ContentHash(const std::string& text) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+void RecordInput(const engine::InputState& in, int frame, std::vector<RecordedInput>& out) {
+  const unsigned flags = FlagsOf(in);
+  constexpr unsigned kCarried = RecordedInput::kMouseHeld | RecordedInput::kMousePresent;
+  const bool changed = out.empty() ? (flags & kCarried) != 0 || in.mousePosition != engine::Vec2(0.0f)
+                                   : (out.back().flags & kCarried) != (flags & kCarried) ||
+                                         out.back().x != in.mousePosition.x || out.back().y != in.mousePosition.y;
+  if (!Eventful(in) && !changed) return;
+  RecordedInput r;
+  r.frame = frame;
+  r.flags = flags;
+  r.x = in.mousePosition.x;
+  r.y = in.mousePosition.y;
+  r.navigate = static_cast<int>(in.navigate);
+  for (std::size_t i = 0; i < in.touchCount; ++i) r.touches.push_back(in.touches[i]);
+  out.push_back(std::move(r));
+}
+
+void InputPlayback::Apply(engine::InputState& in, int frame) {
+  in.mouseDown = in.mouseUp = false;
+  in.button0Down = in.backDown = in.focusLost = false;
+  in.navigate = engine::NavDirection::None;
+  in.touchCount = 0;
+  while (next_ < inputs_.size() && inputs_[next_].frame < frame) ++next_;
+  if (next_ < inputs_.size() && inputs_[next_].frame == frame) {
+    const RecordedInput& r = inputs_[next_++];
+    in.mouseDown = r.flags & RecordedInput::kMouseDown;
+    in.mouseUp = r.flags & RecordedInput::kMouseUp;
+    in.button0Down = r.flags & RecordedInput::kButton0;
+    in.backDown = r.flags & RecordedInput::kBack;
+    in.focusLost = r.flags & RecordedInput::kFocusLost;
+    in.navigate = static_cast<engine::NavDirection>(r.navigate);
+    for (const auto& t : r.touches) in.AddTouch(t);
+    held_ = r.flags & RecordedInput::kMouseHeld;
+    present_ = r.flags & RecordedInput::kMousePresent;
+    at_ = {r.x, r.y};
+  }
+  in.mouseHeld = held_;
+  in.mousePresent = present_;
+  in.mousePosition = at_;
+}
+
+bool WriteRecording(const std::string& path, const Recording& recording, std::string& error) {
+  nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+  for (const auto& r : recording.runs) {
+    nlohmann::ordered_json sets = nlohmann::ordered_json::array(), store = nlohmann::ordered_json::array(),
+                           inputs = nlohmann::ordered_json::array();
+    for (const auto& [name, value] : r.sets) sets.push_back({name, value});
+    for (const auto& s : r.store) store.push_back({s.type, s.key, s.value});
+    for (const auto& in : r.inputs) {
+      nlohmann::ordered_json e = {in.frame, in.flags, in.x, in.y, in.navigate};
+      if (!in.touches.empty()) {
+        nlohmann::ordered_json touches = nlohmann::ordered_json::array();
+        for (const auto& t : in.touches)
+          touches.push_back({t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y});
+        e.push_back(std::move(touches));
+      }
+      inputs.push_back(std::move(e));
+    }
+    nlohmann::ordered_json j;
+    j["seed"] = r.seed;
+    j["difficulty"] = r.difficulty;
+    j["sets"] = std::move(sets);
+    j["store"] = std::move(store);
+    j["frames"] = r.frames;
+    j["score"] = r.score;
+    j["gates"] = r.gates;
+    j["gameOver"] = r.gameOver;
+    j["inputs"] = std::move(inputs);
+    runs.push_back(std::move(j));
+  }
+  nlohmann::ordered_json file;
+  file["replay"] = 1;
+  file["game"] = recording.game;
+  file["content"] = recording.content;
+  file["runs"] = std::move(runs);
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << file.dump() << '\n';
+    if (!out.flush()) {
+      error = "cannot write " + temp;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot read it";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+    error = "larger than a replay can be";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto bad = [&](const std::string& why) {
+    error = "not a replay this game wrote (" + why + ")";
+    return false;
+  };
+  if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+  if (j.value("replay", 0) != 1) return bad("no replay format 1");
+  out = Recording{};
+  if (!Get(j, "game", out.game) || !Get(j, "content", out.content)) return bad("no game version or content");
+  const auto runs = j.find("runs");
+  if (runs == j.end() || !runs->is_array() || runs->empty() || runs->size() > kMaxRuns) return bad("no runs");
+  for (const auto& rj : *runs) {
+    RecordedRun r;
+    if (!rj.is_object() || !Get(rj, "seed", r.seed) || !Get(rj, "difficulty", r.difficulty) ||
+        !Get(rj, "frames", r.frames) || !Get(rj, "score", r.score) || !Get(rj, "gates", r.gates) ||
+        !Get(rj, "gameOver", r.gameOver) || r.frames < 0 || r.score < 0 || r.gates < 0)
+      return bad("a run's seed, difficulty or counts");
+    for (const char* list : {"sets", "store"}) {
+      const auto it = rj.find(list);
+      if (it == rj.end() || !it->is_array() || it->size() > 256) return bad(std::string("a run's ") + list);
+      for (const auto& e : *it) {
+        const std::size_t n = list[1] == 'e' ? 2 : 3;
+        if (!e.is_array() || e.size() != n) return bad(std::string("a run's ") + list);
+        for (const auto& w : e)
+          if (!w.is_string() || w.get_ref<const std::string&>().size() > 4096)
+            return bad(std::string("a run's ") + list);
+        if (n == 2)
+          r.sets.emplace_back(e[0].get<std::string>(), e[1].get<std::string>());
+        else
+          r.store.push_back({e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>()});
+      }
+    }
+    const auto inputs = rj.find("inputs");
+    if (inputs == rj.end() || !inputs->is_array() || inputs->size() > kMaxInputsPerRun) return bad("a run's inputs");
+    int last = -1;
+    for (const auto& e : *inputs) {
+      if (!e.is_array() || e.size() < 5 || e.size() > 6 || !e[0].is_number_integer() || !e[1].is_number_unsigned() ||
+          !e[2].is_number() || !e[3].is_number() || !e[4].is_number_integer())
+        return bad("an input");
+      RecordedInput ri;
+      ri.frame = e[0].get<int>();
+      ri.flags = e[1].get<unsigned>();
+      ri.x = e[2].get<float>();
+      ri.y = e[3].get<float>();
+      ri.navigate = e[4].get<int>();
+      if (ri.frame <= last || ri.frame > r.frames || ri.flags > 127u || ri.navigate < 0 || ri.navigate > 4 ||
+          !Finite(ri.x) || !Finite(ri.y))
+        return bad("an input out of order or range");
+      last = ri.frame;
+      if (e.size() == 6) {
+        if (!e[5].is_array() || e[5].size() > engine::InputState::kMaxTouches) return bad("an input's touches");
+        for (const auto& t : e[5]) {
+          if (!t.is_array() || t.size() != 4 || !t[0].is_number_integer() || !t[1].is_number_integer() ||
+              !t[2].is_number() || !t[3].is_number() || t[1].get<int>() < 0 || t[1].get<int>() > 4)
+            return bad("an input's touches");
+          engine::Touch touch;
+          touch.fingerId = t[0].get<long long>();
+          touch.phase = static_cast<engine::TouchPhase>(t[1].get<int>());
+          touch.position = {t[2].get<float>(), t[3].get<float>()};
+          if (!Finite(touch.position.x) || !Finite(touch.position.y)) return bad("an input's touches");
+          ri.touches.push_back(touch);
+        }
+      }
+      r.inputs.push_back(std::move(ri));
+    }
+    out.runs.push_back(std::move(r));
+  }
+  return true;
+}
+
+}  // namespace sim
