@@ -13,11 +13,11 @@
 #include "core/global_vars.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "gameplay/autoplay_bot.hpp"
 #include "scenes/launch_services.hpp"
 #include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "startup/game_data.hpp"
+#include "ui/autoplay_bot.hpp"
 
 namespace bench {
 

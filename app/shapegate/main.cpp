@@ -17,9 +17,9 @@
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/store/folder_lock.hpp"
 #include "frame_meter.hpp"
-#include "gameplay/autoplay_bot.hpp"
 #include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "ui/autoplay_bot.hpp"
 
 int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("main");

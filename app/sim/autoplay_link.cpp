@@ -1,7 +1,7 @@
 #include "autoplay_link.hpp"
 
 #include "core/difficulty.hpp"
-#include "gameplay/autoplay_bot.hpp"
+#include "ui/autoplay_bot.hpp"
 
 namespace sim {
 

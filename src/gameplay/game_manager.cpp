@@ -22,8 +22,7 @@
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/mix_levels.hpp"
-#include "ui/remote_focus.hpp"
-#include "ui/ui_controller.hpp"
+#include "gameplay/presentation/remote_focus.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -42,7 +41,6 @@ void GameManager::Awake() {
   // The tween engine needs no set-up of its own: it exists with the engine.
   point(0);
   audioSource = gameObject().GetComponent<engine::AudioSource>();
-  screen_ = gameObject().world().FindObjectOfType<UIController>();
   ShowScoreTexts();
 }
 
@@ -83,17 +81,11 @@ void GameManager::ChangeShape() {
 }
 
 void GameManager::ShowScoreTexts() {
-  if (!screen_) return;
-  screen_->SetExtremeBestText(Util::GetExtremeBestScore());
-  screen_->SetBestText(Util::GetBestScore());
-  screen_->SetLastText(Util::GetLastScore());
+  if (screen.showScores) screen.showScores(Util::GetExtremeBestScore(), Util::GetBestScore(), Util::GetLastScore());
 }
 
 void GameManager::point(int v) {
-  if (!textPoint) {
-    if (!screen_) screen_ = gameObject().world().FindObjectOfType<UIController>();
-    if (screen_) textPoint = screen_->scoreIngame;
-  }
+  if (!textPoint && screen.scoreLabel) textPoint = screen.scoreLabel();
   m_point = v;
   if (textPoint) textPoint->text = std::to_string(v);
   if (engine::Trace::Enabled()) {
@@ -295,7 +287,6 @@ void GameManager::DOGameOver() {
   }
   Util::SetLastScore(m_point);
   Util::ShowResults = true;
-  if (!screen_) screen_ = gameObject().world().FindObjectOfType<UIController>();
   ShowScoreTexts();
   ResetSpeed();
   if (auto* audio = AudioManager::Instance()) audio->StopMusic();

@@ -10,6 +10,7 @@
 #include "engine/math/types.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
+#include "gameplay/run_screen.hpp"
 
 namespace engine {
 class AudioSource;
@@ -23,7 +24,6 @@ namespace game {
 
 class CubeElement;
 class Player;
-class UIController;
 
 // Runs one game of the endless road: builds the zig-zag road ahead of the figure, moves the
 // figure block by block at the current speed, keeps the score, hands every point to the speed
@@ -73,6 +73,9 @@ class GameManager : public engine::Component {
   engine::Text* SpeedText = nullptr;
   engine::GameObject* PauseScreen = nullptr;
   engine::GameObject* PauseCloseButton = nullptr;
+  // What the run asks of the screens (the score label, the menu's score texts), wired by the
+  // scene builder.
+  RunScreen screen;
 
   // The run's score.
   int point() const { return m_point; }
@@ -130,8 +133,6 @@ class GameManager : public engine::Component {
   void NoteFailedGate(CubeElement* gate) { failedGate_ = gate; }
   CubeElement* failedGate() const { return failedGate_; }
 
-  // The screen controller: score label and menu score texts.
-  UIController* screen() const { return screen_; }
   // True once the start drop has landed the figure on its first block.
   bool landed() const { return landed_; }
   // True from the tutorial tap on: the figure runs.
@@ -154,7 +155,6 @@ class GameManager : public engine::Component {
                   const engine::AudioClip* heard = nullptr);
   void ShowScoreTexts();
 
-  UIController* screen_ = nullptr;
   int touchSubscription_ = 0;  // on InputTouch::OnTouchedDown
   bool landed_ = false;
   bool running_ = false;

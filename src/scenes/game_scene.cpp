@@ -20,7 +20,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "gameplay/autoplay_bot.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
@@ -35,6 +34,7 @@
 #include "scenes/figure_prefab.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
+#include "ui/autoplay_bot.hpp"
 #include "ui/banner_controller.hpp"
 #include "ui/menu_keys.hpp"
 #include "ui/ui_controller.hpp"
@@ -121,6 +121,13 @@ void BuildGameScene(engine::World& world) {
   GameObject& controllerObject = world.CreateObject("UIController");
   auto& ui = controllerObject.AddComponent<UIController>();
   ui.Gman = &gm;
+  // What the run asks of the screens: the in-game score label and the menu's score texts.
+  gm.screen.scoreLabel = [&ui] { return ui.scoreIngame; };
+  gm.screen.showScores = [&ui](int extremeBest, int best, int last) {
+    ui.SetExtremeBestText(extremeBest);
+    ui.SetBestText(best);
+    ui.SetLastText(last);
+  };
   ui.cam = &camera;
   ui.isAmazon = SceneValues::Bool("isAmazon", false);
   const BuildSettings& settings = BuildSettings::Get();

@@ -15,9 +15,9 @@
 #include "engine/ui/screen.hpp"
 #include "engine/ui/text.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/remote_focus.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
-#include "ui/remote_focus.hpp"
 #include "ui/screens/screens.hpp"
 #include "util/util.hpp"
 

@@ -5,7 +5,7 @@
 #   other way round.
 # Run as: cmake -DSOURCE_DIR=<repository> [-DRULES=folder:layer,...] -P check_game_includes.cmake
 if(NOT DEFINED RULES)
-  set(RULES "core:telemetry")
+  set(RULES "core:telemetry,gameplay:ui")
 endif()
 string(REPLACE "," ";" rules "${RULES}")
 set(bad "")

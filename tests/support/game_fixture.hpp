@@ -19,7 +19,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
-#include "gameplay/autoplay_bot.hpp"
 #include "gameplay/cube_element.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_touch.hpp"
@@ -34,6 +33,7 @@
 #include "support/headless_engine.hpp"
 #include "support/loaded_state.hpp"
 #include "support/trace_log.hpp"
+#include "ui/autoplay_bot.hpp"
 #include "ui/menu_driver.hpp"
 #include "ui/ui_controller.hpp"
 

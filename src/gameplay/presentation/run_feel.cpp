@@ -16,7 +16,6 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/reduce_motion.hpp"
-#include "ui/ui_controller.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -95,7 +94,8 @@ void RunFeel::OnPassed(CubeElement& gate) {
   const Vec3 b = gate.gameObject().position();
   // From the panel's rim, where they can be seen, outwards.
   Burst(Vec3(b.x, b.y + 1.0f, b.z), color, kPassBits, 3.4f, 0.15f, 0.6f, 0.8f);
-  if (!score_ && gm_->screen() && gm_->screen()->scoreIngame) score_ = &gm_->screen()->scoreIngame->gameObject();
+  if (!score_ && gm_->screen.scoreLabel)
+    if (engine::Text* label = gm_->screen.scoreLabel()) score_ = &label->gameObject();
   scoreAge_ = 0.0f;
 }
 

@@ -1,4 +1,4 @@
-#include "gameplay/autoplay_bot.hpp"
+#include "ui/autoplay_bot.hpp"
 
 #include "core/global_vars.hpp"
 #include "engine/scene/game_object.hpp"

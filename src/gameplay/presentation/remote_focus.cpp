@@ -1,4 +1,4 @@
-#include "ui/remote_focus.hpp"
+#include "gameplay/presentation/remote_focus.hpp"
 
 #include "core/global_vars.hpp"
 #include "engine/routine/routine.hpp"
