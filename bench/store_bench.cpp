@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "gameplay/autoplay_bot.hpp"
+#include "ui/autoplay_bot.hpp"
 #include "headless_game.hpp"
 #include "support/locking_process.hpp"
 

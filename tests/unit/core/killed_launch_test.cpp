@@ -20,11 +20,11 @@
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "gameplay/autoplay_bot.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/headless_engine.hpp"
 #include "support/killing_vfs.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/autoplay_bot.hpp"
 
 namespace {
 
