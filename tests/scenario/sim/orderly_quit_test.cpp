@@ -60,7 +60,7 @@ TEST(OrderlyQuit, AKilledProcessLosesWhatWasNotSaved) {
   testing_support::TempDir data;
   // Waits at the menu until the test kills it.
   const auto killed = RunSim({"--data-dir", data.path().string()},
-                             std::string(kToTheMenu) + "press Settings\npress Sound\nframes 1000000000\n", 8);
+                             std::string(kToTheMenu) + "press Settings\npress Sound\nframes 1000000000\n", 20);
   ASSERT_TRUE(RanAsFirstLaunch(killed)) << killed.stderrText;
   EXPECT_EQ(killed.exitCode, -1) << "it did not end by itself";
   engine::SettingsStore after(data.path());

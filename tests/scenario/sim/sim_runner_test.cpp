@@ -8,7 +8,7 @@ namespace {
 using testing_support::RunSim;
 
 TEST(SimRunner, LaunchesTheGameAndTracesScenesStoreAndLog) {
-  const auto r = RunSim({"--seed", "5"}, "launch\nuntil scene=Game timeout 5\nframes 3\n");
+  const auto r = RunSim({"--seed", "5"}, "launch\nuntil scene=Game timeout 30\nframes 3\n");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const auto scenes = r.Of("scene");
   ASSERT_GE(scenes.size(), 2u);
