@@ -4,9 +4,9 @@
 #include <chrono>
 #include <memory>
 
-#include "ui/autoplay_bot.hpp"
 #include "headless_game.hpp"
 #include "support/locking_process.hpp"
+#include "ui/autoplay_bot.hpp"
 
 namespace {
 

@@ -21,9 +21,8 @@ struct Label {
   const char* value = "";
 };
 const Label kLabels[] = {
-    {"PlayNormalLabel", "menu.play"},
-    {"NormalBestCaption", "menu.normal"},
-    {"ExtremeBestCaption", "menu.extreme"},          {"PlayEasyLabel", "menu.easy"},
+    {"PlayNormalLabel", "menu.play"},          {"NormalBestCaption", "menu.normal"},
+    {"ExtremeBestCaption", "menu.extreme"},    {"PlayEasyLabel", "menu.easy"},
     {"PlayExtremeLabel", "menu.extreme"},      {"HelpLabel", "menu.help"},
     {"SettingsLabel", "menu.settings"},        {"LeaderboardsLabel", "menu.scores"},
     {"MoreGamesLabel", "menu.moreGames"},      {"FacebookLabel", "menu.followUs"},
