@@ -64,6 +64,12 @@ void CubeElement::Leave() {
 
 void CubeElement::Start() { DOAnimIn(nullptr); }
 
+// A block removed while the figure still has to visit it leaves the run's list of blocks ahead,
+// so the camera and the bot, which read that list every frame, never follow a block that is gone.
+void CubeElement::OnDestroy() {
+  if (gameManager) std::erase(gameManager->nextTargets, this);
+}
+
 void CubeElement::DODesactivateShapes() {
   if (SPHERE) SPHERE->SetActive(false);
   if (RECTANGLE) RECTANGLE->SetActive(false);

@@ -48,6 +48,7 @@ class CubeElement : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void DODesactivateShapes();
   void activateElement();
