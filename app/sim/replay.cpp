@@ -1,5 +1,7 @@
 #include "replay.hpp"
 
+#include "study.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -144,22 +146,7 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
   file["game"] = recording.game;
   file["content"] = recording.content;
   file["runs"] = std::move(runs);
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << file.dump() << '\n';
-    if (!out.flush()) {
-      error = "cannot write " + temp;
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot write " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, file.dump() + "\n", error);
 }
 
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {

@@ -120,12 +120,12 @@ std::string ToJson(const StudyReport& report) {
   return j.dump(1) + "\n";
 }
 
-bool WriteReport(const std::string& path, const StudyReport& report, std::string& error) {
-  // Written beside the target and renamed over it, so a reader never sees half a report.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+  // Written beside the target and renamed over it, so a reader never sees half a file.
   const std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << ToJson(report);
+    out << text;
     if (!out.flush()) {
       error = "cannot write " + temp;
       return false;
@@ -139,6 +139,10 @@ bool WriteReport(const std::string& path, const StudyReport& report, std::string
     return false;
   }
   return true;
+}
+
+bool WriteReport(const std::string& path, const StudyReport& report, std::string& error) {
+  return WriteWholeFile(path, ToJson(report), error);
 }
 
 bool ReadReport(const std::string& path, StudyReport& out, std::string& error) {
