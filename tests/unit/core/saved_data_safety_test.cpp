@@ -97,7 +97,9 @@ TEST_P(LockThroughLaunch, ThePlayerKeepsTheSavedPlayerCountersBestsAndBoards) {
   if (row.release == Release::AtQuit) lock.Release();
   const bool finished = f.h.engine().store().SavePending();
   EXPECT_EQ(finished, row.keepsThisSession);
-  lock.Release();
+  // The game closes (its store with it) and only then does the other program let go: a writer
+  // still trying after the quit's wait would otherwise see the lock go while the game lives on.
+  f.h.engine().ReopenStore([&] { lock.Release(); });
 
   engine::SettingsStore after(folder);
   EXPECT_EQ(after.GetString(keys::kUserGuid), "player-1") << "the same player";
