@@ -59,6 +59,16 @@ int InputMap::Count(ActionId action) const {
                                         [action](const ActionEvent& a) { return a.action == action; }));
 }
 
+void InputMap::Take(const ActionEvent& a) {
+  const std::ptrdiff_t i = &a - actions_.data();
+  if (i >= 0 && static_cast<std::size_t>(i) < count_) taken_ |= std::uint64_t{1} << i;
+}
+
+bool InputMap::Taken(const ActionEvent& a) const {
+  const std::ptrdiff_t i = &a - actions_.data();
+  return i >= 0 && static_cast<std::size_t>(i) < count_ && (taken_ >> i & 1u) != 0;
+}
+
 void InputMap::Add(ActionId action, Vec2 position) {
   if (count_ < actions_.size()) actions_[count_++] = ActionEvent{action, position, press_};
 }

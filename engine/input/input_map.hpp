@@ -68,11 +68,21 @@ class InputMap {
   bool usesEngineDefaults() const { return engineDefaults_; }
 
   void Map(const InputState& in, bool mobile);
-  void Clear() { count_ = press_ = 0; }
+  void Clear() {
+    count_ = press_ = 0;
+    taken_ = 0;
+  }
 
   std::span<const ActionEvent> actions() const { return {actions_.data(), count_}; }
   int Count(ActionId action) const;
   bool Has(ActionId action) const { return Count(action) > 0; }
+
+  // A reader that answers an action may take it, so that readers after it in the frame leave
+  // it alone: the interface takes the select that pressed a button of the top screen, and a
+  // hint under that screen does not answer the same select. Only that action is taken, not
+  // the other actions of its press. `a` is one of actions().
+  void Take(const ActionEvent& a);
+  bool Taken(const ActionEvent& a) const;
 
  private:
   void Add(ActionId action, Vec2 position);
@@ -83,6 +93,8 @@ class InputMap {
   std::array<ActionEvent, kMaxActions> actions_{};
   std::size_t count_ = 0;
   std::uint8_t press_ = 0;
+  std::uint64_t taken_ = 0;  // one bit an action, in actions_' order
+  static_assert(kMaxActions <= 64);
 };
 
 }  // namespace engine

@@ -173,12 +173,13 @@ void EventSystem::PointerUp(Vec2 position, Vec2 display) {
     under->Click();
 }
 
-void EventSystem::Submit() {
-  if (!selected_ || selected_->destroyed() || !selected_->activeInHierarchy()) return;
+bool EventSystem::Submit() {
+  if (!selected_ || selected_->destroyed() || !selected_->activeInHierarchy()) return false;
   Button* b = selected_->GetComponent<Button>();
-  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable() || !InInputScope(selected_)) return;
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable() || !InInputScope(selected_)) return false;
   b->FlashPressed();
   b->Click();
+  return true;
 }
 
 void EventSystem::Navigate(NavDirection direction) {
@@ -264,7 +265,7 @@ void EventSystem::Update() {
   }
 
   // The mouse, when no touch is at work: each press and release of the frame in turn.
-  const InputMap& actions = e.actions();
+  InputMap& actions = e.actions();
   if (in.touchCount == 0 && !touchPress_) {
     for (const ActionEvent& a : actions.actions()) {
       if (a.action == ui_actions::PointerDown) PointerDown(a.position, display);
@@ -285,7 +286,10 @@ void EventSystem::Update() {
       case ui_actions::NavigateDown: Navigate(NavDirection::Down); break;
       case ui_actions::NavigateLeft: Navigate(NavDirection::Left); break;
       case ui_actions::NavigateRight: Navigate(NavDirection::Right); break;
-      case ui_actions::Select: Submit(); break;
+      case ui_actions::Select:
+        // The select that pressed a button is answered: nothing else takes it this frame.
+        if (Submit()) actions.Take(a);
+        break;
       default: break;
     }
   }

@@ -37,7 +37,8 @@ class SelectHandler {
 // - a navigation direction (arrow keys, d-pad) moves the focus to the nearest interactable
 //   button that way, by the rectangles on screen; with nothing focused it goes to
 //   firstSelectedGameObject, or to the top-left button shown.
-// - button 0 (Enter, Space, remote select) clicks the focused button.
+// - button 0 (Enter, Space, remote select) clicks the focused button, and takes that select
+//   (InputMap::Take): no reader after it answers the same select.
 // With an input root set, only what lies under it takes the pointer, the navigation and
 // button 0: a screen open over others keeps them from its input (a focus left behind on one
 // of them is not pressed, and navigation starts again inside the root).
@@ -91,7 +92,8 @@ class EventSystem : public Component {
   void SetHovered(GameObject* object);
   void PointerDown(Vec2 position, Vec2 display);
   void PointerUp(Vec2 position, Vec2 display);
-  void Submit();
+  // Clicks the focused button; false when there was none to click.
+  bool Submit();
   void TraceFocus(GameObject* object);
 
   static inline std::vector<EventSystem*> enabled_;

@@ -34,11 +34,21 @@ bool MenuBackKey::PressHas(int press, engine::ActionId action) {
   return false;
 }
 
-void TutorialTap::Awake() { gm_ = gameObject().world().FindObjectOfType<GameManager>(); }
+void TutorialTap::Awake() {
+  gm_ = gameObject().world().FindObjectOfType<GameManager>();
+  ui_ = gameObject().world().FindObjectOfType<UIController>();
+}
 
 void TutorialTap::Update() {
-  for (const engine::ActionEvent& a : engine::Engine::Current().actions().actions())
-    if (a.action == actions::Select) OnTap();
+  // A select goes to the top screen: with the pause screen over the hint, it is the pause
+  // screen's (its resume button takes it), and the hint waits for the next one.
+  engine::InputMap& map = engine::Engine::Current().actions();
+  for (const engine::ActionEvent& a : map.actions()) {
+    if (a.action != actions::Select || map.Taken(a)) continue;
+    if (ui_ && !ui_->screenStack().IsTop(ui_->screens().tutorial)) continue;
+    map.Take(a);
+    OnTap();
+  }
 }
 
 void TutorialTap::OnTap() {

@@ -20,7 +20,8 @@ class MenuBackKey : public engine::Component {
 };
 
 // The tutorial overlay: a tap on it, or the select button (Space, Enter, the remote's select)
-// while it shows, sets the figure running once it has landed.
+// while it is the top screen, sets the figure running once it has landed. A select another
+// screen took (resume, on the pause screen over it) is not a tap.
 class TutorialTap : public engine::Component {
  public:
   void Awake() override;
@@ -29,6 +30,7 @@ class TutorialTap : public engine::Component {
 
  private:
   GameManager* gm_ = nullptr;
+  UIController* ui_ = nullptr;
 };
 
 // The main menu's banner place: whenever the main menu is up with nothing over it, it shows

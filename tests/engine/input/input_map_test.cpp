@@ -227,5 +227,29 @@ TEST(InputMap, AFrameHoldsABoundedNumberOfPressesAndActions) {
   EXPECT_TRUE(map.actions().empty());
 }
 
+// A reader that answers an action takes it; the others of the frame, and the other actions of
+// the same press, stay for the readers after it, and the next frame starts with none taken.
+TEST(InputMap, ATakenActionIsThatActionAloneAndOnlyForItsFrame) {
+  constexpr ActionId kJump = kFirstGameAction;
+  const Binding bindings[] = {{InputDevice::Key, keys::Return, ua::Select}, {InputDevice::Key, keys::Return, kJump}};
+  InputMap map;
+  map.SetBindings(bindings);
+  InputState in;
+  in.AddPress(KeyPress(keys::Return));
+  in.AddPress(KeyPress(keys::Return));
+  map.Map(in, false);
+  ASSERT_EQ(Names(map), (std::vector<std::string>{"Select", "#32", "Select", "#32"}));
+  map.Take(map.actions()[0]);
+  std::vector<bool> taken;
+  for (const ActionEvent& a : map.actions()) taken.push_back(map.Taken(a));
+  EXPECT_EQ(taken, (std::vector<bool>{true, false, false, false}));
+  const ActionEvent elsewhere{};
+  map.Take(elsewhere);  // not one of the frame's: nothing happens
+  EXPECT_FALSE(map.Taken(elsewhere));
+
+  map.Map(in, false);
+  for (const ActionEvent& a : map.actions()) EXPECT_FALSE(map.Taken(a));
+}
+
 }  // namespace
 }  // namespace engine

@@ -264,3 +264,41 @@ TEST_P(RunScreensTakeTheKeys, ResultsAndPauseKeepTheArrowsAndBackToThemselves) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunScreensTakeTheKeys, testing::Bool(),
                          [](const auto& p) { return p.param ? std::string("OnTv") : std::string("OnDesktop"); });
+
+// A select while the pause screen is up over the tutorial hint is the pause screen's. On a
+// television the focus is on resume, so the select resumes, and the hint stays until a select
+// of its own; on a desktop nothing has the focus, and the select does nothing while paused.
+// Once the hint is on top again, the next select starts the run.
+class SelectOverTheTutorial : public testing::TestWithParam<bool> {};
+
+TEST_P(SelectOverTheTutorial, GoesToThePauseScreenNotToTheHintBeneath) {
+  const bool tv = GetParam();
+  MenuFixture f;
+  f.Launch([tv](game::GlobalVars& g) { g.FIRETV = tv; });
+  f.StartRun();
+  ASSERT_TRUE(f.RunUntil([&] { return f.gm()->landed(); }, 300));
+  f.Back();
+  f.h.Frame();
+  ASSERT_TRUE(f.ScreenUp(ScreenType::Pause));
+  f.h.Frames(2);  // a remote's focus moves one frame after the screen change
+  EXPECT_EQ(f.Focused(), tv ? "Resume" : "");
+
+  Enter(f);
+  EXPECT_EQ(f.ScreenUp(ScreenType::Pause), !tv) << (tv ? "select on resume resumes" : "nothing to select");
+  EXPECT_FALSE(f.gm()->running()) << "the hint under the pause screen took the select too";
+  EXPECT_TRUE(f.Shown("Tutorial"));
+  if (!tv) {
+    f.Back();  // resumes
+    f.h.Frame();
+  }
+  ASSERT_FALSE(f.ScreenUp(ScreenType::Pause));
+  EXPECT_EQ(f.state().GamePauseState, game::PauseState::InGameplay);
+  EXPECT_TRUE(f.ui()->screenStack().IsTop(f.ui()->screens().tutorial));
+
+  Enter(f);
+  EXPECT_TRUE(f.gm()->running()) << "the hint on top takes the select";
+  EXPECT_FALSE(f.Shown("Tutorial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SelectOverTheTutorial, testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("OnTv") : std::string("OnDesktop"); });
