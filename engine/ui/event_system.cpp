@@ -139,6 +139,7 @@ void EventSystem::SetHovered(GameObject* object) {
 }
 
 void EventSystem::PointerDown(Vec2 position, Vec2 display) {
+  pointer_ = position;
   Survey(display, true, position);
   pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
   Button* b = ButtonAt(topTarget_);
@@ -159,6 +160,7 @@ void EventSystem::PointerDown(Vec2 position, Vec2 display) {
 }
 
 void EventSystem::PointerUp(Vec2 position, Vec2 display) {
+  pointer_ = position;
   Survey(display, true, position);
   pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
   GameObject* was = pressed_;
@@ -184,6 +186,11 @@ bool EventSystem::Submit() {
 
 void EventSystem::Navigate(NavDirection direction) {
   if (direction == NavDirection::None || !Engine::Exists()) return;
+  if (selected_ && !selected_->destroyed() && selected_->activeInHierarchy() && InInputScope(selected_))
+    for (std::size_t i = 0; i < selected_->components().size(); ++i)
+      if (auto* handler = dynamic_cast<MoveHandler*>(selected_->components()[i].get());
+          handler && handler->OnMove(direction))
+        return;
   const Vec2 display = Engine::Current().platform().DisplaySize();
   Survey(display, false, Vec2(0));
   if (candidates_.empty()) return;
@@ -246,6 +253,7 @@ void EventSystem::Update() {
       PointerUp(held->position, display);
       SetHovered(nullptr);
     } else {
+      pointer_ = held->position;
       Survey(display, true, held->position);
       pointerOverUi_ = topTarget_ != nullptr;
       Button* under = ButtonAt(topTarget_);
@@ -272,6 +280,7 @@ void EventSystem::Update() {
       if (a.action == ui_actions::PointerUp && pressed_) PointerUp(a.position, display);
     }
     if (!e.platform().IsMobile() && in.mousePresent) {
+      pointer_ = in.mousePosition;
       Survey(display, true, in.mousePosition);
       pointerOverUi_ = pointerOverUi_ || topTarget_ != nullptr;
       Button* under = ButtonAt(topTarget_);

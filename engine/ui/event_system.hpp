@@ -24,6 +24,17 @@ class SelectHandler {
   ~SelectHandler() = default;
 };
 
+// A component that takes a navigation move itself while its object has the focus (a slider
+// steps its value on left and right); the focus stays where it is then.
+class MoveHandler {
+ public:
+  // True when the move was taken.
+  virtual bool OnMove(NavDirection direction) = 0;
+
+ protected:
+  ~MoveHandler() = default;
+};
+
 // The interface's current selection (the input focus a television remote moves between
 // buttons) and the pointer's way into the interface. The last one enabled is current; one
 // made to survive scene loads serves every scene.
@@ -34,7 +45,8 @@ class SelectHandler {
 //   button takes the focus and shows its pressed colour, and releasing over the same button
 //   clicks it. A press on no button clears the focus.
 // - the mouse over a button highlights it (not on touch screens).
-// - a navigation direction (arrow keys, d-pad) moves the focus to the nearest interactable
+// - a navigation direction (arrow keys, d-pad) goes first to a MoveHandler on the focused
+//   object; when none takes it, it moves the focus to the nearest interactable
 //   button that way, by the rectangles on screen; with nothing focused it goes to
 //   firstSelectedGameObject, or to the top-left button shown.
 // - button 0 (Enter, Space, remote select) clicks the focused button, and takes that select
@@ -72,6 +84,8 @@ class EventSystem : public Component {
   // The pointer is over an interface element this frame (gameplay may ignore taps there).
   bool pointerOverUi() const { return pointerOverUi_; }
   GameObject* pressedObject() const { return pressed_; }
+  // Where the pointer is now (the mouse, or the finger holding a press), in display pixels.
+  Vec2 pointerPosition() const { return pointer_; }
   GameObject* hoveredObject() const { return hovered_; }
 
   // Moves the focus one step as the navigation input would (tests, tools).
@@ -105,6 +119,7 @@ class EventSystem : public Component {
   bool touchPress_ = false;
   bool pointerOverUi_ = false;
   bool focusFromPointer_ = false;
+  Vec2 pointer_{0.0f};
 
   // Filled by Survey, reused every frame.
   UiLayout layout_;

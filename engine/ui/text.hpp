@@ -21,9 +21,28 @@ class Text : public Component {
   bool bold = false;
   bool wrap = true;
 
+  // Follows the player's text size (SetTextScale) up to this size; a label already as large
+  // keeps its size. A tight row sets it lower.
+  static constexpr float kLargeText = 72.0f;
+  float largestScaled = kLargeText;
+
+  // The size the label is drawn at, in canvas units: fontSize times the text scale, held to
+  // largestScaled.
+  float ShownFontSize() const {
+    if (textScale_ == 1.0f || fontSize >= largestScaled) return fontSize;
+    const float grown = fontSize * textScale_;
+    return grown < largestScaled ? grown : largestScaled;
+  }
+  // The player's text size for every label (1 as made; 1.25, 1.5 larger).
+  static void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
+  static float TextScale() { return textScale_; }
+
   // What the trace last wrote for this label (see TraceTextChanges).
   std::string tracedText;
   bool traced = false;
+
+ private:
+  static inline float textScale_ = 1.0f;
 };
 
 // Writes a `text` trace line (name, text) for every label whose text changed since the last

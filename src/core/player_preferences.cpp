@@ -5,6 +5,7 @@
 #include "core/settings_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/text.hpp"
 
 namespace game {
 namespace {
@@ -55,6 +56,7 @@ void PlayerPreferences::SetReduceMotion(bool on) {
 
 void PlayerPreferences::SetTextScale(int percent) {
   textScale_ = HoldTextScale(percent);
+  engine::Text::SetTextScale(TextScaleFactor());
   Put(keys::kTextScale, textScale_);
   ++revision_;
 }
@@ -75,6 +77,7 @@ void PlayerPreferences::Load(const engine::SettingsStore& store) {
   effectsVolume_ = HoldVolume(store.GetInt(keys::kEffectsVolume, 100));
   reduceMotion_ = store.GetInt(keys::kReduceMotion, 0) != 0;
   textScale_ = HoldTextScale(store.GetInt(keys::kTextScale, 100));
+  engine::Text::SetTextScale(TextScaleFactor());
   ++revision_;
 }
 
@@ -83,6 +86,7 @@ void PlayerPreferences::Reset() {
   effectsVolume_ = 100;
   reduceMotion_ = false;
   textScale_ = 100;
+  engine::Text::SetTextScale(1.0f);
   ++revision_;
 }
 

@@ -98,6 +98,9 @@ engine::Button& CardButton(engine::World& world, const std::string& name, engine
 // Everything the menus put on the scene's canvas, wired into the screen controller.
 void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
 void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui);
+// The statistics screen and the usage-report question (preference_views.cpp).
+void BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui);
+void BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The in-game score plate, the pause button and the tutorial hint.
 void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
 

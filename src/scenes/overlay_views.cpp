@@ -1,20 +1,24 @@
 // The screens that open over the main menu: help, more games, settings, colours, languages,
 // leaderboards, pause and results.
 #include "core/global_vars.hpp"
+#include "core/player_preferences.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/orientation_placement.hpp"
 #include "engine/ui/pulse_animation.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
+#include "telemetry/analytics_consent.hpp"
 #include "ui/banner_controller.hpp"
 #include "ui/link_buttons.hpp"
 #include "ui/ui_controller.hpp"
+#include "util/captions.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -44,7 +48,10 @@ engine::GameObject& StatePill(engine::World& world, const std::string& name, eng
 engine::Text& RowCaption(engine::Button& row) {
   engine::Text& caption = *row.gameObject().GetComponentInChildren<engine::Text>();
   caption.fontSize = 40.0f;
-  caption.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x = -60.0f;
+  caption.largestScaled = 50.0f;
+  auto* rect = caption.gameObject().GetComponent<engine::RectTransform>();
+  rect->anchoredPosition.x = -80.0f;
+  rect->size.x = -200.0f;  // stretched: the row less the pill and the rounded ends
   return caption;
 }
 
@@ -114,36 +121,171 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
   ui.Screens[static_cast<int>(ScreenType::MoreGames)] = o.screen;
 }
 
+// The settings rows, in the order of one column on an upright display; a wide one puts them in
+// two columns (sound and comfort left, the rest right).
+enum class RowKind { Plain, Toggle, Value, Slider };
+struct SettingsRow {
+  ButtonRow button;
+  RowKind kind;
+  int column;                 // on a wide display
+  const char* key = nullptr;  // the caption of a row whose caption is not its button's
+};
+
+constexpr float kRowHeight = 100.0f, kSliderHeight = 124.0f, kRowGap = 20.0f, kRowsTop = -150.0f;
+constexpr Vec2 kPortraitCard(960, 0), kLandscapeCard(1800, 0);
+constexpr float kPortraitRow = 840.0f, kLandscapeRow = 840.0f, kColumnX = 440.0f, kTrackWidth = 760.0f;
+
+float HeightOf(RowKind kind) { return kind == RowKind::Slider ? kSliderHeight : kRowHeight; }
+
+ButtonRow Setting(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption) {
+  return {name, handler, call, caption, {}, {}, 0.0f, nullptr};
+}
+
+// A value at the right end of a row ("125 %"), in the colours of an "on" pill.
+engine::Text& ValuePill(engine::World& world, const std::string& name, engine::GameObject& row) {
+  auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-90, 0), Vec2(130, 64));
+  ui::Fill(pill, kOn, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
+  auto& label = ui::Label(ui::Stretched(world, name + "Label", &pill), "", 30.0f, kInk, true);
+  label.largestScaled = 36.0f;
+  return label;
+}
+
+// A volume row: its caption and value above, the track below; a press or a drag sets the
+// volume, left and right step it.
+engine::Slider& VolumeSlider(engine::World& world, const std::string& name, engine::Button& row, engine::Text*& value) {
+  engine::Text& caption = *row.gameObject().GetComponentInChildren<engine::Text>();
+  caption.fontSize = 34.0f;
+  caption.largestScaled = 46.0f;
+  caption.align = engine::TextAlign::Left;
+  auto* rect = caption.gameObject().GetComponent<engine::RectTransform>();
+  rect->stretch = false;
+  rect->anchor = Vec2(0.0f, 1.0f);
+  rect->pivot = Vec2(0.0f, 1.0f);
+  rect->anchoredPosition = Vec2(40, -8);
+  rect->size = Vec2(560, 60);
+  auto& number = ui::Element(world, name + "Value", &row.gameObject(), Vec2(1.0f, 1.0f), Vec2(-40, -8), Vec2(180, 60),
+                             Vec2(1.0f, 1.0f));
+  value = &ui::Label(number, "", 34.0f, kInk, true, engine::TextAlign::Right);
+  value->largestScaled = 46.0f;
+  // The track the pointer is read along: the row's width less its ends.
+  auto& track =
+      ui::Element(world, name + "Track", &row.gameObject(), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(kTrackWidth, 14));
+  ui::Fill(track, kMutedInk, engine::ImageShape::RoundedRect, 7.0f).raycastTarget = false;
+  auto& fill = ui::Element(world, name + "Fill", &track, Vec2(0.0f, 0.5f), Vec2(0), Vec2(0, 14), Vec2(0.0f, 0.5f));
+  ui::Fill(fill, kOn, engine::ImageShape::RoundedRect, 7.0f).raycastTarget = false;
+  auto& knob = ui::Element(world, name + "Knob", &track, Vec2(0.0f, 0.5f), Vec2(0), Vec2(40, 40));
+  ui::Fill(knob, kInk, engine::ImageShape::Circle).raycastTarget = false;
+  auto& slider = row.gameObject().AddComponent<engine::Slider>();
+  slider.minValue = 0;
+  slider.maxValue = 100;
+  slider.step = PlayerPreferences::kVolumeStep;
+  slider.track = &track;
+  slider.fill = fill.GetComponent<engine::RectTransform>();
+  slider.knob = knob.GetComponent<engine::RectTransform>();
+  // Pressing it sets the value where it is pressed; there is nothing else to click.
+  row.onClick = nullptr;
+  return slider;
+}
+
 void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "Settings", CaptionKey::Settings, Vec2(900, 1000));
-  const Vec2 row(720, 110);
-  static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None, -210, row),
-      Card(SG_BUTTON(Music, OnMusicClicked), CaptionKey::None, -340, row),
-      Card(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours, -470, row),
-      Card(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language, -600, row, &U::LanguagesButton),
+  // clang-format off
+  std::vector<SettingsRow> rows = {
+      {Setting(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None),                 RowKind::Toggle, 0},
+      {Setting(SG_BUTTON(Music, OnMusicClicked), CaptionKey::None),                 RowKind::Toggle, 0},
+      {Setting(SG_BUTTON(MusicVolume, OnClickSettings), CaptionKey::None),          RowKind::Slider, 0, "settings.musicVolume"},
+      {Setting(SG_BUTTON(EffectsVolume, OnClickSettings), CaptionKey::None),        RowKind::Slider, 0, "settings.effectsVolume"},
+      {Setting(SG_BUTTON(ReduceMotion, OnReduceMotionClicked), CaptionKey::None),   RowKind::Toggle, 0, "settings.reduceMotion"},
+      {Setting(SG_BUTTON(LargerText, OnLargerTextClicked), CaptionKey::None),       RowKind::Value,  0, "settings.largerText"},
+      {Setting(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours),              RowKind::Plain,  1},
+      {Setting(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language),       RowKind::Plain,  1},
+      {Setting(SG_BUTTON(UsageReports, OnUsageReportsClicked), CaptionKey::None),   RowKind::Toggle, 1, "settings.usageReports"},
       // The store page: a button component of its own.
-      Card("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame, -730, row),
-      Card(SG_BUTTON(SettingsClose, OnClickSettingsClose), CaptionKey::Close, -890, Vec2(400, 100),
-           &U::SettingsCloseButton),
+      {Setting("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame),           RowKind::Plain,  1},
   };
-  // Made in table order; the sound and music rows get their state pills as they are made.
-  std::vector<engine::Button*> buttons;
-  for (const ButtonRow& r : kButtons) {
-    engine::Button& b = BuildButton(world, o.card, r, ui, true);
-    buttons.push_back(&b);
-    const bool sound = buttons.size() == 1, music = buttons.size() == 2;
-    if (!sound && !music) continue;
-    (sound ? ui.SoundText : ui.MusicText) = &RowCaption(b);
-    const std::string name = sound ? "Sound" : "Music";
-    (sound ? ui.SoundOn : ui.MusicOn) = &StatePill(world, name + "On", b.gameObject(), true);
-    (sound ? ui.SoundOff : ui.MusicOff) = &StatePill(world, name + "Off", b.gameObject(), false);
+  // clang-format on
+  rows[3].button.call = nullptr;
+  rows[2].button.call = nullptr;
+  rows[7].button.field = &U::LanguagesButton;
+  // The usage-report row only where the player has the choice (the build may decide for them).
+  if (!AnalyticsConsent::PlayerDecides()) rows.erase(rows.begin() + 8);
+
+  // Top to bottom in one column upright; in two columns wide.
+  float portraitY = kRowsTop, columnY[2] = {kRowsTop, kRowsTop};
+  for (SettingsRow& r : rows) {
+    const float h = HeightOf(r.kind);
+    r.button.portrait = OnCard(portraitY - h * 0.5f, Vec2(kPortraitRow, h));
+    portraitY -= h + kRowGap;
+    float& y = columnY[r.column];
+    r.button.landscape = OnCard(y - h * 0.5f, Vec2(kLandscapeRow, h));
+    r.button.landscape.position.x = r.column == 0 ? -kColumnX : kColumnX;
+    y -= h + kRowGap;
   }
-  engine::Button& rate = *buttons[4];
-  auto& rater = rate.gameObject().AddComponent<ButtonRate>();
-  rate.onClick = [&rater] { rater.OnClickedRate(); };
+  const float landscapeBottom = std::min(columnY[0], columnY[1]);
+  const Vec2 closeSize(400, 96);
+  ButtonRow close{SG_BUTTON(SettingsClose, OnClickSettingsClose),
+                  CaptionKey::Close,
+                  OnCard(portraitY - 10 - closeSize.y * 0.5f, closeSize),
+                  OnCard(landscapeBottom - 10 - closeSize.y * 0.5f, closeSize),
+                  0.0f,
+                  &U::SettingsCloseButton};
+  // The card holds its rows in either orientation.
+  auto& cardPlace = o.card->AddComponent<engine::OrientationPlacement>();
+  cardPlace.portrait = {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(kPortraitCard.x, -portraitY + closeSize.y + 50)};
+  cardPlace.landscape = {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f),
+                         Vec2(kLandscapeCard.x, -landscapeBottom + closeSize.y + 50)};
+  cardPlace.Apply();
+
+  std::vector<engine::Button*> buttons;
+  for (const SettingsRow& r : rows) {
+    engine::Button& b = BuildButton(world, o.card, r.button, ui, true);
+    buttons.push_back(&b);
+    const std::string name = r.button.name;
+    engine::Text* caption = b.gameObject().GetComponentInChildren<engine::Text>();
+    if (r.key && caption) {
+      caption->text = std::string(captions::Text(r.key));
+      MarkCaption(*caption, r.key);
+    }
+    if (r.kind == RowKind::Toggle || r.kind == RowKind::Value) {
+      engine::Text& text = RowCaption(b);
+      if (name == "Sound") ui.SoundText = &text;
+      if (name == "Music") ui.MusicText = &text;
+    }
+    if (r.kind == RowKind::Toggle) {
+      engine::GameObject** on = name == "Sound"          ? &ui.SoundOn
+                                : name == "Music"        ? &ui.MusicOn
+                                : name == "ReduceMotion" ? &ui.Prefs.reduceMotionOn
+                                                         : &ui.Prefs.usageReportsOn;
+      engine::GameObject** off = name == "Sound"          ? &ui.SoundOff
+                                 : name == "Music"        ? &ui.MusicOff
+                                 : name == "ReduceMotion" ? &ui.Prefs.reduceMotionOff
+                                                          : &ui.Prefs.usageReportsOff;
+      *on = &StatePill(world, name + "On", b.gameObject(), true);
+      *off = &StatePill(world, name + "Off", b.gameObject(), false);
+    }
+    if (r.kind == RowKind::Value) ui.Prefs.textScaleValue = &ValuePill(world, name + "Value", b.gameObject());
+    if (r.kind == RowKind::Slider) {
+      const bool music = name == "MusicVolume";
+      engine::Slider& slider =
+          VolumeSlider(world, name, b, music ? ui.Prefs.musicVolumeValue : ui.Prefs.effectsVolumeValue);
+      (music ? ui.Prefs.musicVolume : ui.Prefs.effectsVolume) = &slider;
+      slider.onValueChanged = [&ui, music](int value, bool byPointer) {
+        if (music)
+          ui.OnMusicVolumeChanged(value, byPointer);
+        else
+          ui.OnEffectsVolumeChanged(value, byPointer);
+      };
+      slider.onDragEnded = [&ui, music](int) { ui.OnVolumeDragEnded(music); };
+    }
+    if (name == "Rate") {
+      auto& rater = b.gameObject().AddComponent<ButtonRate>();
+      b.onClick = [&rater] { rater.OnClickedRate(); };
+    }
+  }
+  buttons.push_back(&BuildButton(world, o.card, close, ui, true));
   // Buttons on the light cards keep their own colour; the colour sets tint them.
   for (engine::Button* b : buttons) ui.InsideButtonsToChange.push_back(b);
+  ui.ShowPreferenceRows();
   ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
 }
 
@@ -233,10 +375,21 @@ void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIContr
           &ui::Label(ui::Element(world, row, &column, kTop, Vec2(30, y), Vec2(160, 70)), "0", 44.0f, kCardTitle, true));
     }
   }
-  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose),
-                                                       CaptionKey::Close, -810, Vec2(400, 100),
-                                                       &U::LeaderboardsCloseButton)};
-  CardButtons(world, o.card, kButtons, ui);
+  static const std::vector<ButtonRow> kButtons = [] {
+    std::vector<ButtonRow> rows = {
+        Card(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose), CaptionKey::Close, -810, Vec2(400, 100),
+             &U::LeaderboardsCloseButton),
+        Card(SG_BUTTON(Statistics, OnClickStatistics), CaptionKey::None, -810, Vec2(400, 100), &U::StatisticsButton)};
+    for (Place* p : {&rows[0].portrait, &rows[0].landscape}) p->position.x = -220.0f;
+    for (Place* p : {&rows[1].portrait, &rows[1].landscape}) p->position.x = 220.0f;
+    return rows;
+  }();
+  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui))
+    if (b->gameObject().name() == "Statistics")
+      if (auto* text = b->gameObject().GetComponentInChildren<engine::Text>()) {
+        text->text = std::string(captions::Text("leaderboards.statistics"));
+        MarkCaption(*text, "leaderboards.statistics");
+      }
   ui.Screens[static_cast<int>(ScreenType::Leaderboards)] = o.screen;
 }
 
@@ -311,7 +464,10 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
   BuildColors(world, canvas, ui);
   BuildLanguages(world, canvas, ui);
   BuildLeaderboards(world, canvas, ui);
+  BuildStatistics(world, canvas, ui);
   BuildPause(world, canvas, ui);
+  // Last: over everything else on the first launch.
+  BuildConsent(world, canvas, ui);
 }
 
 }  // namespace game

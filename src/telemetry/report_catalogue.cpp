@@ -146,6 +146,15 @@ void ReportCatalogue<Sink>::reportSoundToggleEvent(bool soundon) {
   ReportButton<Sink>(std::string("Sound Toggle: ") + (soundon ? "True" : "False"));
 }
 
+template <class Sink>
+void ReportCatalogue<Sink>::reportStatisticsScreen() {
+  Sink::reportScreen("Statistics");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportSettingChangedEvent(const std::string& setting, const std::string& value) {
+  ReportButton<Sink>("Setting Changed: " + setting + " " + value);
+}
+
 template class ReportCatalogue<FCMController>;
 template class ReportCatalogue<GoogleAnalyticsController>;
 

@@ -28,6 +28,7 @@ class ReportCatalogue {
   static void reportResultsScreen();
   static void reportMoreGamesScreen();
   static void reportTournamentScreen();
+  static void reportStatisticsScreen();
 
   // Events.
   static void reportLaunchAppEvent();
@@ -46,6 +47,8 @@ class ReportCatalogue {
   static void reportLanguageClickEvent(const std::string& language);
   static void reportColorClickEvent(const std::string& colorType);
   static void reportSoundToggleEvent(bool soundon);
+  // A settings row beyond the original ones changed ("Music Volume", "70").
+  static void reportSettingChangedEvent(const std::string& setting, const std::string& value);
 };
 
 }  // namespace game

@@ -88,6 +88,7 @@ void UIController::OnEnable() {
     audio->StopMusic();
   }
   ShowMusicRow();
+  ShowPreferenceRows();
   if (VersionText) VersionText->text = "v" + BuildSettings::Get().VERSION_STRING;
   Show(textLast, false);
   Show(textExtremeBest, true);
@@ -115,6 +116,8 @@ void UIController::Start() {
   const GlobalVars* g = GlobalVars::Instance();
   if (g && g->FIRSTRUNDEBUG) Util::ResetScores();
   HideServerContent();
+  // The first launch's question, over the main menu (not over the results of a run).
+  if (!g || !g->InResults) AskConsentIfDue();
 }
 
 void UIController::ApplyLanguage(int language) {

@@ -18,6 +18,7 @@ class GameObject;
 class Image;
 class PulseAnimation;
 class RectTransform;
+class Slider;
 class Text;
 }  // namespace engine
 
@@ -41,8 +42,10 @@ enum class ScreenType : int {
   Pause = 15,
   Languages = 16,
   Leaderboards = 17,
+  Statistics = 18,  // from the leaderboards
+  Consent = 19,     // the first launch's usage-report question
 };
-inline constexpr int kScreenSlots = 18;
+inline constexpr int kScreenSlots = 20;
 
 // The main-menu entries an overlay hides (UIController::MainButtonsToHide), by position. The
 // title stays (the overlays cover it); two slots are entries this game does not offer; a
@@ -82,7 +85,13 @@ using UIEvent = engine::Event<>;
 class UIController : public engine::Component {
  public:
   static inline UIController* self = nullptr;
-  static void ResetStatics() { self = nullptr; }
+  // The usage-report question was put in this launch (a player who backs out is asked again at
+  // the next launch, not at every scene load).
+  static inline bool consentAsked = false;
+  static void ResetStatics() {
+    self = nullptr;
+    consentAsked = false;
+  }
 
   bool isAmazon = false;
   GameManager* Gman = nullptr;
@@ -141,6 +150,19 @@ class UIController : public engine::Component {
   std::vector<engine::RectTransform*> toAnimateFromTop, toAnimateHorizontaly;
   engine::Text *textLast = nullptr, *textBest = nullptr, *textExtremeBest = nullptr;
   UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
+
+  // The settings rows beyond sound and music on/off: volumes, comfort, usage reports; the
+  // statistics screen and the usage-report question (ui_preferences.cpp).
+  struct PreferenceRows {
+    engine::Slider *musicVolume = nullptr, *effectsVolume = nullptr;
+    engine::Text *musicVolumeValue = nullptr, *effectsVolumeValue = nullptr, *textScaleValue = nullptr;
+    engine::GameObject *reduceMotionOn = nullptr, *reduceMotionOff = nullptr;
+    engine::GameObject *usageReportsOn = nullptr, *usageReportsOff = nullptr;
+    // By the RunStatistics order: runs on Easy, Normal, Extreme, gates, longest, time, session best.
+    std::vector<engine::Text*> statistics;
+  };
+  PreferenceRows Prefs;
+  engine::Button *StatisticsButton = nullptr, *StatisticsCloseButton = nullptr, *ConsentNoButton = nullptr;
 
   // Life cycle.
   void Awake() override;
@@ -218,6 +240,24 @@ class UIController : public engine::Component {
   std::string url_android() const;
   std::string url_amazon() const;
   std::string URL_STORE() const;
+
+  // Volumes, comfort and usage reports (ui_preferences.cpp).
+  void OnMusicVolumeChanged(int percent, bool byPointer);
+  void OnEffectsVolumeChanged(int percent, bool byPointer);
+  // A drag of a volume slider let go: reported once.
+  void OnVolumeDragEnded(bool music);
+  void OnReduceMotionClicked();
+  void OnLargerTextClicked();
+  void OnUsageReportsClicked();
+  // The rows show what is stored, and every label the text size.
+  void ShowPreferenceRows();
+  void OnClickStatistics();
+  void OnClickStatisticsClose();
+  void FillStatistics();
+  void OnConsentYes();
+  void OnConsentNo();
+  // The usage-report question, when it is due and was not put in this launch yet.
+  void AskConsentIfDue();
 
   // The screen of that slot; null for a slot the list does not fill.
   engine::GameObject* Screen(ScreenType type) const;

@@ -97,6 +97,7 @@ void UIController::SetLangText() {
   RefreshCaptions(gameObject().world());
   ShowSoundRow();
   ShowMusicRow();
+  ShowPreferenceRows();
 }
 
 void UIController::SetLangMarkers() { Mark(LanguageMarkers, static_cast<int>(Util::Language)); }

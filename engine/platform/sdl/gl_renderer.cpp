@@ -608,7 +608,8 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
   if (const Text* label = object.GetComponent<Text>(); label && label->isActiveAndEnabled() && !label->text.empty()) {
     // Rasterised at its size on screen, so it is sharp at any density; the object's own
     // scale stretches the quad instead, so a popping label is not rasterised every frame.
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(label->fontSize * canvasScale)), 1, kMaxFontPixels);
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(label->ShownFontSize() * canvasScale)), 1, kMaxFontPixels);
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * canvasScale))) : 0;
     const int align = label->align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                       : label->align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -34,6 +34,12 @@ constexpr ScreenRow kRows[] = {
    kNone, kNone, kGaMainMenu, kFbMainMenu},
   {ScreenType::Leaderboards, &U::LeaderboardsCloseButton, &U::LeaderboardsButton, true, false, false,
    kNone, kNone, kNone, kNone},
+  // Over the leaderboards, in their place: the main menu stays hidden.
+  {ScreenType::Statistics,   &U::StatisticsCloseButton,   &U::StatisticsButton, false, false, false,
+   {GA::reportStatisticsScreen}, {FB::reportStatisticsScreen}, kNone, kNone},
+  // The question asks nothing of the services: it is what decides whether they hear anything.
+  {ScreenType::Consent,      &U::ConsentNoButton,         &U::StartButton, true,  false,   false,
+   kNone, kNone, kNone, kNone},
 };
 // clang-format on
 

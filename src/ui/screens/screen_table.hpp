@@ -23,7 +23,8 @@ struct ScreenRow {
   Reports gaOpened, fbOpened, gaClosed, fbClosed;
 };
 
-// One row a screen: help, more games, settings, colours, languages, leaderboards.
+// One row a screen: help, more games, settings, colours, languages, leaderboards, statistics
+// and the usage-report question.
 const ScreenRow& RowOf(ScreenType screen);
 
 }  // namespace game

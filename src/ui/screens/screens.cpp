@@ -48,12 +48,14 @@ MenuScreens::MenuScreens(UIController& ui)
       colors(ui),
       languages(ui),
       leaderboards(ui),
+      statistics(ui),
+      consent(ui),
       pause(ui),
       results(ui),
       tutorial(ui) {
   stack.SetBase(mainMenu);
   for (Screen* s : std::initializer_list<Screen*>{&help, &moreGames, &settings, &colors, &languages, &leaderboards,
-                                                  &pause, &results, &tutorial})
+                                                  &statistics, &consent, &pause, &results, &tutorial})
     stack.Add(*s);
   // Whatever shows or hides a screen (the run controller opens the pause screen), the stack
   // follows at once.
@@ -89,6 +91,7 @@ void OverlayScreen::Open() {
 void OverlayScreen::Close() {
   if (row_.hidesMainButtons) ui_.OnMainHide(false);
   engine::ShowScreen(Root(), false);
+  Closed();
   ui_.ButtonSelect(FocusOnClose());
   Send(row_.gaClosed);
   Send(row_.fbClosed);
@@ -101,6 +104,13 @@ engine::Button* LanguagesScreen::FocusOnClose() const {
 }
 
 void LeaderboardsScreen::Opened() { ui_.SetScores(); }
+
+void StatisticsScreen::Opened() {
+  engine::ShowScreen(ui_.Screen(ScreenType::Leaderboards), false);
+  ui_.FillStatistics();
+}
+
+void StatisticsScreen::Closed() { engine::ShowScreen(ui_.Screen(ScreenType::Leaderboards), true); }
 
 void MoreGamesScreen::Opened() {
   for (engine::Button* b : ui_.MoreGamesBtns) Show(b, false);

@@ -31,6 +31,8 @@ class OverlayScreen : public Screen {
   virtual void Opened() {}
   // Where the focus goes when it closes.
   virtual engine::Button* FocusOnClose() const { return ui_.*row_.focusOnClose; }
+  // The screen's own step on closing, after it hid and before the focus moves.
+  virtual void Closed() {}
 
  private:
   const ScreenRow& row_;
@@ -77,6 +79,23 @@ class MoreGamesScreen final : public OverlayScreen {
 
  protected:
   void Opened() override;
+};
+
+// The player's totals, opened from the leaderboards in their place; closing goes back to them.
+class StatisticsScreen final : public OverlayScreen {
+ public:
+  explicit StatisticsScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Statistics) {}
+
+ protected:
+  void Opened() override;
+  void Closed() override;
+};
+
+// The first launch's question whether usage reports may be sent (yes, no). Back puts it away
+// unanswered: nothing is sent, and the next launch asks again.
+class ConsentScreen final : public OverlayScreen {
+ public:
+  explicit ConsentScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Consent) {}
 };
 
 // Opened by the run controller; back resumes.
@@ -126,6 +145,8 @@ struct MenuScreens {
   ColorsScreen colors;
   LanguagesScreen languages;
   LeaderboardsScreen leaderboards;
+  StatisticsScreen statistics;
+  ConsentScreen consent;
   PauseScreen pause;
   ResultsScreen results;
   TutorialScreen tutorial;
