@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/common_options.hpp"
 #include "core/scene_values.hpp"
@@ -16,10 +17,12 @@
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/store/folder_lock.hpp"
+#include "engine/ui/button.hpp"
 #include "frame_meter.hpp"
 #include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "ui/autoplay_bot.hpp"
+#include "ui/menu_driver.hpp"
 
 int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("main");
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
   std::string screenshot, when;
   double after = 5.0, shotGap = 0.1, shotDelay = 0.0;
   int shots = 1;
+  std::vector<std::string> presses;
   bool autoplay = false, stats = false, landscape = false;
   CLI::App cli(
       "Shapegate: a small 3D game of shapes and gates. Keys: Space/Enter change the shape, Escape pauses, "
@@ -66,6 +70,11 @@ int main(int argc, char** argv) {
   cli.add_option("--shot-delay", shotDelay, "with --screenshot-when: game seconds from the event to the first shot")
       ->type_name("SECONDS")
       ->check(CLI::Validator(app::FiniteIn(0.0, 86400.0), "SECONDS"));
+  cli.add_option("--press", presses,
+                 "press the shown button of this scene object name (Settings, LargerText ...) once it can be "
+                 "pressed; given again, the next one a second later (to show other screens in a screenshot)")
+      ->type_name("NAME")
+      ->take_all();
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
   const bool afterGiven = afterOption->count() > 0;
@@ -156,6 +165,8 @@ int main(int argc, char** argv) {
     });
   }
   int shot = 0;
+  std::size_t pressed = 0;
+  double pressAt = 0.0;
   FrameMeter meter(2.0);
   int result = 0;
   [[maybe_unused]] bool trimmed = false;
@@ -163,6 +174,13 @@ int main(int argc, char** argv) {
     if (stats) meter.Begin();
     engine.RunFrame();
     if (stats) meter.End(platform, engine.time().unscaledTime);
+    // --press: each button once it can be pressed, a second after the one before.
+    if (menuBuilt && pressed < presses.size() && engine.time().unscaledTime >= pressAt)
+      if (const auto target = game::menu_driver::FindPressable(engine.world(), presses[pressed])) {
+        target->button->Click();
+        ++pressed;
+        pressAt = engine.time().unscaledTime + 1.0;
+      }
     if (menuBuilt && platform.lastFrameStats().drawn) {
       engine::LaunchTimeline::Mark("first menu frame");
 #if defined(__GLIBC__)

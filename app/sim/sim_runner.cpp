@@ -153,19 +153,13 @@ std::span<const CommandRule> SimRunner::Commands() {
   // The runner's whole language, one row a command: name, argument count, how the line splits
   // into words, whether it needs the game launched, and what runs it.
   static constexpr CommandRule kRules[] = {
-      {"set", 2, 2, 1, false, &SimRunner::CmdSet},
-      {"store", 3, 3, 2, false, &SimRunner::CmdStore},
-      {"launch", 0, 0, -1, false, &SimRunner::CmdLaunch},
-      {"frames", 1, 1, -1, true, &SimRunner::CmdFrames},
-      {"seconds", 1, 1, -1, true, &SimRunner::CmdSeconds},
-      {"until", 1, 3, -1, true, &SimRunner::Until},
-      {"tap", 0, 0, -1, true, &SimRunner::CmdTap},
-      {"press", 0, 1, -1, true, &SimRunner::CmdPress},
-      {"key", 1, 1, -1, true, &SimRunner::CmdKey},
-      {"click", 1, 1, -1, true, &SimRunner::CmdClick},
-      {"focus", 1, 1, -1, true, &SimRunner::CmdFocus},
-      {"submit", 0, 0, -1, true, &SimRunner::CmdPress},
-      {"autoplay", 1, 1, -1, false, &SimRunner::CmdAutoplay},
+      {"set", 2, 2, 1, false, &SimRunner::CmdSet},         {"store", 3, 3, 2, false, &SimRunner::CmdStore},
+      {"launch", 0, 0, -1, false, &SimRunner::CmdLaunch},  {"frames", 1, 1, -1, true, &SimRunner::CmdFrames},
+      {"seconds", 1, 1, -1, true, &SimRunner::CmdSeconds}, {"until", 1, 3, -1, true, &SimRunner::Until},
+      {"tap", 0, 0, -1, true, &SimRunner::CmdTap},         {"press", 0, 1, -1, true, &SimRunner::CmdPress},
+      {"key", 1, 1, -1, true, &SimRunner::CmdKey},         {"click", 1, 1, -1, true, &SimRunner::CmdClick},
+      {"slide", 2, 2, -1, true, &SimRunner::CmdSlide},     {"focus", 1, 1, -1, true, &SimRunner::CmdFocus},
+      {"submit", 0, 0, -1, true, &SimRunner::CmdPress},    {"autoplay", 1, 1, -1, false, &SimRunner::CmdAutoplay},
       {"quit", 0, 0, -1, false, &SimRunner::CmdQuit},
   };
   return kRules;
@@ -327,6 +321,38 @@ bool SimRunner::CmdClick(const Command& c, std::string& error) {
     return true;
   }
   error = "no shown button is bound to '" + c.args[0] + "' in the scene now";
+  return false;
+}
+
+bool SimRunner::CmdSlide(const Command& c, std::string& error) {
+  int percent = -1;
+  const std::string& p = c.args[1];
+  if (auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), percent);
+      ec != std::errc() || end != p.data() + p.size() || percent < 0 || percent > 100) {
+    error = "slide takes a slider's name and a percent from 0 to 100";
+    return false;
+  }
+  // As press: the settings fly in first.
+  const double until = engine_->time().unscaledTime + 5.0;
+  for (;;) {
+    if (const auto s =
+            game::menu_driver::FindSlide(engine_->world(), c.args[0], static_cast<float>(percent) / 100.0f)) {
+      const bool mobile = platform_->IsMobile();
+      platform_->QueueInput(
+          [at = s->from, mobile](engine::InputState& in) { game::menu_driver::PointerDown(in, at, mobile); });
+      for (int i = 1; i <= 3; ++i) {
+        const engine::Vec2 at = s->from + (s->to - s->from) * (static_cast<float>(i) / 3.0f);
+        platform_->QueueInput([at, mobile](engine::InputState& in) { game::menu_driver::PointerMove(in, at, mobile); });
+      }
+      platform_->QueueInput(
+          [at = s->to, mobile](engine::InputState& in) { game::menu_driver::PointerUp(in, at, mobile); });
+      for (int i = 0; i < 5; ++i) Frame();
+      return true;
+    }
+    if (quit_ || engine_->time().unscaledTime >= until) break;
+    Frame();
+  }
+  error = "no shown slider named '" + c.args[0] + "' can be pressed (hidden, covered, fading or disabled)";
   return false;
 }
 

@@ -74,6 +74,7 @@ class SimRunner {
   bool CmdKey(const Command& c, std::string& error);
   bool CmdFocus(const Command& c, std::string& error);
   bool CmdClick(const Command& c, std::string& error);
+  bool CmdSlide(const Command& c, std::string& error);
   bool CmdAutoplay(const Command& c, std::string& error);
   bool CmdQuit(const Command& c, std::string& error);
   bool Launch(std::string& error);

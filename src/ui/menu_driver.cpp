@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace game::menu_driver {
@@ -76,6 +77,29 @@ void PointerUp(engine::InputState& in, engine::Vec2 at, bool mobile) {
   in.mouseUp = true;
   in.mouseHeld = false;
   in.mousePosition = at;
+}
+
+void PointerMove(engine::InputState& in, engine::Vec2 at, bool mobile) {
+  if (mobile) {
+    in.AddTouch(engine::Touch{kDriverFinger, engine::TouchPhase::Moved, at});
+    return;
+  }
+  in.mouseHeld = true;
+  in.mousePosition = at;
+}
+
+std::optional<SlideTarget> FindSlide(engine::World& world, std::string_view name, float toShare) {
+  const auto target = FindPressable(world, name);
+  if (!target) return std::nullopt;
+  const auto* slider = target->button->gameObject().GetComponent<engine::Slider>();
+  if (!slider) return std::nullopt;
+  const engine::GameObject& track = slider->track ? *slider->track : slider->gameObject();
+  const auto rect = engine::UiLayout::ScreenRect(track, engine::Engine::Current().platform().DisplaySize());
+  if (!rect || rect->Empty()) return std::nullopt;
+  const float span = static_cast<float>(slider->maxValue - slider->minValue);
+  const float fromShare = span != 0.0f ? static_cast<float>(slider->value() - slider->minValue) / span : 0.0f;
+  auto at = [&](float share) { return engine::Vec2(rect->min.x + rect->size.x * share, rect->center().y); };
+  return SlideTarget{at(fromShare), at(toShare)};
 }
 
 const char* StartButtonFor(Difficulties difficulty) { return DifficultyOrNormal(difficulty).startButton; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/sim_process.hpp"
 
@@ -41,6 +42,35 @@ TEST(MenuScenario, PicksGermanInTheSettingsAndStartsAnExtremeRunByName) {
   EXPECT_TRUE(german) << "German is saved as 4";
   EXPECT_TRUE(savedAfter) << "the run start saves it";
   EXPECT_TRUE(extreme);
+}
+
+// The store's writes of one key, in order.
+std::vector<int> StoreWrites(const SimResult& r, const std::string& key) {
+  std::vector<int> out;
+  for (const auto& l : r.Of("store"))
+    if (l["op"] == "set" && l["key"] == key) out.push_back(l["value"].get<int>());
+  return out;
+}
+
+TEST(MenuScenario, TheNewSettingsRowsBySlideKeyAndPress) {
+  const auto r = RunSim({"--seed", "3"},
+                        "set duration 0\nlaunch\nuntil scene=Game timeout 30\npress Settings\n"
+                        "slide MusicVolume 30\nslide EffectsVolume 0\npress ReduceMotion\npress LargerText\n"
+                        "press LargerText\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::vector<int> music = StoreWrites(r, "musicVolume");
+  ASSERT_FALSE(music.empty());
+  EXPECT_EQ(music.back(), 30) << "the drag ends at 30 %";
+  EXPECT_EQ(StoreWrites(r, "effectsVolume").back(), 0);
+  EXPECT_EQ(StoreWrites(r, "reduceMotion"), std::vector<int>{1});
+  EXPECT_EQ(StoreWrites(r, "textScale"), (std::vector<int>{125, 150}));
+  EXPECT_TRUE(HasText(r, "MusicVolumeValue", "30 %"));
+}
+
+TEST(MenuScenario, ASlideOnWhatIsNoSliderStopsWithItsLine) {
+  const auto r = RunSim({}, "set duration 0\nlaunch\nuntil scene=Game timeout 30\npress Settings\nslide Rate 50\n", 60);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.stderrText.find(":5"), std::string::npos) << r.stderrText;
 }
 
 TEST(MenuScenario, PressingAButtonThatIsNotShownStopsWithItsLine) {

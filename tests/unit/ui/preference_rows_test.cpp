@@ -98,7 +98,8 @@ TEST_P(VolumePress, APressSetsTheVolumeWhereItLandsInStepsAndStoresIt) {
   const bool music = std::string(c.slider) == "MusicVolume";
   EXPECT_EQ(music ? PlayerPreferences::MusicVolume() : PlayerPreferences::EffectsVolume(), c.expected);
   auto& store = f.h.engine().store();
-  EXPECT_EQ(store.GetInt(music ? keys::kMusicVolume : keys::kEffectsVolume, -1), c.expected);
+  // (Unchanged, nothing is written: the default is what the game reads.)
+  EXPECT_EQ(store.GetInt(music ? keys::kMusicVolume : keys::kEffectsVolume, 100), c.expected);
   EXPECT_EQ(TextOf(f, std::string(c.slider) + "Value"), std::to_string(c.expected) + " %");
   const std::string name = music ? "Music Volume " : "Effects Volume ";
   const std::vector<std::string> reports = SettingReports(f, from);
@@ -112,7 +113,10 @@ TEST_P(VolumePress, APressSetsTheVolumeWhereItLandsInStepsAndStoresIt) {
 INSTANTIATE_TEST_SUITE_P(Table, VolumePress,
                          testing::Values(PressCase{"MusicVolume", 0.0f, 0}, PressCase{"MusicVolume", 0.71f, 70},
                                          PressCase{"MusicVolume", 0.34f, 30}, PressCase{"MusicVolume", 1.0f, 100},
-                                         PressCase{"EffectsVolume", 0.5f, 50}, PressCase{"EffectsVolume", 0.04f, 0}));
+                                         PressCase{"EffectsVolume", 0.5f, 50}, PressCase{"EffectsVolume", 0.04f, 0}),
+                         [](const testing::TestParamInfo<PressCase>& row) {
+                           return std::string(row.param.slider) + "At" + std::to_string(row.param.expected);
+                         });
 
 TEST(VolumeSlider, ADragFollowsThePointerAndIsReportedOnceWhenLetGo) {
   MenuFixture f;
