@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
       case engine::FolderLock::Result::Failed: engine::Log::Warning("Data folder not locked: " + why); break;
     }
     options.placementFile = *dataFolder / "window.json";
+    options.controllerMappings = *dataFolder / "gamecontrollerdb.txt";
   } else {
     engine::Log::Error(
         "No home folder (HOME is not set and the system names none): this session's settings and scores are kept in "

@@ -74,6 +74,14 @@ void InputMap::Add(ActionId action, Vec2 position) {
 }
 
 void InputMap::AddBound(const RawPress& press, bool mobile) {
+  if (capturing_) {
+    if (press.down && !press.repeat) {
+      captured_ = press;
+      capturing_ = false;
+    }
+    ++press_;
+    return;
+  }
   if (press.device == InputDevice::MouseButton && press.code == mouse::Left) {
     // The primary button is the pointer: it presses what is under it, and taps off a phone.
     Add(press.down ? ui_actions::PointerDown : ui_actions::PointerUp, press.position);
@@ -91,8 +99,10 @@ void InputMap::Map(const InputState& in, bool mobile) {
   // A phone's tap is its first touch: only that one counts.
   if (mobile && in.touchCount > 0) {
     const Touch& first = in.touches[0];
-    // A finger that tapped more than once inside the frame taps that many times.
-    if (first.phase == TouchPhase::Began)
+    if (capturing_ && first.phase == TouchPhase::Began) {
+      AddBound(RawPress{InputDevice::MouseButton, mouse::Left, true, false, first.position}, mobile);
+    } else if (first.phase == TouchPhase::Began)
+      // A finger that tapped more than once inside the frame taps that many times.
       for (int i = 0; i < std::max(1, first.taps); ++i) Add(ui_actions::Tap, first.position);
     if (first.phase == TouchPhase::Ended) Add(ui_actions::TapUp, first.position);
     ++press_;

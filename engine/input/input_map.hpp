@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,19 @@ class InputMap {
     taken_ = 0;
   }
 
+  // Waiting for the player to name a key or button to bind: the next press (a key, a mouse
+  // button, a pad button; a tap counts as the primary mouse button) makes no action at all and
+  // is kept for TakeCaptured. Repeats of held keys and releases are passed over.
+  void CaptureNext() { capturing_ = true, captured_.reset(); }
+  void CancelCapture() { capturing_ = false, captured_.reset(); }
+  bool capturing() const { return capturing_; }
+  // The press caught since CaptureNext, once.
+  std::optional<RawPress> TakeCaptured() {
+    auto p = captured_;
+    captured_.reset();
+    return p;
+  }
+
   std::span<const ActionEvent> actions() const { return {actions_.data(), count_}; }
   int Count(ActionId action) const;
   bool Has(ActionId action) const { return Count(action) > 0; }
@@ -95,6 +109,8 @@ class InputMap {
   std::uint8_t press_ = 0;
   std::uint64_t taken_ = 0;  // one bit an action, in actions_' order
   static_assert(kMaxActions <= 64);
+  bool capturing_ = false;
+  std::optional<RawPress> captured_;
 };
 
 }  // namespace engine

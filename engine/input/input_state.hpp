@@ -23,6 +23,10 @@ enum class NavDirection { None, Up, Down, Left, Right };
 // The devices a press comes from.
 enum class InputDevice : std::uint8_t { Key, MouseButton, PadButton };
 
+// What kind of pad the player holds, for the button glyphs: its maker's face buttons (the
+// letters, the four symbols, the letters where the other maker has them), or plain names.
+enum class PadKind : std::uint8_t { None, Xbox, PlayStation, Nintendo, Generic };
+
 // Key codes: the character for a key that types one (' ', '\r', Escape 27, 'a'), otherwise
 // kKeyNoChar | the key's USB HID usage. They stay the same on every platform.
 namespace keys {
@@ -34,6 +38,7 @@ inline constexpr int Right = kKeyNoChar | 79;
 inline constexpr int Left = kKeyNoChar | 80;
 inline constexpr int Down = kKeyNoChar | 81;
 inline constexpr int Up = kKeyNoChar | 82;
+inline constexpr int F11 = kKeyNoChar | 68;  // the window's fullscreen key, never the game's
 inline constexpr int KeypadEnter = kKeyNoChar | 88;
 inline constexpr int Select = kKeyNoChar | 119;  // a remote's select key
 inline constexpr int AcBack = kKeyNoChar | 270;  // a phone's or remote's back key
@@ -45,16 +50,32 @@ inline constexpr int A = 0;
 inline constexpr int B = 1;
 inline constexpr int X = 2;
 inline constexpr int Y = 3;
+inline constexpr int Back = 4;
+inline constexpr int Guide = 5;
+inline constexpr int Start = 6;
+inline constexpr int LeftStick = 7;
+inline constexpr int RightStick = 8;
+inline constexpr int LeftShoulder = 9;
+inline constexpr int RightShoulder = 10;
 inline constexpr int DpadUp = 11;
 inline constexpr int DpadDown = 12;
 inline constexpr int DpadLeft = 13;
 inline constexpr int DpadRight = 14;
+inline constexpr int Misc1 = 15;  // a share, capture or microphone button
+inline constexpr int Paddle1 = 16;
+inline constexpr int Paddle2 = 17;
+inline constexpr int Paddle3 = 18;
+inline constexpr int Paddle4 = 19;
+inline constexpr int Touchpad = 20;
+inline constexpr int kCount = 21;
 }  // namespace pad
 
 namespace mouse {
 inline constexpr int Left = 1;
 inline constexpr int Middle = 2;
 inline constexpr int Right = 3;
+inline constexpr int X1 = 4;  // the side buttons
+inline constexpr int X2 = 5;
 }  // namespace mouse
 
 // Which of the frame's summary fields below a raw press also set, so that the input map
@@ -108,6 +129,11 @@ struct InputState {
   std::array<RawPress, kMaxPresses> presses{};
   std::size_t pressCount = 0;
 
+  // Kept from frame to frame: the device of the player's last press (hints name that one's
+  // button) and the kind of pad last pressed or connected (None: no pad seen).
+  InputDevice lastDevice = InputDevice::Key;
+  PadKind padKind = PadKind::None;
+
   void BeginFrame() {
     mouseDown = mouseUp = false;
     mousePresses = button0Presses = 0;
@@ -123,6 +149,7 @@ struct InputState {
     if (touchCount < kMaxTouches) touches[touchCount++] = t;
   }
   void AddPress(const RawPress& p) {
+    if (p.down) lastDevice = p.device;
     if (pressCount < kMaxPresses) presses[pressCount++] = p;
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/build_settings.hpp"
+#include "core/controls.hpp"
 #include "core/player_preferences.hpp"
 #include "core/scene_values.hpp"
 #include "core/settings_keys.hpp"
@@ -77,6 +78,7 @@ void GlobalVars::SetData() {
     LoadHighScores();
   }
   PlayerPreferences::Load(e.store());
+  LoadControls(e.actions(), e.store());
   if (firstRun) return;
   TotalLaunches = PlusOne(TotalLaunches);
   e.store().SetInt(keys::kSavedFirstRun, TotalLaunches);
@@ -87,6 +89,7 @@ void GlobalVars::OnStoreMerged() {
   LoadData();
   LoadHighScores();
   PlayerPreferences::Load(engine::Engine::Current().store());
+  LoadControls(engine::Engine::Current().actions(), engine::Engine::Current().store());
   TotalLaunches = std::max(TotalLaunches, launches);
 }
 

@@ -24,6 +24,16 @@ inline constexpr const char* kMusicVolume = "musicVolume";            // int per
 inline constexpr const char* kEffectsVolume = "effectsVolume";        // int percent 0-100 in tens, 100
 inline constexpr const char* kReduceMotion = "reduceMotion";          // int 0/1, 0
 inline constexpr const char* kTextScale = "textScale";                // int percent 100/125/150, 100
+// The player's controls, one text a bindable action ("key:32 key:13 pad:0 mouse:3", codes as the
+// engine's input names them); none: the shipped ones. Written when the player changes them.
+inline constexpr const char* kControlsShape = "controlsShape";
+inline constexpr const char* kControlsPause = "controlsPause";
+inline constexpr const char* kControlsSelect = "controlsSelect";
+inline constexpr const char* kControlsBack = "controlsBack";
+inline constexpr const char* kControlsUp = "controlsUp";
+inline constexpr const char* kControlsDown = "controlsDown";
+inline constexpr const char* kControlsLeft = "controlsLeft";
+inline constexpr const char* kControlsRight = "controlsRight";
 // Statistics, counted at every game over.
 inline constexpr const char* kStatsRunsEasy = "statsRunsEasy";        // int, 0: runs finished in Easy
 inline constexpr const char* kStatsRunsNormal = "statsRunsNormal";    // int, 0

@@ -1,5 +1,6 @@
 // The main menu, the in-game score plate and the tutorial hint of the game scene.
 #include "core/build_settings.hpp"
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
 #include "engine/scene/world.hpp"
@@ -14,6 +15,7 @@
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
 #include "ui/banner_controller.hpp"
+#include "ui/control_hint.hpp"
 #include "ui/menu_keys.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/util.hpp"
@@ -207,7 +209,8 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   pause.gameObject().GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
   auto& keyHint = ui::Element(world, "PauseKeyHint", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(-10, -40), Vec2(300, 40),
                               Vec2(1.0f, 0.5f));
-  MarkCaption(ui::Label(keyHint, "", 28.0f, kMutedInk, false, engine::TextAlign::Right), "hud.pauseHint", "Esc");
+  MarkControlHint(ui::Label(keyHint, "", 28.0f, kMutedInk, false, engine::TextAlign::Right), "hud.pauseHint",
+                  actions::Pause);
   keyHint.AddComponent<DesactivateIfMobile>();
   pauseHolder.SetActive(false);
   ui.OnUIAnimOutEnd.Add([&pauseHolder] { pauseHolder.SetActive(true); });

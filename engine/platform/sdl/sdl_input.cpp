@@ -10,7 +10,25 @@ static_assert(keys::Up == SDLK_UP && keys::Down == SDLK_DOWN && keys::Left == SD
 static_assert(keys::KeypadEnter == SDLK_KP_ENTER && keys::Select == SDLK_SELECT && keys::AcBack == SDLK_AC_BACK);
 static_assert(pad::A == SDL_CONTROLLER_BUTTON_A && pad::B == SDL_CONTROLLER_BUTTON_B &&
               pad::DpadUp == SDL_CONTROLLER_BUTTON_DPAD_UP && pad::DpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(mouse::Left == SDL_BUTTON_LEFT && mouse::Right == SDL_BUTTON_RIGHT);
+static_assert(mouse::Left == SDL_BUTTON_LEFT && mouse::Right == SDL_BUTTON_RIGHT && mouse::X2 == SDL_BUTTON_X2);
+static_assert(keys::F11 == SDLK_F11 && pad::Start == SDL_CONTROLLER_BUTTON_START &&
+              pad::LeftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER && pad::Misc1 == SDL_CONTROLLER_BUTTON_MISC1 &&
+              pad::Touchpad == SDL_CONTROLLER_BUTTON_TOUCHPAD && pad::kCount == SDL_CONTROLLER_BUTTON_MAX);
+
+PadKind PadKindOfControllerType(int sdlControllerType) {
+  switch (sdlControllerType) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE: return PadKind::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return PadKind::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return PadKind::Nintendo;
+    default: return PadKind::Generic;  // unknown, virtual, and the makers with no glyphs of their own
+  }
+}
 
 namespace {
 Summary Navigate(InputState& input, NavDirection direction) {
@@ -162,6 +180,11 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
 
     // Game controllers and TV remotes: A selects, B goes back, the d-pad moves the focus.
     case SDL_CONTROLLERBUTTONDOWN: {
+      // The pad pressed last names the glyphs; one SDL no longer knows keeps the kind seen.
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cbutton.which))
+        input.padKind = PadKindOfControllerType(SDL_GameControllerGetType(pad));
+      else if (input.padKind == PadKind::None)
+        input.padKind = PadKind::Generic;
       Summary summary = Summary::None;
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:

@@ -9,6 +9,9 @@ union SDL_Event;
 
 namespace engine {
 
+// The kind of pad SDL reports for a controller (SDL_GameControllerType), for its glyphs.
+PadKind PadKindOfControllerType(int sdlControllerType);
+
 // Turns SDL events into the frame's InputState: the primary mouse button, touches (in the
 // order the fingers went down), keyboard and game-controller buttons, quit. Positions are
 // drawable pixels with the origin bottom-left, whatever the screen's density.

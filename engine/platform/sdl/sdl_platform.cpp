@@ -17,6 +17,7 @@
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/pending_work.hpp"
+#include "engine/platform/sdl/controller_mappings.hpp"
 #include "engine/platform/sdl/gl_api.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
@@ -38,6 +39,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     // Controllers are optional; their subsystem failing leaves keyboard, mouse and touch.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
+    else if (!options_.controllerMappings.empty())
+      LoadControllerMappings(options_.controllerMappings);
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
@@ -267,9 +270,9 @@ void SdlPlatform::PollInput(InputState& input) {
       case SDL_FINGERDOWN:
       case SDL_CONTROLLERBUTTONDOWN: soundAllowed_ = true; break;
       case SDL_CONTROLLERDEVICEADDED:  // hot-plug: a remote or pad may come and go any time
-        OpenController(event.cdevice.which);
+        OpenController(event.cdevice.which, input);
         break;
-      case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which, input); break;
       default: break;
     }
     input_.Handle(event, input);
@@ -323,7 +326,7 @@ WindowPlacement SdlPlatform::placement() const {
   return p;
 }
 
-void SdlPlatform::OpenController(int deviceIndex) {
+void SdlPlatform::OpenController(int deviceIndex, InputState& input) {
   if (!SDL_IsGameController(deviceIndex)) return;
   // SDL announces controllers present at start-up too: open each only once.
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -332,23 +335,33 @@ void SdlPlatform::OpenController(int deviceIndex) {
   for (auto*& slot : controllers_)
     if (!slot) {
       slot = SDL_GameControllerOpen(deviceIndex);
-      if (slot)
+      if (slot) {
         Log::Info(std::string("Controller connected: ") +
                   (SDL_GameControllerName(slot) ? SDL_GameControllerName(slot) : "?"));
-      else
+        // Until a pad is pressed, the first one connected names the glyphs.
+        if (input.padKind == PadKind::None) input.padKind = PadKindOfControllerType(SDL_GameControllerGetType(slot));
+      } else
         Log::Warning(std::string("Controller cannot be opened: ") + SDL_GetError());
       return;
     }
   Log::Warning("Too many controllers; this one is ignored");
 }
 
-void SdlPlatform::CloseController(int instanceId) {
-  for (auto*& controller : controllers_)
+void SdlPlatform::CloseController(int instanceId, InputState& input) {
+  bool left = false;
+  for (auto*& controller : controllers_) {
     if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == instanceId) {
       SDL_GameControllerClose(controller);
       controller = nullptr;
       Log::Info("Controller disconnected");
     }
+    left = left || controller;
+  }
+  // The last pad gone: the hints name keys again.
+  if (!left) {
+    input.padKind = PadKind::None;
+    if (input.lastDevice == InputDevice::PadButton) input.lastDevice = InputDevice::Key;
+  }
 }
 
 void SdlPlatform::Render(World& world) {

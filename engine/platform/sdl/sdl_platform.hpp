@@ -35,6 +35,9 @@ struct SdlPlatformOptions {
   // 0 never; a number asks for that many.
   int multisampling = -1;
   GlRendererOptions renderer;
+  // A controller mapping file the player may put in the data folder (SDL's gamecontrollerdb
+  // format); read when it is there, ignored (with a log line) when it cannot be used.
+  std::filesystem::path controllerMappings;
 
   static SdlPlatformOptions Landscape() {
     SdlPlatformOptions o;
@@ -108,8 +111,8 @@ class SdlPlatform : public Platform {
   bool CreateWindowWithSamples(int samples, const WindowSpot& spot);
   void DestroyWindowAndContext();
   void UpdateSizes();
-  void OpenController(int deviceIndex);
-  void CloseController(int instanceId);
+  void OpenController(int deviceIndex, InputState& input);
+  void CloseController(int instanceId, InputState& input);
 
   SdlPlatformOptions options_;
   bool sdlStarted_ = false;

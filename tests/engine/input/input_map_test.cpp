@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,65 @@ TEST(InputMap, ATakenActionIsThatActionAloneAndOnlyForItsFrame) {
 
   map.Map(in, false);
   for (const ActionEvent& a : map.actions()) EXPECT_FALSE(map.Taken(a));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Waiting for a key to bind: the next press is kept and makes no action; the frame after, the
+// map is back to normal.
+TEST(InputMap, ACapturedPressMakesNoActionAndIsKeptOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(InputState&)> frame;
+    InputDevice device;
+    int code;
+  } cases[] = {
+      {"a key", [](InputState& in) { in.AddPress(KeyPress('q')); }, InputDevice::Key, 'q'},
+      {"escape (the game cancels on it)", [](InputState& in) { in.AddPress(KeyPress(keys::Escape, Summary::Back)); },
+       InputDevice::Key, keys::Escape},
+      {"a repeat, then a new key",
+       [](InputState& in) {
+         in.AddPress(KeyPress(keys::Down, Summary::Navigate, true));
+         in.AddPress(KeyPress('w'));
+       },
+       InputDevice::Key, 'w'},
+      {"a click", [](InputState& in) { in.AddPress(Click(true, Vec2(3.0f))); }, InputDevice::MouseButton, mouse::Left},
+      {"a script's select", [](InputState& in) { in.button0Down = true; }, InputDevice::PadButton, pad::A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputMap map;
+    map.CaptureNext();
+    InputState in;
+    c.frame(in);
+    map.Map(in, false);
+    EXPECT_TRUE(map.actions().empty()) << "nothing acts on the captured press";
+    EXPECT_FALSE(map.capturing());
+    const auto got = map.TakeCaptured();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->device, c.device);
+    EXPECT_EQ(got->code, c.code);
+    EXPECT_FALSE(map.TakeCaptured().has_value()) << "once";
+    // The next frame acts again.
+    InputState next;
+    next.button0Down = true;
+    map.Map(next, false);
+    EXPECT_TRUE(map.Has(ua::Select));
+  }
+  // A phone's tap is the primary button.
+  InputMap map;
+  map.CaptureNext();
+  InputState in;
+  in.AddTouch(Touch{1, TouchPhase::Began, Vec2(5.0f)});
+  map.Map(in, true);
+  EXPECT_FALSE(map.Has(ua::Tap));
+  const auto got = map.TakeCaptured();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->code, mouse::Left);
 }
 
 }  // namespace

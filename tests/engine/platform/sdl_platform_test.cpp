@@ -43,8 +43,10 @@ struct VirtualController {
   int deviceIndex = -1;
   SDL_Joystick* joystick = nullptr;
 
-  bool Plug() {
+  bool Plug(Uint16 vendor = 0, Uint16 product = 0) {
     SDL_VirtualJoystickDesc desc{};
+    desc.vendor_id = vendor;
+    desc.product_id = product;
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
@@ -102,6 +104,54 @@ TEST(SdlPlatform, ControllersPluggedInUnpluggedAndBackWhileRunningReachTheGame) 
   EXPECT_TRUE(SelectArrives(*platform, again)) << "plugged back in, it works again";
   again.Unplug();
   Poll(*platform);
+}
+
+// The glyphs follow the kind of pad SDL reports (by its maker's ids), from when it is plugged in
+// and again from each press; unplugged, the hints go back to keys.
+TEST(SdlPlatform, TheKindOfPadIsKnownFromItsPlugAndItsPresses) {
+  auto platform = OpenWindow();
+  if (!platform->ok()) GTEST_SKIP() << "no OpenGL 3.3 window on this machine";
+  struct Case {
+    const char* name;
+    Uint16 vendor, product;
+    PadKind kind;
+  } cases[] = {
+      {"no ids", 0, 0, PadKind::Generic},
+      {"Xbox One S", 0x045e, 0x02ea, PadKind::Xbox},
+      {"DualShock 4", 0x054c, 0x09cc, PadKind::PlayStation},
+      {"Switch Pro", 0x057e, 0x2009, PadKind::Nintendo},
+  };
+  InputState in;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualController pad;
+    ASSERT_TRUE(pad.Plug(c.vendor, c.product)) << SDL_GetError();
+    in.BeginFrame();
+    platform->PollInput(in);  // heard of and opened
+    EXPECT_EQ(in.padKind, c.kind) << "known from the plug";
+    EXPECT_EQ(in.lastDevice, InputDevice::Key) << "a pad plugged in is not yet the one in hand";
+    in.padKind = PadKind::None;
+    pad.Button(SDL_CONTROLLER_BUTTON_X, true);
+    bool pressed = false;
+    for (int i = 0; i < 5 && !pressed; ++i) {
+      in.BeginFrame();
+      platform->PollInput(in);
+      for (std::size_t p = 0; p < in.pressCount; ++p)
+        pressed = pressed || (in.presses[p].device == InputDevice::PadButton && in.presses[p].code == pad::X);
+    }
+    EXPECT_TRUE(pressed) << "a button no action names still arrives, so it can be bound";
+    EXPECT_EQ(in.padKind, c.kind) << "known from the press";
+    EXPECT_EQ(in.lastDevice, InputDevice::PadButton);
+    pad.Button(SDL_CONTROLLER_BUTTON_X, false);
+    pad.Unplug();
+    for (int i = 0; i < 3; ++i) {
+      in.BeginFrame();
+      platform->PollInput(in);
+    }
+    EXPECT_EQ(in.padKind, PadKind::None) << "the last pad gone";
+    EXPECT_EQ(in.lastDevice, InputDevice::Key);
+    in.lastDevice = InputDevice::Key;
+  }
 }
 
 TEST(SdlPlatform, AMissingFontLeavesTheLabelsEmptyAndTheGameRunning) {
