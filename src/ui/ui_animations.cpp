@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "gameplay/presentation/reduce_motion.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace game {
@@ -39,12 +40,30 @@ struct Completion {
 };
 
 // Starts an element's move (and its fade, with the same delay), counting it home on completion.
+// With Reduce motion nothing flies: an element coming in is in its place at once and fades in;
+// one going out fades where it is and is put off the screen when its move would have ended.
+// The timings and the completion stay the same.
 void Animate(engine::RectTransform& rect, engine::Vec2 to, std::uint8_t axis, float delay, float fadeTo, float fadeTime,
              const std::shared_ptr<Completion>& done) {
   Tweens().Kill(&rect);
-  Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] {
-    done->One();
-  });
+  if (ReduceMotion::Enabled()) {
+    const bool comingIn = fadeTo > 0.0f;
+    engine::Vec2 stay = rect.anchoredPosition;
+    if (comingIn) {
+      if (axis & engine::AxisX) stay.x = to.x;
+      if (axis & engine::AxisY) stay.y = to.y;
+      rect.anchoredPosition = stay;
+    }
+    Tweens().AnchorPos(rect, stay, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([&rect, to, axis, done] {
+      if (axis & engine::AxisX) rect.anchoredPosition.x = to.x;
+      if (axis & engine::AxisY) rect.anchoredPosition.y = to.y;
+      done->One();
+    });
+  } else {
+    Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] {
+      done->One();
+    });
+  }
   if (engine::CanvasGroup* group = FadeGroup(rect)) {
     Tweens().Kill(group);
     Tweens().Fade(*group, fadeTo, fadeTime).SetDelay(delay).SetLink(rect.gameObject());
@@ -225,7 +244,8 @@ void UIController::SetScore(int score) {
     if (engine::RectTransform* rect = RectOf(c)) Tweens().Kill(rect);
   }
   if (self->scoreIngame) self->scoreIngame->gameObject().SetLocalScale(engine::Vec3(1.0f));
-  if (score == 0) return;
+  // Reduce motion: the plate does not pulse.
+  if (score == 0 || ReduceMotion::Enabled()) return;
   for (engine::Component* c :
        {static_cast<engine::Component*>(self->scoreIngame), static_cast<engine::Component*>(self->scoreIngamebg)})
     if (c)

@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
+#include "gameplay/presentation/reduce_motion.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/banner_controller.hpp"
@@ -174,7 +175,8 @@ void ResultsScreen::Open() {
   }
   if (ui_.NewScoreText) ui_.NewScoreText->SetActive(newBest);
   if (ui_.BestTextHighlight) {
-    if (newBest)
+    // Reduce motion: the new best is told by its badge, without the pulse.
+    if (newBest && !ReduceMotion::Enabled())
       ui_.BestTextHighlight->Play();
     else
       ui_.BestTextHighlight->Stop();

@@ -297,3 +297,48 @@ TEST(StatisticsScreen, FromTheLeaderboardsShowsTheTotalsAndGoesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- reduce motion on the menus ------------------------------------------------------------
+
+// Every frame of the menu coming in: whether any of its groups was away from its place, and
+// whether one was half faded.
+struct FlyIn {
+  bool moved = false;
+  bool faded = false;
+};
+FlyIn WatchFlyIn(MenuFixture& f) {
+  FlyIn seen;
+  for (int i = 0; i < 120; ++i) {
+    for (auto* group : {&f.ui()->toAnimateFromTop, &f.ui()->toAnimateHorizontaly})
+      for (engine::RectTransform* rect : *group) {
+        if (!rect) continue;
+        if (rect->anchoredPosition != engine::Vec2(0.0f)) seen.moved = true;
+        if (const auto* fade = rect->gameObject().GetComponent<engine::CanvasGroup>();
+            fade && fade->alpha > 0.05f && fade->alpha < 0.95f)
+          seen.faded = true;
+      }
+    f.h.Frame();
+  }
+  return seen;
+}
+
+TEST(ReduceMotionMenus, TheMenuFadesInWithoutFlyingAndTheNewBestDoesNotPulse) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "as made");
+    MenuFixture f;
+    f.h.engine().store().SetInt(keys::kReduceMotion, reduce ? 1 : 0);
+    f.Launch();
+    const FlyIn seen = WatchFlyIn(f);
+    EXPECT_EQ(seen.moved, !reduce);
+    EXPECT_TRUE(seen.faded) << "it fades in either way";
+    // A new best on the results: the badge shows, the best pulses only as made.
+    f.PlayRun(game::Difficulties::Normal, 7);
+    ASSERT_TRUE(f.ScreenUp(game::ScreenType::Results));
+    EXPECT_TRUE(f.Shown("NewScore"));
+    EXPECT_EQ(f.ui()->BestTextHighlight->isPlaying(), !reduce);
+  }
+}
+
+}  // namespace
