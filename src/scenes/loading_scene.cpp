@@ -3,6 +3,7 @@
 #include "core/build_settings.hpp"
 #include "core/controls.hpp"
 #include "core/global_vars.hpp"
+#include "core/player_preferences.hpp"
 #include "core/scene_values.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/transport.hpp"
@@ -12,6 +13,7 @@
 #include "scenes/launch_services.hpp"
 #include "scenes/loading_screen_view.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "startup/launch_language.hpp"
 #include "startup/load_screen_controller.hpp"
 #include "startup/server_controller.hpp"
 #include "telemetry/fcm_controller.hpp"
@@ -47,7 +49,11 @@ void BuildLoadingScene(engine::World& world) {
   CreateLaunchServices(world);
 
   // The loading picture, its stops, and the sequence that runs them.
-  const LoadingScreenView view = BuildLoadingScreen(world);
+  // In the player's language and text size: both come from the store, which start-up has read
+  // already (the per-launch set-up reads them again with the rest).
+  const auto& store = engine::Engine::Current().store();
+  PlayerPreferences::Load(store);
+  const LoadingScreenView view = BuildLoadingScreen(world, LaunchTextLanguage(store));
   auto& loader = world.CreateObject("LoadScreen");
   auto& sequence = loader.AddComponent<LoadScreenController>();
   sequence.duration = SceneValues::Float("duration", 1.0f);

@@ -8,6 +8,7 @@
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
 #include "startup/loading_picture.hpp"
+#include "util/captions.hpp"
 
 namespace game {
 namespace {
@@ -40,25 +41,26 @@ struct CardParts {
   engine::GameObject* card;
 };
 
-CardParts Card(engine::World& world, engine::GameObject* canvas, const char* name, const char* title, const char* body,
-               bool shade, float height) {
+CardParts Card(engine::World& world, engine::GameObject* canvas, const char* name, std::string_view title,
+               std::string_view body, bool shade, float height) {
   auto& screen = ui::Stretched(world, name, canvas);
   if (shade) ui::Fill(screen, kShade);  // also keeps presses off what lies beneath
   auto& card = ui::Element(world, std::string(name) + "Card", &screen, kCentre, Vec2(0, shade ? 0.0f : -250.0f),
                            Vec2(860, height));
   ui::Fill(card, kPanel, ImageShape::RoundedRect, 44.0f);
   auto& heading = ui::Element(world, std::string(name) + "Title", &card, Vec2(0.5f, 1.0f), Vec2(0, -90), Vec2(800, 90));
-  ui::Label(heading, title, 54.0f, kPanelTitle, true);
+  ui::Label(heading, std::string(title), 54.0f, kPanelTitle, true);
   auto& text = ui::Element(world, std::string(name) + "Text", &card, Vec2(0.5f, 1.0f), Vec2(0, -215), Vec2(780, 150));
-  ui::Label(text, body, 36.0f, kPanelText);
+  ui::Label(text, std::string(body), 36.0f, kPanelText);
   screen.SetActive(false);
   return {&screen, &card};
 }
 
 }  // namespace
 
-LoadingScreenView BuildLoadingScreen(engine::World& world) {
+LoadingScreenView BuildLoadingScreen(engine::World& world, Util::LanguageType language) {
   LoadingScreenView view;
+  auto text = [language](const char* key) { return captions::Text(key, language); };
   auto& root = world.CreateObject("LoadingCanvas");
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.referenceResolution = Vec2(1080, 1920);
@@ -85,11 +87,11 @@ LoadingScreenView BuildLoadingScreen(engine::World& world) {
   auto& rectangle = ui::Element(world, "RectangleIcon", &icons, Vec2(0.5f, 0.5f), Vec2(190, 0), Vec2(124, 124));
   ui::Fill(rectangle, kRectangle, ImageShape::RoundedRect, 18.0f);
 
-  ui::Label(ui::Element(world, "Title", &picture, kCentre, Vec2(0, 70), Vec2(1000, 180)), "Shapegate", 132.0f, kTitle,
-            true)
+  ui::Label(ui::Element(world, "Title", &picture, kCentre, Vec2(0, 70), Vec2(1000, 180)),
+            std::string(text("loading.title")), 132.0f, kTitle, true)
       .wrap = false;
   ui::Label(ui::Element(world, "Tagline", &picture, kCentre, Vec2(0, -50), Vec2(900, 70)),
-            "Match the shape. Pass the gate.", 44.0f, kMuted);
+            std::string(text("loading.tagline")), 44.0f, kMuted);
 
   constexpr float kBarWidth = 640.0f, kBarHeight = 28.0f;
   auto& track = ui::Element(world, "ProgressTrack", &picture, kCentre, Vec2(0, -200), Vec2(kBarWidth, kBarHeight));
@@ -108,28 +110,24 @@ LoadingScreenView BuildLoadingScreen(engine::World& world) {
   progress.fillWidth = kBarWidth;
   progress.minFillWidth = kBarHeight;
   progress.Caption = &captionText;
+  progress.language = language;
   progress.Icons = {&sphere, &triangle, &rectangle};
   view.picture = &progress;
 
   // The stops. Maintenance leaves the loading picture up, its card over the bar.
-  view.MaintenanceMenu = Card(world, &root, "MaintenanceMenu", "Back soon",
-                              "Shapegate is down for maintenance.\nPlease come back in a little while.", false, 330)
-                             .screen;
+  view.MaintenanceMenu =
+      Card(world, &root, "MaintenanceMenu", text("maintenance.title"), text("maintenance.text"), false, 330).screen;
 
-  const CardParts versionCard =
-      Card(world, &root, "VersionMenu", "New version available",
-           "This version of Shapegate is out of date.\nUpdate it to keep playing.", true, 540);
+  const CardParts versionCard = Card(world, &root, "VersionMenu", text("update.title"), text("update.text"), true, 540);
   view.VersionMenu = versionCard.screen;
   view.VersionButton = &ui::RoundButton(world, "VersionButton", versionCard.card, Vec2(0.5f, 0.0f), Vec2(0, 120),
-                                        Vec2(520, 130), "Update", kSphere, kTitle, kTriangle);
+                                        Vec2(520, 130), std::string(text("update.button")), kSphere, kTitle, kTriangle);
   view.VersionButton->handlerName = "GotoVersionStore";
 
-  const CardParts error =
-      Card(world, &root, "ErrorMenu", "No connection",
-           "Shapegate could not reach its server.\nCheck your connection and start again.", true, 540);
+  const CardParts error = Card(world, &root, "ErrorMenu", text("error.title"), text("error.text"), true, 540);
   view.ErrorMenu = error.screen;
   view.ErrorButton = &ui::RoundButton(world, "ErrorButton", error.card, Vec2(0.5f, 0.0f), Vec2(0, 120), Vec2(520, 130),
-                                      "Close", kSphere, kTitle, kTriangle);
+                                      std::string(text("error.button")), kSphere, kTitle, kTriangle);
   view.ErrorButton->handlerName = "OnClickErrorButton";
   return view;
 }

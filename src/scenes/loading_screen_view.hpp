@@ -1,4 +1,5 @@
 #pragma once
+#include "util/util.hpp"
 
 namespace engine {
 class Button;
@@ -24,6 +25,7 @@ struct LoadingScreenView {
 
 // Builds it on a canvas of 1080 x 1920 reference units matching width and height equally, laid
 // out from the centre so that it reads in portrait and landscape alike.
-LoadingScreenView BuildLoadingScreen(engine::World& world);
+// Its texts in `language` (the launch's, from the store or the system: LaunchTextLanguage).
+LoadingScreenView BuildLoadingScreen(engine::World& world, Util::LanguageType language = Util::LanguageType::ENGLISH);
 
 }  // namespace game

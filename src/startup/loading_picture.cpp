@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "util/captions.hpp"
 
 namespace game {
 namespace {
@@ -45,12 +46,12 @@ const char* LoadingPicture::CaptionFor(LoadingState state) {
   switch (state) {
     case LoadingState::InitLoading:
     case LoadingState::AppStart:
-    case LoadingState::LoadingAdmin: return "Checking the server...";
-    case LoadingState::LoadingAdminFinished: return "Fetching banners...";
-    case LoadingState::LoadingData: return "Loading the game data...";
+    case LoadingState::LoadingAdmin: return "loading.checking";
+    case LoadingState::LoadingAdminFinished: return "loading.banners";
+    case LoadingState::LoadingData: return "loading.data";
     case LoadingState::LoadingDataFinished:
-    case LoadingState::ServerAllDataFinished: return "Getting ready...";
-    case LoadingState::StartMenus: return "Let's go!";
+    case LoadingState::ServerAllDataFinished: return "loading.ready";
+    case LoadingState::StartMenus: return "loading.go";
     case LoadingState::NetworkError:
     case LoadingState::ServerError:
     case LoadingState::LoadingTimeOut: return "";
@@ -92,7 +93,7 @@ void LoadingPicture::Apply() {
   if (Fill) Fill->size.x = std::max(minFillWidth, fillWidth * std::clamp(shown_, 0.0f, 1.0f));
   const char* caption = CaptionFor(stage_);
   if (Caption && caption != caption_) {
-    Caption->text = caption;
+    Caption->text = *caption ? std::string(captions::Text(caption, language)) : std::string();
     caption_ = caption;
   }
 }

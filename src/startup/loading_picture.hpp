@@ -3,6 +3,7 @@
 
 #include "core/game_types.hpp"
 #include "engine/scene/component.hpp"
+#include "util/util.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,10 +22,12 @@ class LoadingPicture : public engine::Component {
   float fillWidth = 640.0f;               // the fill's width when full
   float minFillWidth = 28.0f;             // a rounded bar never gets thinner than it is tall
   engine::Text* Caption = nullptr;
+  Util::LanguageType language = Util::LanguageType::ENGLISH;  // the caption's
   std::array<engine::GameObject*, 3> Icons{};
 
   // Where the bar is heading for a stage (0..1); `stageSeconds` is how long it has lasted.
   static float TargetProgress(LoadingState state, int bannersLoaded, int bannersToShow, double stageSeconds);
+  // The caption table's key of a stage's caption ("loading.data"); empty for none.
   static const char* CaptionFor(LoadingState state);
 
   float progress() const { return shown_; }

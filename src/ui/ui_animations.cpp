@@ -54,11 +54,15 @@ void Animate(engine::RectTransform& rect, engine::Vec2 to, std::uint8_t axis, fl
       if (axis & engine::AxisY) stay.y = to.y;
       rect.anchoredPosition = stay;
     }
-    Tweens().AnchorPos(rect, stay, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([&rect, to, axis, done] {
-      if (axis & engine::AxisX) rect.anchoredPosition.x = to.x;
-      if (axis & engine::AxisY) rect.anchoredPosition.y = to.y;
-      done->One();
-    });
+    Tweens()
+        .AnchorPos(rect, stay, 0.5f, axis)
+        .SetDelay(delay)
+        .SetLink(rect.gameObject())
+        .OnComplete([&rect, to, axis, done] {
+          if (axis & engine::AxisX) rect.anchoredPosition.x = to.x;
+          if (axis & engine::AxisY) rect.anchoredPosition.y = to.y;
+          done->One();
+        });
   } else {
     Tweens().AnchorPos(rect, to, 0.5f, axis).SetDelay(delay).SetLink(rect.gameObject()).OnComplete([done] {
       done->One();
