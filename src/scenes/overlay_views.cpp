@@ -404,7 +404,8 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& 
 void BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   // The score is the card's largest element, the best beneath it, then what the next run needs.
   const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1060));
-  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -140, Vec2(840, 160), 104.0f, kCardTitle, true);
+  // As large as "PUNTUACIÓN: 888" holds on one line.
+  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -140, Vec2(860, 160), 76.0f, kCardTitle, true);
   ui.BestText = &CardText(world, "ResultsBest", o.card, -280, Vec2(700, 90), 56.0f, kCardText, true);
   ui.ToBeatText = &CardText(world, "ResultsToBeat", o.card, -360, Vec2(820, 60), 36.0f, kCardText, false);
   ui.BestTextHighlight = &ui.BestText->gameObject().AddComponent<engine::PulseAnimation>();

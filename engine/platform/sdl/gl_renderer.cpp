@@ -11,6 +11,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/sdl/gl_api.hpp"
+#include "engine/platform/sdl/text_measure.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/world.hpp"
@@ -608,9 +609,14 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
   if (const Text* label = object.GetComponent<Text>(); label && label->isActiveAndEnabled() && !label->text.empty()) {
     // Rasterised at its size on screen, so it is sharp at any density; the object's own
     // scale stretches the quad instead, so a popping label is not rasterised every frame.
-    const int pixelSize =
-        std::clamp(static_cast<int>(std::lround(label->ShownFontSize() * canvasScale)), 1, kMaxFontPixels);
+    int pixelSize = std::clamp(static_cast<int>(std::lround(label->ShownFontSize() * canvasScale)), 1, kMaxFontPixels);
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * canvasScale))) : 0;
+    // Grown by the player's text size: as far as its box holds it, never below its size as made.
+    const int madePixels = std::clamp(static_cast<int>(std::lround(label->fontSize * canvasScale)), 1, kMaxFontPixels);
+    if (pixelSize > madePixels)
+      pixelSize = FittedPixels(*label, pixelSize, madePixels, wrapWidth,
+                               static_cast<int>(std::lround(rect.size.x * canvasScale)),
+                               static_cast<int>(std::lround(rect.size.y * canvasScale)));
     const int align = label->align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                       : label->align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER;
@@ -730,6 +736,21 @@ const GlRenderer::Texture* GlRenderer::SpriteFor(const std::shared_ptr<const Pic
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return &sprites_.emplace(picture->id, tex).first->second;
+}
+
+int GlRenderer::FittedPixels(const Text& label, int want, int least, int wrapWidth, int boxWidth, int boxHeight) {
+  std::uint64_t key = TextKey(label.text, want, wrapWidth, least, label.bold);
+  key ^= (static_cast<std::uint64_t>(boxWidth) << 32) ^ static_cast<std::uint64_t>(boxHeight) * 0x9E3779B97F4A7C15ull;
+  if (const auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  TTF_Font* font = label.bold ? (boldFont_ ? boldFont_ : font_) : (font_ ? font_ : boldFont_);
+  if (!font) return want;
+  // Bounded: a label whose text keeps changing (a score) does not pile entries up.
+  if (fitted_.size() >= kMaxTexts) fitted_.clear();
+  const int px = FitTextPixels(font, label.text, want, least, wrapWidth, boxWidth, boxHeight);
+  // Measuring left the font at another size.
+  (font == boldFont_ ? boldFontSize_ : fontSize_) = -1;
+  fitted_.emplace(key, px);
+  return px;
 }
 
 const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixelSize, int wrapWidth, int align,

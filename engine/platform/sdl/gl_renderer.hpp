@@ -13,6 +13,7 @@ struct _TTF_Font;
 namespace engine {
 
 class World;
+class Text;
 class GameObject;
 struct Mesh;
 struct Picture;
@@ -146,6 +147,9 @@ class GlRenderer {
   const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
   const Texture* SpriteFor(const std::shared_ptr<const Picture>& picture);
   const Texture* TextFor(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold);
+  // The size a label grown to `want` pixels is drawn at: the largest down to `least` at which it
+  // fits its box (measured once for each text, size and box).
+  int FittedPixels(const Text& label, int want, int least, int wrapWidth, int boxWidth, int boxHeight);
   void SweepCaches();
 
   GlRendererOptions options_;
@@ -185,6 +189,8 @@ class GlRenderer {
   _TTF_Font* font_ = nullptr;
   _TTF_Font* boldFont_ = nullptr;
   int fontSize_ = 0, boldFontSize_ = 0;
+  // The size each grown label was fitted to (see FittedPixels), by its text, sizes and box.
+  std::unordered_map<std::uint64_t, int> fitted_;
   bool ttfStarted_ = false;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// How a label's text sets with a font: the widest line and the height of all lines, wrapped at
+// spaces (and at each '\n') to `wrapWidth` pixels, or one line a paragraph when it is 0; and
+// whether a word alone is wider than the wrap width (it would be broken inside the word).
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+  bool wordTooLong = false;
+  bool FitsIn(int boxWidth, int boxHeight) const {
+    return !wordTooLong && width <= boxWidth + 1 && height <= boxHeight + 2;
+  }
+};
+// Sets `font` to `pixels` (the caller keeps track of its size).
+TextExtent MeasureText(TTF_Font* font, const std::string& text, int pixels, int wrapWidth);
+
+// The largest size from `want` down to `least` pixels at which the text fits a box of that many
+// pixels; `least` when none does. A label grown by the player's text size grows as far as its
+// box holds it, and never below its size as made.
+int FitTextPixels(TTF_Font* font, const std::string& text, int want, int least, int wrapWidth, int boxWidth,
+                  int boxHeight);
+
+}  // namespace engine
