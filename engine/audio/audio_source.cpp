@@ -32,6 +32,29 @@ void AudioSource::UnPause() {
   Engine::Current().audio().Resume(voice_);
 }
 
+void AudioSource::PlayFadingIn(float seconds, float delaySeconds) {
+  paused_ = false;
+  if (!clip) return;
+  Engine::Current().audio().PlayFadingIn(Voice(), *clip, loop, volume, seconds, delaySeconds);
+}
+
+void AudioSource::StopFadingOut(float seconds) {
+  paused_ = false;
+  if (voice_ >= 0) Engine::Current().audio().FadeOutAndStop(voice_, seconds);
+}
+
+void AudioSource::PauseFadingOut(float seconds) {
+  if (!isPlaying()) return;
+  paused_ = true;
+  Engine::Current().audio().FadeOutAndPause(voice_, seconds);
+}
+
+void AudioSource::UnPauseFadingIn(float seconds) {
+  if (!paused_) return;
+  paused_ = false;
+  Engine::Current().audio().ResumeFadingIn(voice_, seconds);
+}
+
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Engine::Current().audio().PlayOneShot(oneShot, volume); }
 
 void AudioSource::SetVolume(float newVolume) {

@@ -46,6 +46,8 @@ class Button : public Component {
   Image* targetGraphic = nullptr;  // null: the Image on this object
   // Keyboard and remote navigation may move the focus here.
   bool navigable = true;
+  // What a press sets off answers with a sound of its own: the interface's click is not played.
+  bool silentPress = false;
 
   // Presses the button as a click or the focus service's submit would.
   void Click() {

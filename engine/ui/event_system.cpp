@@ -171,8 +171,10 @@ void EventSystem::PointerUp(Vec2 position, Vec2 display) {
   Button* under = ButtonAt(topTarget_);
   // A click is a press and a release on the same button; the handler may change anything.
   if (under && under == pressedButton && under->IsInteractable() && topInteractable_ &&
-      InInputScope(&under->gameObject()))
+      InInputScope(&under->gameObject())) {
     under->Click();
+    onClicked.Raise(*under);
+  }
 }
 
 bool EventSystem::Submit() {
@@ -181,6 +183,7 @@ bool EventSystem::Submit() {
   if (!b || !b->isActiveAndEnabled() || !b->IsInteractable() || !InInputScope(selected_)) return false;
   b->FlashPressed();
   b->Click();
+  onClicked.Raise(*b);
   return true;
 }
 

@@ -73,6 +73,8 @@ class EventSystem : public Component {
   // Raised after the focus moved (SelectHandlers first), with the object that has it now; a
   // listener that moves the focus again ends this round.
   Event<GameObject*> onFocusChanged;
+  // Raised after a button was pressed by the pointer or by a submit, once its handler has run.
+  Event<Button&> onClicked;
 
   // Where navigation starts when nothing has the focus.
   GameObject* firstSelectedGameObject = nullptr;

@@ -243,4 +243,45 @@ engine::AudioClip Shape() {
   return Finish("FX_Shape", c, -12.0f);
 }
 
+engine::AudioClip Results() {
+  // The run is over, the card comes up: three mallet notes falling down the chord, then the
+  // chord itself, warm and settled rather than sad, so the next run is one tap away. It ends
+  // soft, and the music rises under its tail.
+  Canvas c(1.6, false, 0x5E5017A1u);
+  const Patch mallet{.wave = Wave::Sine,
+                     .fmRatio = 3.0f,
+                     .fmIndex = 0.5f,
+                     .fmDecay = 0.05f,
+                     .amp = {0.002f, 0.35f, 0.0f, 0.2f},
+                     .cutoffHz = 5000.0f,
+                     .q = 0.6f,
+                     .gain = 0.32f};
+  Canvas notes(c.Frames(), false, 0x5E5017A2u);
+  const char* fall[] = {"G5", "E5", "C5"};
+  for (int i = 0; i < 3; ++i)
+    Play(notes, mallet,
+         Note{.start = 0.13 * i,
+              .gate = 0.1,
+              .hz = Hz(fall[i]),
+              .velocity = 0.9f - 0.08f * static_cast<float>(i),
+              .pan = 0.3f - 0.3f * static_cast<float>(i)});
+  Echo(notes, notes, EchoSettings{.delay = 0.15, .feedback = 0.35f, .taps = 3, .mix = 0.25f, .toneHz = 4000.0f});
+  c.Mix(notes, 1.0f);
+  // The chord, swelling in under the last note and dying away.
+  const Patch pad{.wave = Wave::Triangle,
+                  .unison = 2,
+                  .detuneCents = 7.0f,
+                  .width = 0.5f,
+                  .amp = {0.08f, 0.5f, 0.35f, 0.5f},
+                  .cutoffHz = 2200.0f,
+                  .q = 0.5f,
+                  .gain = 0.13f};
+  const double chord = 0.36;
+  for (const char* n : {"C4", "E4", "G4", "C5"}) Play(c, pad, Note{.start = chord, .gate = 0.55, .hz = Hz(n)});
+  const Patch bass{.wave = Wave::Sine, .amp = {0.01f, 0.5f, 0.4f, 0.45f}, .gain = 0.35f};
+  Play(c, bass, Note{.start = chord, .gate = 0.5, .hz = Hz("C3")});
+  RemoveDc(c, 60.0f);  // the bass's swell leaves an offset that a gentler filter lets through
+  return Finish("FX_Results", c, -3.0f);
+}
+
 }  // namespace game::effects

@@ -11,6 +11,7 @@ engine::AudioClip Reward();        // "FX_Reward": a sparkling arpeggio
 engine::AudioClip NewCharacter();  // "FX_NewCharacter": a little brass fanfare
 engine::AudioClip Click();         // "FX_Click": the interface tick
 engine::AudioClip Shape();         // "FX_Shape": the soft tick of a shape change in a run
+engine::AudioClip Results();       // "FX_Results": the results card's sting, a falling chime that settles
 
 // The pass chime a number of semitones up (0 to kPassSteps - 1): "FX_DoorOK", "FX_DoorOK_1"
 // ... "FX_DoorOK_7". A streak of passes climbs them; a fifth up is as high as it goes.

@@ -27,6 +27,7 @@ inline constexpr SoundRecipe kEffectRecipes[] = {{"FX_Start", &effects::Start},
                                                  {"FX_DoorOK_4", &effects::DoorOkUp<4>},
                                                  {"FX_DoorOK_5", &effects::DoorOkUp<5>},
                                                  {"FX_DoorOK_6", &effects::DoorOkUp<6>},
-                                                 {"FX_DoorOK_7", &effects::DoorOkUp<7>}};
+                                                 {"FX_DoorOK_7", &effects::DoorOkUp<7>},
+                                                 {"FX_Results", &effects::Results}};
 
 }  // namespace game

@@ -301,9 +301,11 @@ void GameManager::DOGameOver() {
   }
   // Shake (five 0.1 s swings, ending at 0.9 of the size), then a fast zoom into the figure.
   const float s = cam->orthographicSize;
-  Tweens().OrthoSize(*cam, 0.9f * s, 0.1f).SetLoops(5, engine::LoopType::Yoyo).OnComplete([cam] {
+  Tweens().OrthoSize(*cam, 0.9f * s, kShakeSwing).SetLoops(kShakeSwings, engine::LoopType::Yoyo).OnComplete([cam] {
     const float s2 = cam->orthographicSize;
-    engine::Engine::Current().tweens().OrthoSize(*cam, 0.01f * s2, 1.0f).OnComplete([] { Util::ReloadLevel(); });
+    engine::Engine::Current().tweens().OrthoSize(*cam, 0.01f * s2, kZoomSeconds).OnComplete([] {
+      Util::ReloadLevel();
+    });
   });
 }
 
@@ -361,6 +363,10 @@ void GameManager::PlaySoundFX_Shape() { PlayEffect(FX_Shape); }
 
 void GameManager::CelebrateNewBest() {
   PlaySoundFX_Reward();
+  // The results music rises once the reward has rung out.
+  const GlobalVars* g = GlobalVars::Instance();
+  if (FX_Reward && (!g || g->soundsOn))
+    if (auto* audio = AudioManager::Instance()) audio->HoldMusicFor(FX_Reward->Seconds() * AudioManager::kStingHeard);
   OnNewBest.Raise();
 }
 

@@ -34,6 +34,13 @@ class Player;
 // height 0, one unit above the block centres.
 class GameManager : public engine::Component {
  public:
+  // Game over: the camera's shake (swings of kShakeSwing seconds), then its zoom; the scene
+  // reloads on the results when the zoom ends.
+  static constexpr float kShakeSwing = 0.1f;
+  static constexpr int kShakeSwings = 5;
+  static constexpr float kZoomSeconds = 1.0f;
+  static constexpr float kGameOverSeconds = kShakeSwing * kShakeSwings + kZoomSeconds;
+
   // The block template: builds one block (with its CubeElement) and returns its root.
   using CubePrefab = std::function<engine::GameObject&(engine::World&)>;
 

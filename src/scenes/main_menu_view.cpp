@@ -223,6 +223,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   auto& tutorialButton = tutorial.AddComponent<engine::Button>();
   tutorialButton.handlerName = "TutorialClick";
   tutorialButton.navigable = false;
+  tutorialButton.silentPress = true;  // the tap starts the run, which has its own sound
   tutorialButton.onClick = [&tap] { tap.OnTap(); };
   auto& card =
       ui::Element(world, "TutorialCard", &tutorial, Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(880, 400), Vec2(0.5f, 0.0f));

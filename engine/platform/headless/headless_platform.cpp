@@ -23,9 +23,77 @@ void RecordingAudioDevice::ReleaseVoice(int voice) {
   if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[static_cast<std::size_t>(voice)] = Voice{};
 }
 
+RecordingAudioDevice::Voice* RecordingAudioDevice::Find(int voice) {
+  if (voice < 0 || voice >= static_cast<int>(voices_.size())) return nullptr;
+  return &voices_[static_cast<std::size_t>(voice)];
+}
+
+double RecordingAudioDevice::GainOf(const Voice& v) const {
+  if (v.fadeLength <= 0) return *clock_ >= v.fadeAt ? v.gainTo : v.gainFrom;
+  const double t = (*clock_ - v.fadeAt) / v.fadeLength;
+  return v.gainFrom + (v.gainTo - v.gainFrom) * FadeCurve(static_cast<float>(t));
+}
+
+void RecordingAudioDevice::FadeGain(Voice& v, double from, double to, double seconds, double delaySeconds) {
+  v.gainFrom = from;
+  v.gainTo = to;
+  v.fadeAt = *clock_ + delaySeconds;
+  v.fadeLength = seconds;
+}
+
+double RecordingAudioDevice::HeardGain(int voice) const {
+  if (voice < 0 || voice >= static_cast<int>(voices_.size())) return 0;
+  const Voice& v = voices_[static_cast<std::size_t>(voice)];
+  if (v.tailUntil >= 0 && *clock_ < v.tailUntil) return GainOf(v);
+  if (!IsPlaying(voice)) return 0;
+  return GainOf(v);
+}
+
+void RecordingAudioDevice::PlayFadingIn(int voice, const AudioClip& clip, bool loop, float volume, float seconds,
+                                        float delaySeconds) {
+  Play(voice, clip, loop, volume);
+  Voice* v = Find(voice);
+  if (!v) return;
+  FadeGain(*v, 0, 1, seconds, delaySeconds);
+  events_.back().fade = seconds + delaySeconds;
+}
+
+void RecordingAudioDevice::FadeOutAndStop(int voice, float seconds) {
+  Voice* v = Find(voice);
+  if (!v || !v->playing) return;
+  const bool heard = !v->paused;
+  const double from = GainOf(*v);
+  Stop(voice);
+  if (!heard) return;
+  FadeGain(*v, from, 0, seconds, 0);
+  v->tailUntil = *clock_ + seconds;
+  events_.back().fade = seconds;
+}
+
+void RecordingAudioDevice::FadeOutAndPause(int voice, float seconds) {
+  Voice* v = Find(voice);
+  if (!v || !IsPlaying(voice) || v->paused) return;
+  const double from = GainOf(*v);
+  Pause(voice);
+  FadeGain(*v, from, 0, seconds, 0);
+  events_.back().fade = seconds;
+}
+
+void RecordingAudioDevice::ResumeFadingIn(int voice, float seconds) {
+  Voice* v = Find(voice);
+  if (!v || !v->paused) return;
+  const double from = GainOf(*v);
+  Resume(voice);
+  FadeGain(*v, from, 1, seconds, 0);
+  events_.back().fade = seconds;
+}
+
 void RecordingAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float) {
   if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
   Voice& v = voices_[static_cast<std::size_t>(voice)];
+  v.gainFrom = v.gainTo = 1;
+  v.fadeLength = 0;
+  v.tailUntil = -1;
   v.playing = true;
   v.paused = false;
   v.loop = loop;
@@ -40,6 +108,7 @@ void RecordingAudioDevice::Stop(int voice) {
   Voice& v = voices_[static_cast<std::size_t>(voice)];
   if (!v.playing) return;
   v.playing = v.paused = false;
+  v.tailUntil = -1;
   events_.push_back({"stop", voice, v.clip});
 }
 
@@ -49,6 +118,8 @@ void RecordingAudioDevice::Pause(int voice) {
   if (!IsPlaying(voice) || v.paused) return;
   v.paused = true;
   v.pausedAt = *clock_;
+  v.gainFrom = v.gainTo = 0;  // silent at once
+  v.fadeLength = 0;
   events_.push_back({"pause", voice, v.clip});
 }
 
@@ -58,6 +129,8 @@ void RecordingAudioDevice::Resume(int voice) {
   if (!v.paused) return;
   v.paused = false;
   v.startedAt += *clock_ - v.pausedAt;  // the track goes on where it stopped
+  v.gainFrom = v.gainTo = 1;
+  v.fadeLength = 0;
   events_.push_back({"resume", voice, v.clip});
 }
 

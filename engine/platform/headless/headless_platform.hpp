@@ -16,6 +16,7 @@ class RecordingAudioDevice : public AudioDevice {
     std::string op;  // play, stop, pause, resume, oneshot
     int voice;
     std::string clip;
+    double fade = 0;  // seconds the change is heard fading over (0: at once)
   };
   explicit RecordingAudioDevice(const double* clockSeconds) : clock_(clockSeconds) {}
   int CreateVoice() override;
@@ -26,18 +27,32 @@ class RecordingAudioDevice : public AudioDevice {
   void Resume(int voice) override;
   bool IsPlaying(int voice) const override;
   void PlayOneShot(const AudioClip& clip, float volume) override;
+  void PlayFadingIn(int voice, const AudioClip& clip, bool loop, float volume, float seconds,
+                    float delaySeconds) override;
+  void FadeOutAndStop(int voice, float seconds) override;
+  void FadeOutAndPause(int voice, float seconds) override;
+  void ResumeFadingIn(int voice, float seconds) override;
 
   const std::vector<Event>& events() const { return events_; }
   void ClearEvents() { events_.clear(); }
   // Position inside the voice's clip, in seconds (what a listener would be hearing now).
   double PlayheadSeconds(int voice) const;
+  // How loud the voice is heard now, 0 to 1 of its volume: its fades followed, 0 once silent
+  // (a voice stopped or paused with a fade is heard until its fade is over).
+  double HeardGain(int voice) const;
 
  private:
   struct Voice {
     bool inUse = false, playing = false, paused = false, loop = false;
     double startedAt = 0, pausedAt = 0, length = 0;
     std::string clip;
+    // The gain's last fade: from, to, when it starts and how long it lasts.
+    double gainFrom = 1, gainTo = 1, fadeAt = 0, fadeLength = 0;
+    double tailUntil = -1;  // stopped, but heard fading until then
   };
+  double GainOf(const Voice& v) const;
+  void FadeGain(Voice& v, double from, double to, double seconds, double delaySeconds);
+  Voice* Find(int voice);
   const double* clock_;
   std::vector<Voice> voices_;
   std::vector<Event> events_;

@@ -25,12 +25,12 @@ bool Find(void* library, const char* name, Function& to) {
 #if defined(__EMSCRIPTEN__)
 // A page loads no libraries: SDL_mixer is linked in, and the table points at it.
 const MixerLibrary* Load() {
-  static const MixerLibrary mixer{&::Mix_OpenAudio,        &::Mix_CloseAudio,      &::Mix_QuerySpec,
-                                  &::Mix_AllocateChannels, &::Mix_ReserveChannels, &::Mix_GroupChannels,
-                                  &::Mix_GroupAvailable,   &::Mix_GroupOldest,     &::Mix_SetPostMix,
-                                  &::Mix_QuickLoad_RAW,    &::Mix_FreeChunk,       &::Mix_PlayChannelTimed,
-                                  &::Mix_HaltChannel,      &::Mix_Pause,           &::Mix_Resume,
-                                  &::Mix_Playing,          &::Mix_Volume};
+  static const MixerLibrary mixer{
+      &::Mix_OpenAudio,       &::Mix_CloseAudio,     &::Mix_QuerySpec,       &::Mix_AllocateChannels,
+      &::Mix_ReserveChannels, &::Mix_GroupChannels,  &::Mix_GroupAvailable,  &::Mix_GroupOldest,
+      &::Mix_SetPostMix,      &::Mix_QuickLoad_RAW,  &::Mix_FreeChunk,       &::Mix_PlayChannelTimed,
+      &::Mix_HaltChannel,     &::Mix_Pause,          &::Mix_Resume,          &::Mix_Playing,
+      &::Mix_Volume,          &::Mix_RegisterEffect, &::Mix_UnregisterEffect};
   return &mixer;
 }
 #else
@@ -50,7 +50,8 @@ const MixerLibrary* Load() {
       Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
       Find(library, "Mix_HaltChannel", mixer.HaltChannel) && Find(library, "Mix_Pause", mixer.Pause) &&
       Find(library, "Mix_Resume", mixer.Resume) && Find(library, "Mix_Playing", mixer.Playing) &&
-      Find(library, "Mix_Volume", mixer.Volume);
+      Find(library, "Mix_Volume", mixer.Volume) && Find(library, "Mix_RegisterEffect", mixer.RegisterEffect) &&
+      Find(library, "Mix_UnregisterEffect", mixer.UnregisterEffect);
   if (!complete) {
     SDL_UnloadObject(library);
     return nullptr;

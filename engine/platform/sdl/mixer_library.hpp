@@ -25,6 +25,8 @@ struct MixerLibrary {
   decltype(&::Mix_Resume) Resume = nullptr;
   decltype(&::Mix_Playing) Playing = nullptr;
   decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_RegisterEffect) RegisterEffect = nullptr;
+  decltype(&::Mix_UnregisterEffect) UnregisterEffect = nullptr;
 
   // The library, loaded on the first call from any thread and kept for the process's life;
   // nullptr when it is missing or lacks an entry point (SDL_GetError says which).

@@ -97,6 +97,86 @@ bool SdlAudioDevice::TryOpen() {
 
 void SdlAudioDevice::Poll() {
   if (!takenOver_ && found_.load(std::memory_order_acquire)) TakeOver();
+  if (open_) EndFades();
+}
+
+void SdlAudioDevice::EndFades() {
+  double now = -1.0;
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (v.ending == Ending::None && !v.fading) continue;
+    if (now < 0) now = Now();
+    const int voice = static_cast<int>(i);
+    // A buffer's worth after the fade, so its last samples have been mixed.
+    constexpr double kHeard = 0.05;
+    if (v.ending != Ending::None && now >= v.endsAt + kHeard) {
+      if (v.ending == Ending::Stop) {
+        mixer_->HaltChannel(voice);  // takes the effect off too
+        v.fading = false;
+      } else {
+        mixer_->Pause(voice);
+      }
+      v.ending = Ending::None;
+    }
+    if (v.fading && v.ending == Ending::None && v.heading >= 1.0f && now >= v.fadeOverAt + kHeard) {
+      mixer_->UnregisterEffect(voice, &SdlAudioDevice::ApplyGain);
+      v.fading = false;
+    }
+  }
+}
+
+void SdlAudioDevice::ApplyGain(int, void* stream, int bytes, void* data) {
+  Gain& g = *static_cast<Gain*>(data);
+  SdlAudioDevice& device = *g.device;
+  // Never waits: an order being written now is taken up with the next buffer.
+  if (device.gainLock_.try_lock()) {
+    if (g.order != g.heard) {
+      g.heard = g.order;
+      if (g.from >= 0.0f) g.gain = g.from;
+      g.rampTo = g.to;
+      g.delayLeft = g.delayFrames;
+      g.rampLength = g.rampFrames;
+      g.rampAt = 0;
+    }
+    device.gainLock_.unlock();
+  }
+  const int channels = device.channels_;
+  auto* samples = static_cast<std::int16_t*>(stream);
+  const auto frames = static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels));
+  for (std::size_t f = 0; f < frames; ++f) {
+    if (g.delayLeft > 0) {
+      --g.delayLeft;
+    } else if (g.rampAt < g.rampLength) {
+      if (g.rampAt == 0) g.rampFrom = g.gain;
+      ++g.rampAt;
+      g.gain = g.rampFrom +
+               (g.rampTo - g.rampFrom) * FadeCurve(static_cast<float>(g.rampAt) / static_cast<float>(g.rampLength));
+    } else {
+      g.gain = g.rampTo;
+    }
+    std::int16_t* frame = samples + f * static_cast<std::size_t>(channels);
+    for (int c = 0; c < channels; ++c) frame[c] = static_cast<std::int16_t>(static_cast<float>(frame[c]) * g.gain);
+  }
+}
+
+void SdlAudioDevice::Order(int voice, float from, float to, float seconds, float delaySeconds) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  seconds = std::max(seconds, 0.0f);
+  delaySeconds = std::max(delaySeconds, 0.0f);
+  v->heading = to;
+  v->fadeOverAt = Now() + seconds + delaySeconds;
+  if (!open_) return;
+  Gain& g = *gains_[static_cast<std::size_t>(voice)];
+  {
+    std::lock_guard<std::mutex> lock(gainLock_);
+    g.from = from;
+    g.to = to;
+    g.rampFrames = static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * rate_));
+    g.delayFrames = static_cast<std::int64_t>(std::llround(static_cast<double>(delaySeconds) * rate_));
+    ++g.order;
+  }
+  if (!v->fading && mixer_->RegisterEffect(voice, &SdlAudioDevice::ApplyGain, nullptr, &g) != 0) v->fading = true;
 }
 
 void SdlAudioDevice::WaitUntilReady() {
@@ -163,7 +243,11 @@ int SdlAudioDevice::CreateVoice() {
   Poll();
   std::size_t index = 0;
   while (index < voices_.size() && voices_[index].inUse) ++index;
-  if (index == voices_.size()) voices_.emplace_back();
+  if (index == voices_.size()) {
+    voices_.emplace_back();
+    gains_.push_back(std::make_unique<Gain>());
+    gains_.back()->device = this;
+  }
   voices_[index] = Voice{};
   voices_[index].inUse = true;
   const int voice = static_cast<int>(index);
@@ -174,7 +258,7 @@ int SdlAudioDevice::CreateVoice() {
 void SdlAudioDevice::ReleaseVoice(int voice) {
   Voice* v = Get(voice);
   if (!v) return;
-  if (open_) mixer_->HaltChannel(voice);
+  if (open_) mixer_->HaltChannel(voice);  // takes its gain effect off too
   *v = Voice{};
 }
 
@@ -234,9 +318,21 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 }
 
 void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  Start(voice, clip, loop, volume, 0.0f, 0.0f);
+}
+
+void SdlAudioDevice::PlayFadingIn(int voice, const AudioClip& clip, bool loop, float volume, float seconds,
+                                  float delaySeconds) {
+  Start(voice, clip, loop, volume, seconds, delaySeconds);
+}
+
+void SdlAudioDevice::Start(int voice, const AudioClip& clip, bool loop, float volume, float fadeSeconds,
+                           float delaySeconds) {
   Poll();
   Voice* v = Get(voice);
   if (!v) return;
+  v->ending = Ending::None;
+  v->heading = 1.0f;
   v->clip = &clip;
   v->volume = volume;
   v->playing = true;
@@ -250,8 +346,18 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
     v->playing = false;
     return;
   }
+  // Starting a channel takes its effects off.
+  v->fading = false;
+  const bool fades = fadeSeconds > 0.0f || delaySeconds > 0.0f;
+  // Silent until the fade's effect is on, so not a buffer of it is heard at full volume.
+  mixer_->Volume(voice, fades ? 0 : MixVolume(volume));
+  if (mixer_->PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) {
+    v->playing = false;
+    return;
+  }
+  if (!fades) return;
+  Order(voice, 0.0f, 1.0f, fadeSeconds, delaySeconds);
   mixer_->Volume(voice, MixVolume(volume));
-  if (mixer_->PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) v->playing = false;
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
@@ -265,7 +371,23 @@ void SdlAudioDevice::Stop(int voice) {
   Voice* v = Get(voice);
   if (!v) return;
   v->playing = v->paused = false;
+  v->ending = Ending::None;
+  v->fading = false;
   if (open_) mixer_->HaltChannel(voice);
+}
+
+void SdlAudioDevice::FadeOutAndStop(int voice, float seconds) {
+  Voice* v = Get(voice);
+  if (!v) return;
+  if (!IsPlaying(voice) || v->paused || seconds <= 0.0f) {
+    Stop(voice);
+    return;
+  }
+  v->playing = false;
+  Order(voice, -1.0f, 0.0f, seconds, 0.0f);
+  v->ending = Ending::Stop;
+  v->endsAt = v->fadeOverAt;
+  if (open_ && !v->fading) Stop(voice);  // no effect to fade with
 }
 
 void SdlAudioDevice::Pause(int voice) {
@@ -273,15 +395,36 @@ void SdlAudioDevice::Pause(int voice) {
   if (!v || !IsPlaying(voice) || v->paused) return;
   v->paused = true;
   v->pausedAt = Now();
+  v->ending = Ending::None;
   if (open_) mixer_->Pause(voice);
 }
 
-void SdlAudioDevice::Resume(int voice) {
+void SdlAudioDevice::FadeOutAndPause(int voice, float seconds) {
+  Voice* v = Get(voice);
+  if (!v || !IsPlaying(voice) || v->paused) return;
+  if (seconds <= 0.0f) {
+    Pause(voice);
+    return;
+  }
+  v->paused = true;
+  v->pausedAt = Now();
+  Order(voice, -1.0f, 0.0f, seconds, 0.0f);
+  v->ending = Ending::Pause;
+  v->endsAt = v->fadeOverAt;
+  if (open_ && !v->fading) Pause(voice);
+}
+
+void SdlAudioDevice::Resume(int voice) { ResumeFadingIn(voice, 0.0f); }
+
+void SdlAudioDevice::ResumeFadingIn(int voice, float seconds) {
   Voice* v = Get(voice);
   if (!v || !v->paused) return;
   v->paused = false;
   v->startedAt += Now() - v->pausedAt;
-  if (open_) mixer_->Resume(voice);
+  v->ending = Ending::None;  // a fade still on its way down turns round
+  if (!open_) return;
+  mixer_->Resume(voice);
+  if (v->fading || seconds > 0.0f) Order(voice, -1.0f, 1.0f, seconds, 0.0f);
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -44,6 +46,11 @@ class SdlAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void SetVolume(int voice, float volume) override;
   void PlayOneShot(const AudioClip& clip, float volume) override;
+  void PlayFadingIn(int voice, const AudioClip& clip, bool loop, float volume, float seconds,
+                    float delaySeconds) override;
+  void FadeOutAndStop(int voice, float seconds) override;
+  void FadeOutAndPause(int voice, float seconds) override;
+  void ResumeFadingIn(int voice, float seconds) override;
 
   // Takes the device over once it has been found; cheap, for every frame.
   void Poll();
@@ -66,11 +73,32 @@ class SdlAudioDevice : public AudioDevice {
   }
 
  private:
+  // What a fade out ends in, once it has been heard to the end.
+  enum class Ending { None, Stop, Pause };
   struct Voice {
     bool inUse = false, playing = false, paused = false, loop = false;
     double startedAt = 0, pausedAt = 0, length = 0;
     const AudioClip* clip = nullptr;  // while it loops, to start it on a device found late
     float volume = 1.0f;
+    Ending ending = Ending::None;
+    double endsAt = 0;      // when the fade before the ending is over
+    bool fading = false;    // the gain effect is on the voice's channel
+    double fadeOverAt = 0;  // when the last fade is over
+    float heading = 1.0f;   // the gain the last fade goes to
+  };
+  // A voice's gain: ordered by the frame thread, followed sample by sample on the sound's
+  // thread by an effect on the voice's channel. The effect is only there while a fade runs or
+  // the voice is held down (SDL_mixer copies a channel's samples for its effects).
+  struct Gain {
+    SdlAudioDevice* device = nullptr;
+    // The last order, under gainLock_.
+    float from = -1.0f, to = 1.0f;  // from < 0: from where the gain is now
+    std::int64_t rampFrames = 0, delayFrames = 0;
+    std::uint32_t order = 0;
+    // The sound's thread's own.
+    std::uint32_t heard = 0;
+    float gain = 1.0f, rampFrom = 1.0f, rampTo = 1.0f;
+    std::int64_t delayLeft = 0, rampAt = 0, rampLength = 0;
   };
   struct Chunk {
     Mix_Chunk* chunk = nullptr;
@@ -84,6 +112,11 @@ class SdlAudioDevice : public AudioDevice {
   bool TryOpen();
   void TakeOver();  // on the frame thread, once found
   static void LimitOutput(void* self, std::uint8_t* stream, int bytes);
+  static void ApplyGain(int channel, void* stream, int bytes, void* gain);
+  void Start(int voice, const AudioClip& clip, bool loop, float volume, float fadeSeconds, float delaySeconds);
+  // Puts the gain effect on the voice and orders its gain to `to`, from `from` (< 0: where it is).
+  void Order(int voice, float from, float to, float seconds, float delaySeconds);
+  void EndFades();  // halts and pauses what has faded out; takes finished effects off
   void ArrangeChannels(int voiceChannels);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   Voice* Get(int voice);
@@ -103,6 +136,8 @@ class SdlAudioDevice : public AudioDevice {
   int voiceChannels_ = 0;
   std::uint64_t uses_ = 0;
   std::vector<Voice> voices_;
+  std::vector<std::unique_ptr<Gain>> gains_;  // by voice; kept where they are for the effects
+  std::mutex gainLock_;
   std::unordered_map<const AudioClip*, Chunk> chunks_;
   SoftLimiter limiter_{44100};
 };

@@ -31,6 +31,7 @@ constexpr float kGatePop = 0.14f;   // how much larger the gate grows at the pop
 constexpr float kScorePop = 0.35f;  // and the score
 constexpr float kHitStop = 0.12f;   // the figure breaks when the camera's hit-stop ends
 const Color kFailRed = Color::Hex(0xFF2A3A);
+const Color kDark = Color::Hex(0x1A0B12);
 
 // Up and back down over the time, easing out: 0 at both ends, 1 at the top.
 float Pop(float age, float time) {
@@ -76,8 +77,8 @@ void RunFeel::Awake() {
   if (overlay) overlay->gameObject().SetActive(false);
   // The scene opens on the results after a run: it comes up out of the game over's tint.
   if (Util::ShowResults && overlay) {
-    overlayColor_ = Color::Hex(0x1A0B12);
-    overlayFrom_ = ReduceMotion::Enabled() ? 0.6f : 0.9f;
+    overlayColor_ = kDark;
+    overlayFrom_ = DarkAlpha();
     overlayTime_ = kFadeInSeconds;
     overlayAge_ = 0.0f;
   }
@@ -196,6 +197,16 @@ void RunFeel::Update() {
     overAge_ += dt;
     if (!broken_ && overAge_ >= kHitStop && !ReduceMotion::Enabled()) BreakFigure();
   }
+  // The last moments before the scene reloads on the results darken towards where the
+  // results start.
+  const float darkFrom = GameManager::kGameOverSeconds - kFadeOutSeconds;
+  if (over_ && overlay && overAge_ >= darkFrom) {
+    overlayAge_ = -1.0f;
+    const float t = std::min(1.0f, (overAge_ - darkFrom) / kFadeOutSeconds);
+    const float a = DarkAlpha() * t * t * (3.0f - 2.0f * t);
+    overlay->color = Color(kDark.r, kDark.g, kDark.b, a);
+    overlay->gameObject().SetActive(a > 0.002f);
+  }
   if (overlay && overlayAge_ >= 0.0f) {
     overlayAge_ += dt;
     // Held through the hit-stop at game over, then faded out.
@@ -212,6 +223,8 @@ int RunFeel::BitsFlying() const {
   return static_cast<int>(
       std::count_if(bits_.begin(), bits_.end(), [](const Bit& b) { return b.object->activeSelf(); }));
 }
+
+float RunFeel::DarkAlpha() { return ReduceMotion::Enabled() ? 0.6f : 0.9f; }
 
 float RunFeel::OverlayAlpha() const { return overlay && overlay->gameObject().activeSelf() ? overlay->color.a : 0.0f; }
 

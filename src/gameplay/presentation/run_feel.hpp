@@ -19,8 +19,9 @@ class GameManager;
 
 // How a run looks when things happen: a passed gate flashes white, pops and bursts into a few
 // bits of its colour, the score pops; at game over the screen flashes red and, after the
-// camera's hit-stop, the figure breaks apart into fragments; the scene that opens on the
-// results after a run fades in from that instead of cutting. Every bit comes from a fixed
+// camera's hit-stop, the figure breaks apart into fragments; the end of the game over darkens
+// and the scene that opens on the results fades in from the same dark instead of cutting
+// (with "Reduce motion" there is no zoom: a plain fade). Every bit comes from a fixed
 // pool made with the scene, so a run allocates nothing for them. "Reduce motion" turns off the
 // flashes, pops and fragments (the fade-in stays, softer).
 class RunFeel : public engine::Component {
@@ -31,6 +32,7 @@ class RunFeel : public engine::Component {
   static constexpr int kCelebrationBits = 40;
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr float kFadeInSeconds = 0.45f;
+  static constexpr float kFadeOutSeconds = 0.35f;  // the game over's end, darkening
 
   // A full-screen plate over everything (the builder makes it, last on the canvas).
   engine::Image* overlay = nullptr;
@@ -41,6 +43,9 @@ class RunFeel : public engine::Component {
   int BitsFlying() const;
   // The overlay's strength now (0: clear).
   float OverlayAlpha() const;
+  // How dark the change from a run to its results gets (the game over ends there, the results
+  // start there).
+  static float DarkAlpha();
   bool FigureBroken() const { return broken_; }
   bool Celebrated() const { return celebrated_; }
 

@@ -192,7 +192,11 @@ void ResultsScreen::Open() {
   // A results banner with no picture to show (none sent, or it never arrived) is not shown.
   if (!banners || !banners->ResultsHasPicture()) Show(ui_.ResultsBannerButton, false);
   CloseUpResults();
-  if (newBest && ui_.Gman) ui_.Gman->CelebrateNewBest();
+  // A new best rings the reward; any other run the results sting. The music waits for either.
+  if (newBest && ui_.Gman)
+    ui_.Gman->CelebrateNewBest();
+  else if (auto* audio = AudioManager::Instance())
+    audio->PlaySoundFX_Results();
   GoogleAnalyticsController::reportResultsScreen();
   GoogleAnalyticsController::reportGameOver();
   FCMController::reportResultsScreen();

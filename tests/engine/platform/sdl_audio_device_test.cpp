@@ -201,6 +201,91 @@ TEST_F(DiskAudio, MusicStartedBeforeTheDeviceIsFoundSoundsOnceItIs) {
   EXPECT_GT(heard.loudFrames, 4410) << "longer than one pass of the clip";
 }
 
+// Fades heard through the disk driver: a square wave's every sample shows its gain. A marker
+// one-shot, louder than the music, sounds the moment the music is started.
+TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
+  constexpr std::int16_t kLevel = 10000, kMarker = 20000;
+  constexpr float kIn = 0.2f, kDelay = 0.15f, kPause = 0.2f, kResume = 0.2f, kStop = 0.25f;
+  {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.open());
+    const AudioClip music = Square("music", 44100, 2, 1.0, kLevel);
+    const AudioClip marker = Square("marker", 44100, 2, 0.03, kMarker);
+    const int voice = device.CreateVoice();
+    const MixerLibrary& mixer = *MixerLibrary::Get();
+    auto waitPolling = [&](double seconds) {
+      WaitFor(
+          [&] {
+            device.Poll();
+            return false;
+          },
+          seconds);
+    };
+    device.PlayOneShot(marker, 1.0f);
+    device.PlayFadingIn(voice, music, true, 1.0f, kIn, kDelay);
+    EXPECT_TRUE(device.IsPlaying(voice)) << "playing from the start, silent as it is";
+    waitPolling(0.7);
+    device.FadeOutAndPause(voice, kPause);
+    EXPECT_TRUE(device.IsPlaying(voice)) << "paused counts as playing";
+    waitPolling(0.5);
+    EXPECT_EQ(mixer.Playing(voice), 1) << "paused, not stopped, once faded";
+    device.ResumeFadingIn(voice, kResume);
+    waitPolling(0.6);
+    device.FadeOutAndStop(voice, kStop);
+    EXPECT_FALSE(device.IsPlaying(voice)) << "stopped as far as the game can tell";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          device.Poll();
+          return mixer.Playing(voice) == 0;
+        },
+        3.0))
+        << "and halted once the fade has been heard";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // let the driver write out
+  }
+  const std::vector<std::int16_t> pcm = Heard();
+  std::vector<int> level;
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2)
+    level.push_back(std::max(std::abs(int{pcm[i]}), std::abs(int{pcm[i + 1]})));
+  // The first frame from `from` on that meets the condition.
+  auto first = [&](std::size_t from, const std::function<bool(int)>& met) {
+    while (from < level.size() && !met(level[from])) ++from;
+    return from;
+  };
+  const double rate = 44100.0;
+  const std::size_t marked = first(0, [](int l) { return l > kMarker - 1000; });
+  ASSERT_LT(marked, level.size()) << "the marker is heard";
+  const std::size_t afterMarker = first(marked, [](int l) { return l < kMarker - 1000; });
+  // A fade heard between 1 % and 99 % of the level: the eased curve spends 88 % of its length
+  // there.
+  auto rise = [&](std::size_t from, std::size_t& end) {
+    const std::size_t start = first(from, [](int l) { return l > kLevel / 100; });
+    end = first(start, [](int l) { return l >= kLevel * 99 / 100; });
+    return std::pair(start, static_cast<double>(end - start) / rate);
+  };
+  auto fall = [&](std::size_t from, std::size_t& end) {
+    const std::size_t start = first(from, [](int l) { return l < kLevel * 99 / 100; });
+    end = first(start, [](int l) { return l <= kLevel / 100; });
+    return std::pair(start, static_cast<double>(end - start) / rate);
+  };
+  std::size_t at = 0;
+  const auto [inStart, inSeconds] = rise(afterMarker, at);
+  EXPECT_NEAR(static_cast<double>(inStart - marked) / rate, kDelay + 0.058 * kIn, 0.03) << "after its delay";
+  EXPECT_NEAR(inSeconds, 0.884 * kIn, 0.03);
+  const std::size_t full = at;
+  EXPECT_EQ(level[full + 4410], kLevel) << "then at its level, untouched";
+  const auto [pauseStart, pauseSeconds] = fall(full, at);
+  EXPECT_NEAR(pauseSeconds, 0.884 * kPause, 0.03);
+  const std::size_t paused = at;
+  const auto [resumeStart, resumeSeconds] = rise(paused, at);
+  EXPECT_GT(static_cast<double>(resumeStart - paused) / rate, 0.3) << "silent while paused";
+  EXPECT_NEAR(resumeSeconds, 0.884 * kResume, 0.03);
+  const auto [stopStart, stopSeconds] = fall(at, at);
+  EXPECT_NEAR(stopSeconds, 0.884 * kStop, 0.03);
+  EXPECT_EQ(first(at, [](int l) { return l > kLevel / 100; }), level.size()) << "silent once stopped";
+  (void)pauseStart;
+  (void)stopStart;
+}
+
 TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
   {
     SdlAudioDevice device;

@@ -81,6 +81,8 @@ const Expected kEffects[] = {
     {"FX_DoorOK_5", 0.1, 0.3, -30.0},
     {"FX_DoorOK_6", 0.1, 0.3, -30.0},
     {"FX_DoorOK_7", 0.1, 0.3, -30.0},
+    // The results sting: short, under the reward's level, the music rising under its tail.
+    {"FX_Results", 1.0, 2.0, -34.0, -3.0},
 };
 
 void ExpectClip(const Clip& clip, const Expected& e) {

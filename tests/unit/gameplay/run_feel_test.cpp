@@ -201,6 +201,47 @@ TEST(RunFeel, GameOverHoldsFlashesBreaksAndShakesUnlessMotionIsReduced) {
   }
 }
 
+// The zoom does not cut to the results: its last moments darken to where the results scene
+// starts, and the results come up out of that same dark. With "Reduce motion" there is no zoom,
+// the fade is all there is.
+TEST(RunFeel, TheGameOverDarkensIntoTheResultsInsteadOfCutting) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+    MotionGuard motion(reduced);
+    GameFixture f(5);
+    f.RecordTrace();
+    f.Launch();
+    f.StartRunning();
+    f.h.Seconds(0.5);
+    f.gm()->DOGameOver();
+    const double over = f.h.engine().time().time;
+    std::vector<std::pair<double, float>> before;  // game seconds since the fail, darkness
+    while (f.sceneLoads() < 2 && before.size() < 600) {
+      auto* feel = f.world().FindObjectOfType<game::RunFeel>();
+      before.emplace_back(f.h.engine().time().time - over, feel ? feel->OverlayAlpha() : -1.0f);
+      f.h.Frame();
+    }
+    ASSERT_EQ(f.sceneLoads(), 2);
+    const float dark = game::RunFeel::DarkAlpha();
+    EXPECT_NEAR(before.back().second, dark, 0.05f) << "dark by the time the scene reloads";
+    // Rising over the last moments, not stepping up in one frame.
+    int rising = 0;
+    for (const auto& [t, a] : before)
+      if (t > game::GameManager::kGameOverSeconds - game::RunFeel::kFadeOutSeconds - 0.02 && a > 0.02f &&
+          a < dark - 0.02f)
+        ++rising;
+    EXPECT_GE(rising, 10);
+    // (The red flash at the fail is a step on purpose; the darkening is not.)
+    for (std::size_t i = 1; i < before.size(); ++i)
+      if (before[i].first > 0.5) {
+        EXPECT_LT(before[i].second - before[i - 1].second, 0.2f) << before[i].first << " s";
+      }
+    auto* feel = f.world().FindObjectOfType<game::RunFeel>();
+    ASSERT_NE(feel, nullptr);
+    EXPECT_NEAR(feel->OverlayAlpha(), dark, 0.1f) << "the results start from the same dark";
+  }
+}
+
 TEST(RunFeel, TheResultsComeUpOutOfAFadeNotACut) {
   GameFixture f(3);
   f.RecordTrace();
