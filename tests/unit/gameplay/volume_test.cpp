@@ -76,6 +76,9 @@ Heard Listen(Act act) {
 
 void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// Music started from silence rises first; the levels are measured once it has.
+constexpr double kRisen = game::AudioManager::kRiseFromSilence;
+
 TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
   const int volumes[] = {100, 70, 40, 10, 0};
   std::vector<double> rms;
@@ -85,12 +88,12 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
       PlayerPreferences::SetMusicVolume(v);
       audio.PlayMusic(2, true);
       h.Frame();
-      Wait(0.7);
+      Wait(kRisen + 0.7);
     });
-    ASSERT_GT(heard.pcm.size(), static_cast<std::size_t>(0.6 * kRate));
-    rms.push_back(heard.Rms(0.1, 0.6));
+    ASSERT_GT(heard.pcm.size(), static_cast<std::size_t>((kRisen + 0.6) * kRate));
+    rms.push_back(heard.Rms(kRisen + 0.1, kRisen + 0.6));
     if (v == 0) {
-      EXPECT_EQ(heard.Peak(0.0, 0.7), 0) << "0 % is silent";
+      EXPECT_EQ(heard.Peak(0.0, kRisen + 0.7), 0) << "0 % is silent";
     }
   }
   ASSERT_GT(rms[0], 300.0) << "full volume is heard";
@@ -109,12 +112,12 @@ TEST(Volume, AChangeReachesTheMusicPlayingNow) {
   const Heard heard = Listen([](auto& h, game::AudioManager& audio) {
     audio.PlayMusic(2, true);
     h.Frame();
-    Wait(0.5);
+    Wait(kRisen + 0.5);
     PlayerPreferences::SetMusicVolume(0);
     h.Frame();  // the manager hears the change
     Wait(0.9);
   });
-  EXPECT_GT(heard.Rms(0.1, 0.45), 300.0);
+  EXPECT_GT(heard.Rms(kRisen + 0.1, kRisen + 0.45), 300.0);
   // The end of what was heard, well after the change (the driver writes in real time, so the
   // file's last stretch is the last moments).
   const double heardSeconds = static_cast<double>(heard.pcm.size()) / kRate;
