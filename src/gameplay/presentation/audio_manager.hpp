@@ -35,7 +35,7 @@ class AudioManager : public engine::Component {
   static constexpr float kPauseFade = 0.25f;
   static constexpr float kResumeFade = 0.5f;
   // How much of a sting is heard before the music begins to rise under its tail.
-  static constexpr double kStingHeard = 0.75;
+  static constexpr double kStingHeard = 0.55;
 
   int NumMusicSources = 2;
   const SoundBank* Music = nullptr;                // a track per difficulty value
