@@ -68,7 +68,8 @@ engine::Button& RoundButton(engine::World& world, std::string name, engine::Game
   button.colors.disabledColor = engine::Color(0.6f, 0.6f, 0.6f, 0.6f);
   body.AddComponent<engine::FocusOutline>().outline = &outline;
 
-  auto& text = Stretched(world, name + "Label", &body);
+  // The caption keeps clear of the rounded ends, so a long one never touches the edge.
+  auto& text = Stretched(world, name + "Label", &body, engine::Vec2(-radius * 0.25f, 0.0f));
   Label(text, label, std::min(64.0f, size.y * 0.42f), labelColor, true);
   return button;
 }

@@ -147,6 +147,10 @@ TEST_P(CaptionFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     for (engine::GameObject* s : ui.Screens)
       if (s) s->SetActive(false);
     ui.OnMainHide(false);  // the question hid the main menu's entries
+    // The results shown below leave the menu's groups faded out, as before a scene reload.
+    for (auto* group : {&ui.toAnimateFromTop, &ui.toAnimateHorizontaly})
+      for (engine::RectTransform* rect : *group)
+        if (auto* fade = rect ? rect->gameObject().GetComponent<engine::CanvasGroup>() : nullptr) fade->alpha = 1.0f;
     f.h.Frame();
     const std::string at = std::string(l.name) + " " + p.name;
     CheckShown(f, at + " main menu", faults);
