@@ -107,9 +107,12 @@ void SdlAudioDevice::EndFades() {
     if (v.ending == Ending::None && !v.fading) continue;
     if (now < 0) now = Now();
     const int voice = static_cast<int>(i);
-    // A buffer's worth after the fade, so its last samples have been mixed.
+    // Once the sound's thread has been through the whole fade (it may run behind the clock on a
+    // busy machine); a second later regardless, should it have stopped calling.
+    const Gain& g = *gains_[i];
+    const bool heard = g.done.load(std::memory_order_acquire) == g.order || now >= v.fadeOverAt + 1.0;
     constexpr double kHeard = 0.05;
-    if (v.ending != Ending::None && now >= v.endsAt + kHeard) {
+    if (v.ending != Ending::None && heard && now >= v.endsAt + kHeard) {
       if (v.ending == Ending::Stop) {
         mixer_->HaltChannel(voice);  // takes the effect off too
         v.fading = false;
@@ -118,7 +121,7 @@ void SdlAudioDevice::EndFades() {
       }
       v.ending = Ending::None;
     }
-    if (v.fading && v.ending == Ending::None && v.heading >= 1.0f && now >= v.fadeOverAt + kHeard) {
+    if (v.fading && v.ending == Ending::None && v.heading >= 1.0f && heard && now >= v.fadeOverAt + kHeard) {
       mixer_->UnregisterEffect(voice, &SdlAudioDevice::ApplyGain);
       v.fading = false;
     }
@@ -157,6 +160,7 @@ void SdlAudioDevice::ApplyGain(int, void* stream, int bytes, void* data) {
     std::int16_t* frame = samples + f * static_cast<std::size_t>(channels);
     for (int c = 0; c < channels; ++c) frame[c] = static_cast<std::int16_t>(static_cast<float>(frame[c]) * g.gain);
   }
+  if (g.delayLeft == 0 && g.rampAt >= g.rampLength) g.done.store(g.heard, std::memory_order_release);
 }
 
 void SdlAudioDevice::Order(int voice, float from, float to, float seconds, float delaySeconds) {

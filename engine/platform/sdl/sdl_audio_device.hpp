@@ -95,6 +95,8 @@ class SdlAudioDevice : public AudioDevice {
     float from = -1.0f, to = 1.0f;  // from < 0: from where the gain is now
     std::int64_t rampFrames = 0, delayFrames = 0;
     std::uint32_t order = 0;
+    // The last order the sound's thread has faded all the way through.
+    std::atomic<std::uint32_t> done{0};
     // The sound's thread's own.
     std::uint32_t heard = 0;
     float gain = 1.0f, rampFrom = 1.0f, rampTo = 1.0f;

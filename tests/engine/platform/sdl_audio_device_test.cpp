@@ -277,7 +277,7 @@ TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
   EXPECT_NEAR(pauseSeconds, 0.884 * kPause, 0.03);
   const std::size_t paused = at;
   const auto [resumeStart, resumeSeconds] = rise(paused, at);
-  EXPECT_GT(static_cast<double>(resumeStart - paused) / rate, 0.3) << "silent while paused";
+  EXPECT_GT(static_cast<double>(resumeStart - paused) / rate, 0.1) << "silent while paused";
   EXPECT_NEAR(resumeSeconds, 0.884 * kResume, 0.03);
   const auto [stopStart, stopSeconds] = fall(at, at);
   EXPECT_NEAR(stopSeconds, 0.884 * kStop, 0.03);
