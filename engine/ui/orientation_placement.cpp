@@ -1,6 +1,7 @@
 #include "engine/ui/orientation_placement.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
@@ -9,7 +10,7 @@ void OrientationPlacement::Apply() {
   auto* rect = gameObject().GetComponent<RectTransform>();
   if (!rect || !Engine::Exists()) return;
   const Vec2 display = Engine::Current().platform().DisplaySize();
-  const Place& p = display.x >= display.y ? landscape : portrait;
+  const Place& p = IsWideDisplay(display) ? landscape : portrait;
   rect->anchor = p.anchor;
   rect->pivot = p.pivot;
   rect->anchoredPosition = p.position;

@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
 #include "startup/loading_picture.hpp"
@@ -21,9 +22,9 @@ using engine::Vec2;
 constexpr Color kBackground = Color::Hex(0x14182E);
 constexpr Color kDecorA = Color::Hex(0x232A52, 0.9f);
 constexpr Color kDecorB = Color::Hex(0x2B2358, 0.9f);
-constexpr Color kSphere = Color::Hex(0xFF5E7E);
-constexpr Color kTriangle = Color::Hex(0xFFC940);
-constexpr Color kRectangle = Color::Hex(0x41D3BD);
+constexpr Color kSphere = palettes::ShapeIconColors[0];
+constexpr Color kTriangle = palettes::ShapeIconColors[1];
+constexpr Color kRectangle = palettes::ShapeIconColors[2];
 constexpr Color kTitle = Color::Hex(0xFFFFFF);
 constexpr Color kMuted = Color::Hex(0xAEB4D6);
 constexpr Color kTrack = Color::Hex(0x2A3058);

@@ -5,6 +5,7 @@
 #include "core/scene_values.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -34,11 +35,32 @@ engine::GameObject& FlyingGroup(engine::World& world, const std::string& name, e
   return group;
 }
 
-// Where the right-hand column of a wide display has its centre.
-constexpr float kColumnX = -340.0f;
+// The main menu's layout. Upright: the name and bests at the top, the help picture (or a
+// banner) under them, the buttons from the bottom up. Wide: the name, bests and help picture
+// in a column on the left, the buttons in a column on the right, the road between them. The
+// canvas is never smaller than either layout needs (kLeastUpright, kLeastWide), so a
+// near-square window gets the whole layout, drawn a little smaller, and nothing overlaps.
+// Every row's buttons are of one width with even gaps, and every caption, in every language,
+// keeps clear of its button's rounded ends.
+constexpr Vec2 kLeastUpright(1080.0f, 1700.0f);
+constexpr Vec2 kLeastWide(1540.0f, 1040.0f);
+
+// Upright: the columns of a row of two and of three.
+constexpr float kPairX = 245.0f, kTrioX = 340.0f;
+// Wide: the right column's centre, from the right edge, and its rows' columns.
+constexpr float kColumnX = -440.0f;
+constexpr float kWidePairX = 205.0f, kWideTrioX = 273.0f;
+constexpr Vec2 kWidePair(390.0f, 120.0f), kWideTrio(254.0f, 100.0f), kWideLink(390.0f, 100.0f);
 
 Place Bottom(float x, float y, Vec2 size) { return {Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(x, y), size}; }
 Place Right(float x, float y, Vec2 size) { return {Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(kColumnX + x, y), size}; }
+// The left column of a wide display hangs from a line 480 units above the middle (40 below
+// the top at the least height), so on a taller display it stays level with the right column.
+Place Left(float y, Vec2 size) { return {Vec2(0.0f, 0.5f), Vec2(0.0f, 1.0f), Vec2(40.0f, 480.0f + y), size}; }
+
+// Where the social page's entry sits beside more games, and alone when more games is hidden.
+const Place kSocialUpright = Bottom(kPairX, 170, Vec2(470, 100));
+const Place kSocialWide = Right(kWidePairX, -155, kWideLink);
 
 // A score chip of the main menu: a small caption over a two-line best label.
 engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::GameObject* plate, float anchorX,
@@ -67,35 +89,34 @@ const std::vector<MainMenuButton>& MainMenuButtons() {
   static const std::vector<MainMenuButton> rows = {
       {0,
        {SG_BUTTON(PlayNormal, OnClickPlay), CaptionKey::Play, Bottom(0, 640, Vec2(720, 170)),
-        Right(0, 330, Vec2(600, 160)), 0.0f, &U::StartButton},
+        Right(0, 270, Vec2(800, 160)), 64.0f, &U::StartButton},
        MainMenuEntry::Play},
       {1,
        {SG_BUTTON(PlayEasy, OnClickPlayEasy), CaptionKey::Easy, Bottom(-210, 455, Vec2(400, 130)),
-        Right(-155, 165, Vec2(290, 120)), 50.0f},
+        Right(-kWidePairX, 105, kWidePair), 46.0f},
        MainMenuEntry::Easy},
       {1,
        {SG_BUTTON(PlayExtreme, OnClickExtreme), CaptionKey::Extreme, Bottom(210, 455, Vec2(400, 130)),
-        Right(155, 165, Vec2(290, 120)), 50.0f},
+        Right(kWidePairX, 105, kWidePair), 46.0f},
        MainMenuEntry::Extreme},
       {2,
-       {SG_BUTTON(Help, OnClickHelp), CaptionKey::Help, Bottom(-345, 305, Vec2(320, 110)),
-        Right(-215, 20, Vec2(190, 110)), 36.0f},
+       {SG_BUTTON(Help, OnClickHelp), CaptionKey::Help, Bottom(-kTrioX, 305, Vec2(320, 110)),
+        Right(-kWideTrioX, -30, kWideTrio), 34.0f},
        MainMenuEntry::Help},
       {2,
-       {SG_BUTTON(Settings, OnClickSettings), CaptionKey::Settings, Bottom(0, 305, Vec2(340, 110)),
-        Right(0, 20, Vec2(230, 110)), 36.0f},
+       {SG_BUTTON(Settings, OnClickSettings), CaptionKey::Settings, Bottom(0, 305, Vec2(320, 110)),
+        Right(0, -30, kWideTrio), 34.0f},
        MainMenuEntry::Settings},
       {2,
-       {SG_BUTTON(Leaderboards, OnClickLeaderboards), CaptionKey::Scores, Bottom(345, 305, Vec2(320, 110)),
-        Right(215, 20, Vec2(190, 110)), 36.0f, &U::LeaderboardsButton},
+       {SG_BUTTON(Leaderboards, OnClickLeaderboards), CaptionKey::Scores, Bottom(kTrioX, 305, Vec2(320, 110)),
+        Right(kWideTrioX, -30, kWideTrio), 34.0f, &U::LeaderboardsButton},
        MainMenuEntry::Leaderboards},
       {3,
-       {SG_BUTTON(MoreGames, OnClickMoreGames), CaptionKey::MoreGames, Bottom(-250, 170, Vec2(470, 100)),
-        Right(-155, -120, Vec2(290, 100)), 36.0f, &U::MoreGamesButton},
+       {SG_BUTTON(MoreGames, OnClickMoreGames), CaptionKey::MoreGames, Bottom(-kPairX, 170, Vec2(470, 100)),
+        Right(-kWidePairX, -155, kWideLink), 34.0f, &U::MoreGamesButton},
        MainMenuEntry::MoreGames},
       {3,
-       {SG_BUTTON(Facebook, OnClickFacebook), CaptionKey::FollowUs, Bottom(250, 170, Vec2(470, 100)),
-        Right(155, -120, Vec2(290, 100)), 36.0f},
+       {SG_BUTTON(Facebook, OnClickFacebook), CaptionKey::FollowUs, kSocialUpright, kSocialWide, 34.0f},
        MainMenuEntry::Social},
   };
   return rows;
@@ -104,12 +125,16 @@ const std::vector<MainMenuButton>& MainMenuButtons() {
 }  // namespace
 
 void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  if (auto* c = canvas.GetComponent<engine::Canvas>()) {
+    c->minimumUpright = kLeastUpright;
+    c->minimumWide = kLeastWide;
+  }
   // From the top: the name, the two best scores, the banner (or the help picture) below them.
   auto& top = FlyingGroup(world, "MenuTop", canvas);
   ui.toAnimateFromTop.push_back(top.GetComponent<engine::RectTransform>());
   auto& titlePlate =
       Placed(world, "TitlePlate", &top, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(960, 480)},
-             {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40, -40), Vec2(600, 450)});
+             Left(0, Vec2(600, 450)));
   ui::Fill(titlePlate, kPlate, engine::ImageShape::RoundedRect, 56.0f).raycastTarget = false;
   ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)),
             Caption(CaptionKey::Title), 80.0f, kInk, true);
@@ -121,7 +146,7 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   ui.textLast->gameObject().SetActive(false);
 
   const Place bannerPortrait{Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -580), Vec2(960, 280)};
-  const Place bannerLandscape{Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40, -520), Vec2(600, 250)};
+  const Place bannerLandscape = Left(-480, Vec2(600, 250));
   auto& banner = MenuButton(world, "MainBanner", &top, bannerPortrait, bannerLandscape, "", "MainBannerClick", [] {
     if (auto* banners = BannerController::Instance()) banners->MainBannerClick();
   });
@@ -131,21 +156,17 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   ui.MainBannerImage->shape = engine::ImageShape::RoundedRect;
   ui.MainBannerImage->cornerRadius = 28.0f;
 
-  // The help picture shares the banner's place: shown when there is no banner to show.
-  auto& helpImage = Placed(world, "HelpImage", &top, bannerPortrait, bannerLandscape);
-  ui::Fill(helpImage, kPlate, engine::ImageShape::RoundedRect, 40.0f).raycastTarget = false;
-  const auto triangle = TrianglePicture();
-  const float iconX[] = {0.07f, 0.15f, 0.23f};
-  for (int i = 0; i < 3; ++i) {
-    auto& icon =
-        ui::Element(world, "HelpIcon" + std::to_string(i), &helpImage, Vec2(iconX[i], 0.5f), Vec2(0.0f), Vec2(44, 44));
-    auto& image = ui::Fill(icon, kInk, i == 0 ? engine::ImageShape::Circle : engine::ImageShape::Rect);
-    if (i == 1) image.sprite = triangle;
-    image.raycastTarget = false;
-  }
-  auto& helpImageText = ui::Stretched(world, "HelpImageText", &helpImage, Vec2(-300.0f, -30.0f));
-  helpImageText.GetComponent<engine::RectTransform>()->anchoredPosition = Vec2(120.0f, 0.0f);
-  ui.HelpImageText = &ui::Label(helpImageText, "", 24.0f, kInk);
+  // The help picture takes the banner's place when there is no banner to show: a solid panel
+  // with the three shapes, in tap order, down its left side and the help text beside them.
+  auto& helpImage = Placed(world, "HelpImage", &top,
+                           {bannerPortrait.anchor, bannerPortrait.pivot, bannerPortrait.position, Vec2(960, 340)},
+                           Left(-480, Vec2(600, 330)));
+  ui::Fill(helpImage, kSolidPlate, engine::ImageShape::RoundedRect, 40.0f).raycastTarget = false;
+  ShapeIcons(world, "HelpIcon", helpImage, Vec2(0.0f, 0.5f), Vec2(72, 86), Vec2(0, -86), 56.0f);
+  auto& helpImageText =
+      Placed(world, "HelpImageText", &helpImage, {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(145, 0), Vec2(790, 320)},
+             {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(125, 0), Vec2(450, 310)});
+  ui.HelpImageText = &ui::Label(helpImageText, "", 33.0f, kInk, false, engine::TextAlign::Left);
   helpImage.SetActive(false);
   ui.HelpImage = &helpImage;
 
@@ -165,14 +186,18 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   auto& row3 = *rows.back();
   ui.FBButton = ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Social)];
   // On a television there is no browser: the page's address is shown instead.
-  auto& fbText =
-      Placed(world, "FacebookText", &row3, Bottom(250, 170, Vec2(470, 100)), Right(155, -120, Vec2(290, 100)));
+  auto& fbText = Placed(world, "FacebookText", &row3, kSocialUpright, kSocialWide);
   std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
   if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
   if (page.rfind("www.", 0) == 0) page = page.substr(4);
-  ui::Label(fbText, Caption(CaptionKey::FollowUs) + "\n" + page, 21.0f, kInk, true);
+  ui::Label(fbText, Caption(CaptionKey::FollowUs) + "\n" + page, 26.0f, kInk, true);
   fbText.SetActive(false);
   ui.FBText = &fbText;
+  // Alone in its row (no more games offline, or none offered) the social entry moves to the
+  // middle.
+  engine::GameObject* moreGames = &ui.MoreGamesButton->gameObject();
+  for (engine::GameObject* social : {ui.FBButton, &fbText})
+    social->AddComponent<CentredWhenAlone>().partner = moreGames;
   auto& row4 = FlyingGroup(world, kGroups[4], canvas);
   auto& version = Placed(world, "Version", &row4, Bottom(0, 55, Vec2(600, 50)),
                          {Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(kColumnX, 50), Vec2(600, 50)});

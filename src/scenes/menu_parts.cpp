@@ -2,8 +2,11 @@
 
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "scenes/palettes.hpp"
+#include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -85,6 +88,42 @@ engine::Button& CardButton(engine::World& world, const std::string& name, engine
                            std::function<void()> onClick) {
   const Place p = OnCard(y, size);
   return MenuButton(world, name, card, p, p, caption, handler, std::move(onClick), kCardButton, kInk);
+}
+
+void ShapeIcons(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
+                engine::Vec2 first, engine::Vec2 step, float size) {
+  static const auto triangle = TrianglePicture();
+  for (int i = 0; i < 3; ++i) {
+    auto& icon = ui::Element(world, name + std::to_string(i), &parent, anchor, first + step * static_cast<float>(i),
+                             engine::Vec2(size));
+    const auto shape = static_cast<std::size_t>(i);
+    auto& image = ui::Fill(icon, palettes::ShapeIconColors[shape],
+                           i == 0   ? engine::ImageShape::Circle
+                           : i == 2 ? engine::ImageShape::RoundedRect
+                                    : engine::ImageShape::Rect,
+                           size * 0.16f);
+    if (i == 1) image.sprite = triangle;
+    image.raycastTarget = false;
+  }
+}
+
+void CentredWhenAlone::Update() {
+  auto* placement = gameObject().GetComponent<engine::OrientationPlacement>();
+  if (!placement || !partner) return;
+  if (!captured_) {
+    // Alone, it takes the middle between its own place and its partner's.
+    const auto* other = partner->parent() ? partner->parent()->GetComponent<engine::OrientationPlacement>() : nullptr;
+    if (!other) return;
+    portraitX_[0] = placement->portrait.position.x;
+    landscapeX_[0] = placement->landscape.position.x;
+    portraitX_[1] = (portraitX_[0] + other->portrait.position.x) * 0.5f;
+    landscapeX_[1] = (landscapeX_[0] + other->landscape.position.x) * 0.5f;
+    captured_ = true;
+  }
+  const bool alone = !partner->activeSelf() || !partner->parent()->activeSelf();
+  placement->portrait.position.x = portraitX_[alone ? 1 : 0];
+  placement->landscape.position.x = landscapeX_[alone ? 1 : 0];
+  placement->Apply();
 }
 
 }  // namespace game

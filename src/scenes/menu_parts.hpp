@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
 #include "engine/ui/orientation_placement.hpp"
 #include "ui/captions.hpp"
 
@@ -26,6 +27,7 @@ using engine::Color;
 inline constexpr Color kInk = Color::Hex(0xFFFFFF);
 inline constexpr Color kMutedInk = Color(1.0f, 1.0f, 1.0f, 0.72f);
 inline constexpr Color kPlate = Color(0.0f, 0.0f, 0.0f, 0.30f);
+inline constexpr Color kSolidPlate = Color::Hex(0x161B33);  // a plate text must be read on
 inline constexpr Color kShade = Color(0.02f, 0.03f, 0.08f, 0.66f);
 inline constexpr Color kCard = Color::Hex(0xF5F6FB);
 inline constexpr Color kCardTitle = Color::Hex(0x14182E);
@@ -94,6 +96,24 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,
                            engine::Vec2 size, const std::string& caption, const char* handler,
                            std::function<void()> onClick);
+
+// The three shapes the figure takes, in tap order and in their colours: icon i (`name`0..2) at
+// `first` + i * `step` from `parent`'s `anchor`, `size` across.
+void ShapeIcons(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
+                engine::Vec2 first, engine::Vec2 step, float size);
+
+// Keeps an element of a row of two (its placement) in the middle of the row while the other
+// one, `partner` (a button's object, placed by its holder), is hidden, and beside it while it
+// shows.
+class CentredWhenAlone : public engine::Component {
+ public:
+  engine::GameObject* partner = nullptr;
+  void Update() override;
+
+ private:
+  bool captured_ = false;
+  float portraitX_[2] = {}, landscapeX_[2] = {};  // beside its partner, alone
+};
 
 // Everything the menus put on the scene's canvas, wired into the screen controller.
 void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);

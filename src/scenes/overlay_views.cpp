@@ -75,15 +75,7 @@ std::vector<engine::Button*> CardButtons(engine::World& world, engine::GameObjec
 void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", CaptionKey::HowToPlay, Vec2(900, 960));
   // The three shapes the figure takes, in tap order.
-  const auto triangle = TrianglePicture();
-  const engine::Color colors[] = {palettes::ShapeColors[0], palettes::ShapeColors[1], palettes::ShapeColors[2]};
-  for (int i = 0; i < 3; ++i) {
-    auto& icon = ui::Element(world, "HelpShape" + std::to_string(i), o.card, kTop,
-                             Vec2(-220.0f + 220.0f * static_cast<float>(i), -250), Vec2(150, 150));
-    auto& image = ui::Fill(icon, colors[i], i == 0 ? engine::ImageShape::Circle : engine::ImageShape::Rect);
-    if (i == 1) image.sprite = triangle;
-    image.raycastTarget = false;
-  }
+  ShapeIcons(world, "HelpShape", *o.card, kTop, Vec2(-220, -250), Vec2(220, 0), 150.0f);
   ui.HelpText = &CardText(world, "HelpText", o.card, -560, Vec2(780, 420), 40.0f);
   static const std::vector<ButtonRow> kButtons = {
       Card(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &U::HelpCloseButton)};
@@ -102,9 +94,13 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
         world, "MoreGamesBanner" + std::to_string(i), o.card, p, p, "", "MoreGamesBannerClick",
         [&ui, i] { ui.MoreGamesBannerClick(i); }, kCardButton, kInk);
     // A card, not a pill: the pictures are wide rectangles. The focus ring follows its shape.
-    b.gameObject().GetComponent<engine::Image>()->cornerRadius = 32.0f;
-    if (auto* ring = b.gameObject().parent()->children().front()->GetComponent<engine::Image>())
-      ring->cornerRadius = 41.0f;
+    constexpr float kCorner = 32.0f;
+    auto* body = b.gameObject().GetComponent<engine::Image>();
+    const float less = body->cornerRadius - kCorner;
+    body->cornerRadius = kCorner;
+    for (engine::GameObject* ring = b.gameObject().parent()->children().front(); ring;
+         ring = ring->children().empty() ? nullptr : ring->children().front())
+      if (auto* image = ring->GetComponent<engine::Image>()) image->cornerRadius -= less;
     // The picture is the button's first child.
     auto& picture = ui::Stretched(world, "MoreGamesPicture" + std::to_string(i), &b.gameObject(), Vec2(-16.0f));
     picture.SetAsFirstSibling();

@@ -47,6 +47,11 @@ constexpr const GateColors& ShapeColorsFor(int colorType) {
   return i == kPinkBackground ? ShapeColorsOnPink : i == kYellowBackground ? ShapeColorsOnYellow : ShapeColors;
 }
 
+// The three shapes wherever the interface draws them (loading, help, the menu's help panel, the
+// hint before a run), by SHAPE: a rose sphere, a gold triangle, a teal rectangle.
+inline constexpr std::array<Color, 3> ShapeIconColors = {Color::Hex(0xFF5E7E), Color::Hex(0xFFC940),
+                                                         Color::Hex(0x41D3BD)};
+
 inline constexpr Color GoodShapeColor = Color::Hex(0xFFF6C2);  // a passed gate glows cream
 inline constexpr Color PlayerColor = Color::Hex(0xFFFFFF);
 inline constexpr Color ShadowColor = Color(0.0f, 0.0f, 0.0f, 0.26f);

@@ -9,6 +9,13 @@
 
 namespace game::ui {
 
+namespace {
+// The focus ring: how far it reaches beyond the button, and its dark edge (canvas units).
+constexpr float kFocusRing = 18.0f;
+constexpr float kFocusEdgeWidth = 5.0f;
+constexpr engine::Color kFocusEdge = engine::Color::Hex(0x0B0E1C);
+}  // namespace
+
 engine::GameObject& Element(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 anchor,
                             engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot) {
   auto& o = world.CreateObject(std::move(name), parent);
@@ -52,9 +59,13 @@ engine::Button& RoundButton(engine::World& world, std::string name, engine::Game
                             engine::Color labelColor, engine::Color outlineColor) {
   const float radius = std::min(size.x, size.y) * 0.5f;
   auto& holder = Element(world, name + "Holder", parent, anchor, position, size);
-  // Drawn first, so it shows as a ring around the button.
-  auto& outline = Stretched(world, name + "Focus", &holder, engine::Vec2(18.0f));
-  Fill(outline, outlineColor, engine::ImageShape::RoundedRect, radius + 9.0f).raycastTarget = false;
+  // Drawn first, so it shows as a ring around the button: a broad band of the focus colour
+  // edged in a dark line, so it stands out on every background, light or dark.
+  auto& outline = Stretched(world, name + "Focus", &holder, engine::Vec2(2.0f * kFocusRing));
+  Fill(outline, kFocusEdge, engine::ImageShape::RoundedRect, radius + kFocusRing).raycastTarget = false;
+  auto& band = Stretched(world, name + "FocusBand", &outline, engine::Vec2(-2.0f * kFocusEdgeWidth));
+  Fill(band, outlineColor, engine::ImageShape::RoundedRect, radius + kFocusRing - kFocusEdgeWidth).raycastTarget =
+      false;
   outline.SetActive(false);
 
   auto& body = Stretched(world, name, &holder);
