@@ -232,16 +232,23 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   auto& pause = MenuButton(world, "Pause", &pauseHolder, pausePlace, pausePlace, Caption(CaptionKey::Pause),
                            "OnClickPause", [&gm] { gm.OnClickPause(); });
   pause.gameObject().GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
-  auto& keyHint = ui::Element(world, "PauseKeyHint", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(-10, -40), Vec2(300, 40),
+  // The player's pause keys, on a small plate of the score's kind under the button; the plate
+  // follows the hint's length (it names the player's own keys, or a pad's button).
+  auto& keyHint = ui::Element(world, "PauseKeyPlate", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(0, -44), Vec2(300, 56),
                               Vec2(1.0f, 0.5f));
-  MarkControlHint(ui::Label(keyHint, "", 28.0f, kMutedInk, false, engine::TextAlign::Right), "hud.pauseHint",
-                  actions::Pause);
+  ui::Fill(keyHint, kPlate, engine::ImageShape::RoundedRect, 28.0f).raycastTarget = false;
+  auto& keyHintText = ui::Label(ui::Stretched(world, "PauseKeyHint", &keyHint, Vec2(-36, 0)), "", 30.0f, kInk, true);
+  keyHintText.wrap = false;
+  MarkControlHint(keyHintText, "hud.pauseHint", actions::Pause);
+  keyHint.AddComponent<PlateFitsLabel>().label = &keyHintText;
   keyHint.AddComponent<DesactivateIfMobile>();
   pauseHolder.SetActive(false);
   ui.OnUIAnimOutEnd.Add([&pauseHolder] { pauseHolder.SetActive(true); });
 
-  // The tutorial hint: covers the screen so a tap anywhere starts the run, its card low
-  // down, clear of the figure.
+  // The tutorial hint: covers the screen so a tap anywhere starts the run. Its card shows the
+  // tap and the three shapes it steps through, over the help text (or, once the player knows
+  // the game, the call to start): low in the middle upright, in the lower left corner wide,
+  // clear of the figure and of the road under it.
   auto& tutorial = ui::Stretched(world, "Tutorial", &canvas);
   ui::Fill(tutorial, engine::Color(0, 0, 0, 0));
   auto& tap = tutorial.AddComponent<TutorialTap>();
@@ -250,11 +257,25 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   tutorialButton.navigable = false;
   tutorialButton.silentPress = true;  // the tap starts the run, which has its own sound
   tutorialButton.onClick = [&tap] { tap.OnTap(); };
-  auto& card =
-      ui::Element(world, "TutorialCard", &tutorial, Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(880, 400), Vec2(0.5f, 0.0f));
-  ui::Fill(card, kPlate, engine::ImageShape::RoundedRect, 48.0f).raycastTarget = false;
-  ui.tutorialText =
-      &ui::Label(ui::Stretched(world, "TutorialText", &card, Vec2(-60, -40)), Util::HelpText, 48.0f, kInk);
+  const Vec2 cardSize(600, 420);
+  auto& spot = Placed(world, "TutorialSpot", &tutorial, {Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 60), cardSize},
+                      {Vec2(0.0f), Vec2(0.0f), Vec2(40, 40), cardSize});
+  // Narrowed for a player who knows the game: it stays in the middle of its spot.
+  auto& card = ui::Element(world, "TutorialCard", &spot, Vec2(0.5f, 0.0f), Vec2(0.0f), cardSize, Vec2(0.5f, 0.0f));
+  ui::Fill(card, kSolidPlate, engine::ImageShape::RoundedRect, 48.0f).raycastTarget = false;
+  auto& cue = ui::Element(world, "TutorialCue", &card, Vec2(0.5f, 1.0f), Vec2(0, -72), Vec2(560, 100));
+  auto& tapIcon = ui::Element(world, "TutorialTapIcon", &cue, Vec2(0.5f), Vec2(-208, 0), Vec2(92, 92));
+  auto& tapImage = ui::Fill(tapIcon, kInk);
+  tapImage.sprite = TapPicture();
+  tapImage.raycastTarget = false;
+  ShapeIcons(world, "TutorialShape", cue, Vec2(0.5f), Vec2(-53, 0), Vec2(135, 0), 72.0f);
+  for (int i = 0; i < 2; ++i)
+    ui::Label(ui::Element(world, "TutorialStep" + std::to_string(i), &cue, Vec2(0.5f),
+                          Vec2(14.5f + 135.0f * static_cast<float>(i), 4), Vec2(60, 90)),
+              "\u203A", 64.0f, kMutedInk, true);
+  auto& text = ui::Stretched(world, "TutorialText", &card, Vec2(-40, -150));
+  text.GetComponent<engine::RectTransform>()->anchoredPosition = Vec2(0, -55);
+  ui.tutorialText = &ui::Label(text, Util::HelpText, 32.0f, kInk);
   tutorial.SetActive(false);
   ui.TutorialImage = &tutorial;
   ui.tutorialSubImage = &card;

@@ -107,6 +107,30 @@ void ShapeIcons(engine::World& world, const std::string& name, engine::GameObjec
   }
 }
 
+float PlateFitsLabel::EstimatedWidth(const std::string& text, float fontSize) {
+  float em = 0.0f;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;  // inside a character of several bytes
+    if (c == ' ')
+      em += 0.35f;
+    else if (c == ':' || c == '/' || c == '.' || c == ',' || c == 'i' || c == 'l' || c == 'I')
+      em += 0.38f;
+    else if ((c >= 'A' && c <= 'Z') || c >= 0x80)
+      em += 0.78f;
+    else
+      em += 0.68f;
+  }
+  return em * fontSize;
+}
+
+void PlateFitsLabel::Update() {
+  if (!label || label->text == fitted_) return;
+  fitted_ = label->text;
+  if (auto* rect = gameObject().GetComponent<engine::RectTransform>())
+    rect->size.x = EstimatedWidth(fitted_, label->fontSize) + 2.0f * padding;
+}
+
 void CentredWhenAlone::Update() {
   auto* placement = gameObject().GetComponent<engine::OrientationPlacement>();
   if (!placement || !partner) return;

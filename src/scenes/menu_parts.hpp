@@ -115,6 +115,20 @@ class CentredWhenAlone : public engine::Component {
   float portraitX_[2] = {}, landscapeX_[2] = {};  // beside its partner, alone
 };
 
+// Keeps a plate (its rectangle's width) as wide as `label`'s text plus `padding` at each end,
+// from the text's length: the bold face's advances in em, near enough for a plate behind a
+// short hint.
+class PlateFitsLabel : public engine::Component {
+ public:
+  engine::Text* label = nullptr;
+  float padding = 24.0f;
+  void Update() override;
+  static float EstimatedWidth(const std::string& text, float fontSize);
+
+ private:
+  std::string fitted_;
+};
+
 // Everything the menus put on the scene's canvas, wired into the screen controller.
 void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
 void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui);

@@ -38,7 +38,37 @@ std::shared_ptr<const engine::Picture> MakeTriangle(int side) {
   return p;
 }
 
+// A tap: a dot with a ring around it and a fainter ring further out, as a touch leaves ripples.
+std::shared_ptr<const engine::Picture> MakeTap(int side) {
+  auto p = std::make_shared<engine::Picture>();
+  p->width = side;
+  p->height = side;
+  p->rgba.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 0);
+  const float s = static_cast<float>(side), c = s * 0.5f;
+  // Coverage of a band from radius r0 to r1 (in pixels) at distance d, smoothed over a pixel.
+  auto band = [](float d, float r0, float r1) {
+    return std::clamp(d - r0 + 0.5f, 0.0f, 1.0f) * std::clamp(r1 - d + 0.5f, 0.0f, 1.0f);
+  };
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float coverage =
+          std::max({band(d, -1.0f, s * 0.20f), band(d, s * 0.31f, s * 0.38f), 0.45f * band(d, s * 0.44f, s * 0.49f)});
+      std::uint8_t* out =
+          &p->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
+      out[0] = out[1] = out[2] = 255;
+      out[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+    }
+  return p;
+}
+
 }  // namespace
+
+std::shared_ptr<const engine::Picture> TapPicture() {
+  static const std::shared_ptr<const engine::Picture> tap = MakeTap(256);
+  return tap;
+}
 
 std::shared_ptr<const engine::Picture> TrianglePicture() {
   static const std::shared_ptr<const engine::Picture> triangle = MakeTriangle(256);
