@@ -4,6 +4,7 @@
 #include "core/player_preferences.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_outline.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/orientation_placement.hpp"
 #include "engine/ui/pulse_animation.hpp"
@@ -287,23 +288,32 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
 
 void BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "Colors", CaptionKey::Colours, Vec2(900, 760));
-  // Seven swatches, four over three; the chosen one has a ring.
+  // Seven swatches, four over three. The chosen one has a dark ring with a gap of the card's
+  // colour between it and the swatch, so it shows around the darkest swatch too; the focused
+  // one has the focus ring outside that.
+  constexpr float kSwatch = 150.0f, kPitch = 210.0f;
   for (int i = 0; i < 7; ++i) {
     const int rowIndex = i < 4 ? 0 : 1;
     const int inRow = rowIndex == 0 ? i : i - 4;
     const int perRow = rowIndex == 0 ? 4 : 3;
-    const float x = (static_cast<float>(inRow) - static_cast<float>(perRow - 1) * 0.5f) * 200.0f;
-    const float y = rowIndex == 0 ? -250.0f : -450.0f;
-    auto& holder =
-        ui::Element(world, "ColorSwatch" + std::to_string(i) + "Holder", o.card, kTop, Vec2(x, y), Vec2(170, 170));
-    auto& marker = ui::Stretched(world, "ColorMarker" + std::to_string(i), &holder, Vec2(26.0f));
+    const float x = (static_cast<float>(inRow) - static_cast<float>(perRow - 1) * 0.5f) * kPitch;
+    const float y = rowIndex == 0 ? -250.0f : -455.0f;
+    auto& holder = ui::Element(world, "ColorSwatch" + std::to_string(i) + "Holder", o.card, kTop, Vec2(x, y),
+                               Vec2(kSwatch, kSwatch));
+    auto& focus = ui::FocusRing(world, "ColorSwatch" + std::to_string(i) + "Focus", holder, engine::ImageShape::Circle,
+                                kSwatch * 0.5f, kFocus, 36.0f);
+    auto& marker = ui::Stretched(world, "ColorMarker" + std::to_string(i), &holder, Vec2(36.0f));
     ui::Fill(marker, kCardTitle, engine::ImageShape::Circle).raycastTarget = false;
+    ui::Fill(ui::Stretched(world, "ColorMarkerGap" + std::to_string(i), &marker, Vec2(-12.0f)), kCard,
+             engine::ImageShape::Circle)
+        .raycastTarget = false;
     marker.SetActive(false);
     auto& swatch = ui::Stretched(world, "ColorSwatch" + std::to_string(i), &holder);
     ui::Fill(swatch, palettes::BackgroundColors[static_cast<std::size_t>(i)], engine::ImageShape::Circle);
     auto& button = swatch.AddComponent<engine::Button>();
     button.handlerName = "OnColorClicked";
     button.onClick = [&ui, i] { ui.OnColorClicked(i); };
+    swatch.AddComponent<engine::FocusOutline>().outline = &focus;
     ui.ColorMarkers.push_back(&marker);
     ui.InsideButtonsToChange.push_back(&button);
   }

@@ -10,8 +10,7 @@
 namespace game::ui {
 
 namespace {
-// The focus ring: how far it reaches beyond the button, and its dark edge (canvas units).
-constexpr float kFocusRing = 18.0f;
+// The focus ring's dark edge (canvas units).
 constexpr float kFocusEdgeWidth = 5.0f;
 constexpr engine::Color kFocusEdge = engine::Color::Hex(0x0B0E1C);
 }  // namespace
@@ -54,20 +53,22 @@ engine::Text& Label(engine::GameObject& object, std::string text, float fontSize
   return label;
 }
 
+engine::GameObject& FocusRing(engine::World& world, const std::string& name, engine::GameObject& holder,
+                              engine::ImageShape shape, float radius, engine::Color color, float reach) {
+  auto& ring = Stretched(world, name, &holder, engine::Vec2(2.0f * reach));
+  Fill(ring, kFocusEdge, shape, radius + reach).raycastTarget = false;
+  auto& band = Stretched(world, name + "Band", &ring, engine::Vec2(-2.0f * kFocusEdgeWidth));
+  Fill(band, color, shape, radius + reach - kFocusEdgeWidth).raycastTarget = false;
+  ring.SetActive(false);
+  return ring;
+}
+
 engine::Button& RoundButton(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 anchor,
                             engine::Vec2 position, engine::Vec2 size, const std::string& label, engine::Color color,
                             engine::Color labelColor, engine::Color outlineColor) {
   const float radius = std::min(size.x, size.y) * 0.5f;
   auto& holder = Element(world, name + "Holder", parent, anchor, position, size);
-  // Drawn first, so it shows as a ring around the button: a broad band of the focus colour
-  // edged in a dark line, so it stands out on every background, light or dark.
-  auto& outline = Stretched(world, name + "Focus", &holder, engine::Vec2(2.0f * kFocusRing));
-  Fill(outline, kFocusEdge, engine::ImageShape::RoundedRect, radius + kFocusRing).raycastTarget = false;
-  auto& band = Stretched(world, name + "FocusBand", &outline, engine::Vec2(-2.0f * kFocusEdgeWidth));
-  Fill(band, outlineColor, engine::ImageShape::RoundedRect, radius + kFocusRing - kFocusEdgeWidth).raycastTarget =
-      false;
-  outline.SetActive(false);
-
+  auto& outline = FocusRing(world, name + "Focus", holder, engine::ImageShape::RoundedRect, radius, outlineColor);
   auto& body = Stretched(world, name, &holder);
   Fill(body, color, engine::ImageShape::RoundedRect, radius);
   auto& button = body.AddComponent<engine::Button>();

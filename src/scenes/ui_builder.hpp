@@ -25,6 +25,12 @@ engine::Image& Fill(engine::GameObject& object, engine::Color color,
 engine::Text& Label(engine::GameObject& object, std::string text, float fontSize, engine::Color color,
                     bool bold = false, engine::TextAlign align = engine::TextAlign::Center);
 
+// The focus ring around an element of `holder` (drawn first, so the element covers its middle):
+// a broad band of `color` edged in a dark line, so it stands out on every background, light or
+// dark, reaching `reach` canvas units beyond the element. Hidden; a FocusOutline shows it.
+engine::GameObject& FocusRing(engine::World& world, const std::string& name, engine::GameObject& holder,
+                              engine::ImageShape shape, float radius, engine::Color color, float reach = 18.0f);
+
 // A rounded button with a centred label and a focus outline drawn around it while it has the
 // input focus. The returned button sits on the object named `name`; its colours tint `color`.
 engine::Button& RoundButton(engine::World& world, std::string name, engine::GameObject* parent, engine::Vec2 anchor,
