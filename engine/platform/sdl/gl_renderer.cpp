@@ -646,6 +646,16 @@ void GlRenderer::PushQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, flo
   if (uiBatches_.empty() || uiBatches_.back().texture != texture || uiBatches_.back().textureMode != textureMode)
     uiBatches_.push_back({texture, textureMode, static_cast<int>(uiVertices_.size()), 0});
   const Vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
+  if (shape != 0) {
+    // A rounded shape's soft edge reaches half a pixel beyond it: the quad grows by a pixel on
+    // each side (the shape keeps its size), so circles and pills are not cut flat where they
+    // meet the quad's edges. The picture's coordinates run on at the same rate.
+    const Vec2 duv = (uv1 - uv0) / (p1 - p0);
+    p0 -= Vec2(1.0f);
+    p1 += Vec2(1.0f);
+    uv0 -= duv;
+    uv1 += duv;
+  }
   const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   auto vertex = [&](float x, float y, float u, float v) {
     UiVertex out{x, y, u, v, x - centre.x, y - centre.y, half.x, half.y, radius, static_cast<float>(shape), {}};
