@@ -216,11 +216,37 @@ void EventSystem::Navigate(NavDirection direction) {
     SetSelectedGameObject(&best->button->gameObject());
     return;
   }
-  // From the edge of the focused rectangle that faces the direction, the best candidate is
-  // the one most in line and nearest: the largest dot / distance squared.
   const Vec2 dir = DirectionOf(direction);
-  const Vec2 start = from->center() + dir * from->size * 0.5f;
+  // First the buttons straight that way, in the beam the focused rectangle casts (they share
+  // some of its width going up or down, some of its height going sideways): the nearest edge
+  // wins, then the one most in line. So down from a wide button lands on the row of two under
+  // it rather than on a button further down that happens to be centred.
+  const bool vertical = dir.y != 0.0f;
   const Candidate* best = nullptr;
+  float bestGap = 0.0f, bestOffset = 0.0f;
+  for (const Candidate& c : candidates_) {
+    if (&c.button->gameObject() == selected_) continue;
+    const float lo = vertical ? std::max(c.rect.min.x, from->min.x) : std::max(c.rect.min.y, from->min.y);
+    const float hi = vertical ? std::min(c.rect.max().x, from->max().x) : std::min(c.rect.max().y, from->max().y);
+    if (hi - lo <= 0.5f) continue;
+    const float gap = vertical ? (dir.y > 0 ? c.rect.min.y - from->max().y : from->min.y - c.rect.max().y)
+                               : (dir.x > 0 ? c.rect.min.x - from->max().x : from->min.x - c.rect.max().x);
+    if (gap < -0.5f) continue;  // not beyond the focused button's edge
+    const Vec2 d = c.rect.center() - from->center();
+    const float offset = std::abs(vertical ? d.x : d.y);
+    if (!best || gap < bestGap - 0.5f || (std::abs(gap - bestGap) <= 0.5f && offset < bestOffset - 0.5f)) {
+      best = &c;
+      bestGap = gap;
+      bestOffset = offset;
+    }
+  }
+  if (best) {
+    SetSelectedGameObject(&best->button->gameObject());
+    return;
+  }
+  // Otherwise, from the edge of the focused rectangle that faces the direction, the one most in
+  // line and nearest: the largest dot / distance squared.
+  const Vec2 start = from->center() + dir * from->size * 0.5f;
   float bestScore = 0.0f;
   for (const Candidate& c : candidates_) {
     if (&c.button->gameObject() == selected_) continue;

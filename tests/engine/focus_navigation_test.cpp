@@ -121,4 +121,43 @@ TEST_F(ButtonGrid, ArrowKeysAndSelectMoveAndPressThroughTheFrame) {
   EXPECT_EQ(pressed, 1);
 }
 
+// A menu's shape: a wide button, a row of two under it, a centred one further down.
+TEST(MenuColumn, DownFromAWideButtonLandsOnTheRowJustUnderIt) {
+  testing_support::EngineHarness h{false};
+  engine::World& world = h.world();
+  auto* events = &world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto button = [&](const char* name, engine::Vec2 at, engine::Vec2 size) -> engine::GameObject& {
+    auto& o = world.CreateObject(name, &canvas);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.anchoredPosition = at;
+    rect.size = size;
+    o.AddComponent<engine::Image>();
+    o.AddComponent<engine::Button>();
+    return o;
+  };
+  auto& wide = button("Wide", {0, 300}, {620, 120});
+  auto& left = button("Left", {-160, 150}, {300, 100});
+  auto& right = button("Right", {160, 150}, {300, 100});
+  auto& centre = button("Centre", {0, -20}, {200, 100});
+  h.Frame();
+  struct Case {
+    engine::GameObject* from;
+    NavDirection direction;
+    engine::GameObject* to;
+  };
+  const Case cases[] = {
+      {&wide, NavDirection::Down, &left},     {&left, NavDirection::Down, &centre},
+      {&right, NavDirection::Down, &centre},  {&left, NavDirection::Right, &right},
+      {&centre, NavDirection::Up, &left},     {&right, NavDirection::Up, &wide},
+      {&centre, NavDirection::Down, &centre},
+  };
+  for (const Case& c : cases) {
+    events->SetSelectedGameObject(c.from);
+    events->Navigate(c.direction);
+    EXPECT_EQ(events->currentSelectedGameObject(), c.to) << c.from->name() << " " << static_cast<int>(c.direction);
+  }
+}
+
 }  // namespace
