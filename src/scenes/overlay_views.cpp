@@ -1,9 +1,13 @@
 // The screens that open over the main menu: help, more games, settings, colours, languages,
 // leaderboards, pause and results.
+#include <algorithm>
+
 #include "core/global_vars.hpp"
 #include "core/player_preferences.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/focus_outline.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/orientation_placement.hpp"
@@ -11,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
@@ -184,6 +189,21 @@ engine::Slider& VolumeSlider(engine::World& world, const std::string& name, engi
   return slider;
 }
 
+// Shrinks its card to the canvas's width when the display is wide but not wide enough for the
+// two columns (a 4:3 or square window): the card as a whole, so its rows keep their layout.
+class FitCardToCanvas : public engine::Component {
+ public:
+  void Update() override {
+    const auto* rect = gameObject().GetComponent<engine::RectTransform>();
+    const engine::GameObject* root = engine::UiLayout::RootCanvasOf(gameObject());
+    const auto* canvas = root ? root->GetComponent<engine::Canvas>() : nullptr;
+    if (!rect || !canvas || !engine::Engine::Exists()) return;
+    const engine::Vec2 room = canvas->SizeFor(engine::Engine::Current().platform().DisplaySize()) - engine::Vec2(40.0f);
+    const float fit = std::min({1.0f, room.x / rect->size.x, room.y / rect->size.y});
+    if (gameObject().localScale().x != fit) gameObject().SetLocalScale(engine::Vec3(fit, fit, 1.0f));
+  }
+};
+
 void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "Settings", CaptionKey::Settings, Vec2(900, 1000));
   // clang-format off
@@ -232,6 +252,7 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   cardPlace.landscape = {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f),
                          Vec2(kLandscapeCard.x, -landscapeBottom + closeSize.y + 50)};
   cardPlace.Apply();
+  o.card->AddComponent<FitCardToCanvas>();
 
   std::vector<engine::Button*> buttons;
   for (const SettingsRow& r : rows) {
