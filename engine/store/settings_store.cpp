@@ -1,6 +1,7 @@
 #include "engine/store/settings_store.hpp"
 
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,18 @@ const char* const kFromDefaults =
     "to what is saved";
 
 using Clock = std::chrono::steady_clock;
+
+// The writer is background work: woken by a save or by its disk finishing an fsync, it must not
+// take the processor from the frame thread there and then (the scheduler tends to wake a thread on
+// the core of the one that woke it). A batch thread gets its fair share but waits for the next tick
+// instead of preempting; a failure to switch changes nothing else.
+void BecomeBackgroundThread() {
+#if defined(__linux__) && defined(SCHED_BATCH)
+  sched_param param{};
+  param.sched_priority = 0;
+  sched_setscheduler(0, SCHED_BATCH, &param);
+#endif
+}
 
 // What a changed key becomes, given what the file holds now: this session's value when nobody
 // changed the key since the session's value was made from it, the key's rule otherwise. A
@@ -233,7 +246,10 @@ void SettingsStore::StartWriter() {
     w.lines.emplace_back(level, text);
     w.mail.store(true, std::memory_order_release);
   };
-  w.thread = std::thread([&w] { w.Run(); });
+  w.thread = std::thread([&w] {
+    BecomeBackgroundThread();
+    w.Run();
+  });
 }
 
 std::optional<std::filesystem::path> SettingsStore::DefaultFolder(std::string_view application) {
