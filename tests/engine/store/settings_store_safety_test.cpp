@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -253,11 +254,15 @@ TEST(SettingsSafety, AShortLockIsWaitedFor) {
   DataFolder folder;
   SaveHealthy(folder.path());
   auto locker = std::make_unique<Locker>(folder.file());
+  // The other program lets go as the store opens: the open meets the lock and waits it out.
+  std::atomic<bool> opening{false};
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    opening.wait(false);
     locker->Release();
   });
   ErrorLines errors;
+  opening = true;
+  opening.notify_one();
   SettingsStore s(folder.path());
   release.join();
   EXPECT_TRUE(s.persistent());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -142,19 +143,32 @@ TEST(SettingsStore, SurvivesBeingKilledInTheMiddleOfSaves) {
   std::mt19937 rng(1234);
   int lastSeen = -1;
   for (int round = 0; round < 25; ++round) {
+    int saving[2];
+    ASSERT_EQ(pipe(saving), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(saving[0]);
       engine::Log::SetEchoToStderr(false);
       SettingsStore s(dir.path());
       int gen = s.GetInt("k0", 0);
-      for (;;) {
+      for (bool first = true;; first = false) {
         ++gen;
         for (int k = 0; k < 20; ++k) s.SetInt("k" + std::to_string(k), gen);
         s.SetString("text", "generation " + std::to_string(gen));
         s.Save();
+        // The first round's kill comes after a save is on disk, however slow the machine.
+        const char saved = 1;
+        if (first && round == 0 && (!s.Flush() || write(saving[1], &saved, 1) != 1)) _exit(3);
+        if (first && round != 0 && write(saving[1], &saved, 1) != 1) _exit(3);
       }
     }
+    close(saving[1]);
+    pollfd ready{saving[0], POLLIN, 0};
+    char saved = 0;
+    ASSERT_EQ(poll(&ready, 1, 60000), 1) << "round " << round << ": the child saves";
+    ASSERT_EQ(read(saving[0], &saved, 1), 1) << "round " << round << ": the child saves";
+    close(saving[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
     kill(child, SIGKILL);
     int status = 0;

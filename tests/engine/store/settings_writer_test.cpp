@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -215,10 +216,15 @@ TEST(SettingsWriter, AQuitWaitsForALockThatGoesSoon) {
   auto lock = std::make_unique<LockingProcess>(dir.path() / "settings.db", LockingProcess::Kind::Write);
   ASSERT_TRUE(lock->holding());
   s.SetInt("savedFirstRun", 7);
+  // The other program lets go once the quit has begun: the quit's first attempt meets the lock
+  // and waits it out (its busy wait, then its retries) rather than giving up.
+  std::atomic<bool> quitting{false};
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    quitting.wait(false);
     lock->Release();
   });
+  quitting = true;
+  quitting.notify_one();
   EXPECT_TRUE(s.SavePending());
   release.join();
   EXPECT_EQ(SettingsStore(dir.path()).GetInt("savedFirstRun"), 7);

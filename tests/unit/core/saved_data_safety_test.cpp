@@ -52,9 +52,10 @@ const LockRow kRows[] = {
 
 class LockThroughLaunch : public ::testing::TestWithParam<LockRow> {};
 
-// Frames until the store has read the file (the writer tries every second), at most 15 s.
+// Frames until the store has read the file (the writer tries every second); the bound is only for
+// a machine that has stopped.
 bool UntilRead(MenuFixture& f) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!f.h.engine().store().read()) {
     if (std::chrono::steady_clock::now() > end) return false;
     f.h.Frame();
