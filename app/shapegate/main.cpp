@@ -103,12 +103,20 @@ int main(int argc, char** argv) {
   if (dataFolder) {
     std::string why;
     switch (engine::FolderLock::Take(*dataFolder, running, why)) {
-      case engine::FolderLock::Result::Taken: break;
+      case engine::FolderLock::Result::Taken:
+        // A later copy on this folder asks this one to come to the front instead.
+        if (!running->Listen(why)) engine::Log::Info("A later copy cannot bring this window to the front: " + why);
+        break;
       case engine::FolderLock::Result::HeldElsewhere: {
-        const std::string text = "Shapegate is already running (data folder " + dataFolder->string() +
-                                 "). Switch to its window; this copy closes and leaves your saved data alone.";
+        // The running copy's window comes up; where nobody answers (the runner has the folder),
+        // the player is told where to look.
+        const bool raised = engine::FolderLock::AskHolderToShow(*dataFolder);
+        const std::string text =
+            "Shapegate is already running (data folder " + dataFolder->string() +
+            (raised ? "); its window was asked to come to the front. This copy closes and leaves your saved data alone."
+                    : "). Switch to its window; this copy closes and leaves your saved data alone.");
         engine::Log::Error(text);
-        engine::ShowNotice("Shapegate is already running", text);
+        if (!raised) engine::ShowNotice("Shapegate is already running", text);
         return 1;
       }
       case engine::FolderLock::Result::Failed: engine::Log::Warning("Data folder not locked: " + why); break;
@@ -171,9 +179,18 @@ int main(int argc, char** argv) {
   FrameMeter meter(2.0);
   int result = 0;
   [[maybe_unused]] bool trimmed = false;
+  double nextAskCheck = 0.0;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
     engine.RunFrame();
+    // A few times a second: did a later copy on this data folder ask for this window?
+    if (running && engine.time().unscaledTime >= nextAskCheck) {
+      nextAskCheck = engine.time().unscaledTime + 0.25;
+      if (running->ShowAsked()) {
+        engine::Log::Info("Another copy of the game was started on this data folder: this window comes to the front");
+        platform.BringToFront();
+      }
+    }
     if (stats) meter.End(platform, engine.time().unscaledTime);
     // --press: each button once it can be pressed, a second after the one before.
     if (menuBuilt && pressed < presses.size() && engine.time().unscaledTime >= pressAt)

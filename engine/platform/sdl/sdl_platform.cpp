@@ -385,6 +385,14 @@ AudioDevice& SdlPlatform::Audio() { return *audio_; }
 
 bool SdlPlatform::OpenURL(const std::string& url) { return OpenLinkWithSdl(url); }
 
+void SdlPlatform::BringToFront() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & SDL_WINDOW_HIDDEN) SDL_ShowWindow(window_);
+  if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 void SdlPlatform::SetKeepScreenOn(bool on) {
   if (on)
     SDL_DisableScreenSaver();

@@ -76,6 +76,9 @@ class SdlPlatform : public Platform {
   Vec2 DisplaySize() const override { return drawable_; }
   std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
+  // The window shown, out of its minimised state and raised, as far as the desktop lets a
+  // program do that (another copy of the game was started, say).
+  void BringToFront();
   // Borderless fullscreen on the window's display (F11, Alt+Enter), or back to the window.
   void SetFullscreen(bool on);
   bool fullscreen() const;

@@ -1,12 +1,16 @@
 // The store's writer: saves leave the frame thread, only changed keys are written, each against
 // what the file holds then, and a quit waits for the last commit a bounded time. Real files,
 // and another process holding the lock where a lock is the point.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -269,5 +273,102 @@ TEST(FolderLock, APlantedLinkIsNotFollowed) {
   EXPECT_EQ(engine::FolderLock::Take(dir.path(), lock, error), engine::FolderLock::Result::Failed);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
 }
+
+// A later copy (another process) asks the holder to come to the front; the holder hears it once
+// however many asked, never waits for it, and takes the FIFO with it when it goes.
+TEST(FolderLock, ALaterCopyAsksTheHolderToComeToTheFront) {
+  TempDir dir;
+  std::unique_ptr<engine::FolderLock> holder;
+  std::string error;
+  ASSERT_EQ(engine::FolderLock::Take(dir.path(), holder, error), engine::FolderLock::Result::Taken) << error;
+  ASSERT_TRUE(holder->Listen(error)) << error;
+  EXPECT_FALSE(holder->ShowAsked()) << "nobody asked yet";
+  const auto askFromAnotherProcess = [&] {
+    const pid_t child = fork();
+    if (child == 0) _exit(engine::FolderLock::AskHolderToShow(dir.path()) ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  EXPECT_TRUE(askFromAnotherProcess());
+  EXPECT_TRUE(askFromAnotherProcess());
+  EXPECT_TRUE(holder->ShowAsked());
+  EXPECT_FALSE(holder->ShowAsked()) << "two asks, one answer";
+  const auto fifo = dir.path() / engine::FolderLock::kAskFileName;
+  ASSERT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(std::filesystem::status(fifo).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  holder.reset();
+  EXPECT_FALSE(std::filesystem::exists(fifo));
+  EXPECT_FALSE(engine::FolderLock::AskHolderToShow(dir.path())) << "nobody holds the folder";
+}
+
+// What may lie in the FIFO's place, and what a later copy does with it: nothing is written
+// where no holder listens, nothing but the player's own FIFO is opened, and nothing waits.
+struct AskCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& folder)> plant;
+  const char* listened;  // a FIFO given a reader, so that a byte sent there would show
+};
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
+
+const std::filesystem::path kPlanted = engine::FolderLock::kAskFileName;
+const AskCase kAsks[] = {
+    {"NothingThere", [](const std::filesystem::path&) {}, nullptr},
+    {"AFifoLeftByACopyThatIsGone",
+     [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo((f / kPlanted).c_str(), 0600), 0); }, nullptr},
+    {"APlainFile", [](const std::filesystem::path& f) { std::ofstream(f / kPlanted) << "saved"; }, nullptr},
+    {"ALinkToAFile",
+     [](const std::filesystem::path& f) {
+       std::ofstream(f / "target") << "saved";
+       std::filesystem::create_symlink(f / "target", f / kPlanted);
+     },
+     nullptr},
+    {"ALinkToAListenedFifo",
+     [](const std::filesystem::path& f) {
+       ASSERT_EQ(mkfifo((f / "elsewhere").c_str(), 0600), 0);
+       std::filesystem::create_symlink(f / "elsewhere", f / kPlanted);
+     },
+     "elsewhere"},
+    {"AnotherUsersFifo",
+     [](const std::filesystem::path& f) {
+       ASSERT_EQ(mkfifo((f / kPlanted).c_str(), 0666), 0);
+       if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+       ASSERT_EQ(chown((f / kPlanted).c_str(), 65534, 65534), 0);
+     },
+     engine::FolderLock::kAskFileName},
+};
+
+class FolderLockAsk : public ::testing::TestWithParam<AskCase> {};
+
+TEST_P(FolderLockAsk, ALaterCopyWritesNothingWhereNoHolderOfItsOwnListens) {
+  TempDir dir;
+  GetParam().plant(dir.path());
+  if (::testing::Test::IsSkipped()) return;
+  const int reader = GetParam().listened ? open((dir.path() / GetParam().listened).c_str(), O_RDONLY | O_NONBLOCK) : -1;
+  EXPECT_FALSE(engine::FolderLock::AskHolderToShow(dir.path()));
+  if (reader >= 0) {
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "nothing sent";
+    close(reader);
+  }
+  if (std::filesystem::exists(dir.path() / "target")) {
+    std::ifstream in(dir.path() / "target");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "saved");
+  }
+  // The next holder makes its own FIFO in that place, through no link.
+  std::unique_ptr<engine::FolderLock> holder;
+  std::string error;
+  ASSERT_EQ(engine::FolderLock::Take(dir.path(), holder, error), engine::FolderLock::Result::Taken) << error;
+  ASSERT_TRUE(holder->Listen(error)) << error;
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(dir.path() / kPlanted)));
+  EXPECT_TRUE(engine::FolderLock::AskHolderToShow(dir.path()));
+  EXPECT_TRUE(holder->ShowAsked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderLockAsk, ::testing::ValuesIn(kAsks),
+                         [](const ::testing::TestParamInfo<AskCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
