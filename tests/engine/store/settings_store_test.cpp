@@ -130,11 +130,21 @@ TEST(SettingsStore, AFolderThatCannotBeWrittenKeepsSettingsInMemory) {
   TempDir dir;
   const auto blocker = dir.path() / "file-not-folder";
   std::ofstream(blocker) << "x";
+  std::string logged;
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) logged += std::string(text) + "\n";
+  });
   SettingsStore s(blocker / "shapegate");
   s.SetInt("a", 1);
   EXPECT_FALSE(s.SaveNow());
+  engine::Log::SetListener(nullptr);
   EXPECT_EQ(s.GetInt("a"), 1);
   EXPECT_FALSE(s.persistent());
+  // The line names what is wrong: the folder, and why it cannot be made.
+  EXPECT_NE(logged.find("cannot be made: its folder " + (blocker / "shapegate").string() +
+                        " cannot be made (Not a directory)"),
+            std::string::npos)
+      << logged;
 }
 
 // A process killed at any moment of a save leaves either the previous or the new state.

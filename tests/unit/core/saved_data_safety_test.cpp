@@ -3,8 +3,14 @@
 // engine, a real settings file, and another process holding the lock. Each row says what the
 // player keeps; none loses the saved player, counters, bests or boards.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "core/settings_keys.hpp"
 #include "core/top_scores_text.hpp"
@@ -172,5 +178,161 @@ TEST(SavedDataSafety, CountersAtTheirEndStayThere) {
   for (const char* key : {keys::kSavedFirstRun, keys::kTotalPlays, keys::kBannerShowCount})
     EXPECT_EQ(after.GetInt(key), kEnd) << key;
 }
+
+// Two copies of the game on one data folder. The folder lock keeps a second game out; this is
+// what anything else sharing the file meets, and what saves do where the lock could not be
+// taken. Each copy is a process of its own playing the real game from what it read at its
+// launch, step by step as the row says; neither's best, board entries or plays are lost.
+struct CopyStep {
+  int copy;   // 0 or 1
+  char what;  // 'L' launch, 'R' a run, 'Q' an orderly quit
+  Difficulties difficulty = Difficulties::Normal;
+  int score = 0;
+};
+struct CopyAnswer {
+  bool ok = false;
+  int plays = 0;  // the copy's own counts after the step
+  int launches = 0;
+};
+
+// One copy of the game in a child process, doing what it is sent one step at a time.
+class GameCopy {
+ public:
+  explicit GameCopy(const std::filesystem::path& shared) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(toChild[1]);
+      close(fromChild[0]);
+      Serve(shared, toChild[0], fromChild[1]);
+      _exit(0);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    to_ = toChild[1];
+    from_ = fromChild[0];
+  }
+  ~GameCopy() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  GameCopy(const GameCopy&) = delete;
+  GameCopy& operator=(const GameCopy&) = delete;
+
+  // Sends a step and waits for it to be done (the bound only for a machine that has stopped).
+  CopyAnswer Do(const CopyStep& step) {
+    CopyAnswer answer;
+    if (pid_ <= 0 || write(to_, &step, sizeof step) != sizeof step) return answer;
+    pollfd done{from_, POLLIN, 0};
+    if (poll(&done, 1, 300000) != 1 || read(from_, &answer, sizeof answer) != sizeof answer) return {};
+    return answer;
+  }
+
+ private:
+  static void Serve(const std::filesystem::path& shared, int in, int out) {
+    engine::Log::SetEchoToStderr(false);
+    std::unique_ptr<MenuFixture> f;
+    for (CopyStep step; read(in, &step, sizeof step) == sizeof step;) {
+      bool ok = true;
+      switch (step.what) {
+        case 'L':
+          f = std::make_unique<MenuFixture>();
+          // This copy's data folder is the shared one.
+          f->h.engine().ReopenStore([&] {
+            const auto own = f->h.dataDir().path();
+            std::filesystem::remove_all(own);
+            std::filesystem::create_directory_symlink(shared, own);
+          });
+          f->Launch();
+          break;
+        case 'R': f->PlayRun(step.difficulty, step.score); break;
+        case 'Q': ok = f->h.engine().store().SavePending(); break;
+      }
+      const CopyAnswer answer{ok && !::testing::Test::HasFailure(), f ? f->state().TotalPlays : 0,
+                              f ? f->state().TotalLaunches : 0};
+      if (write(out, &answer, sizeof answer) != sizeof answer || step.what == 'Q') return;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+struct CopiesRow {
+  const char* name;
+  std::vector<CopyStep> steps;
+};
+void PrintTo(const CopiesRow& row, std::ostream* os) { *os << row.name; }
+
+const CopiesRow kCopies[] = {
+    {"OneQuitsBeforeTheOtherPlays",
+     {{0, 'L'},
+      {1, 'L'},
+      {0, 'R', Difficulties::Normal, 600},
+      {0, 'Q'},
+      {1, 'R', Difficulties::Normal, 430},
+      {1, 'R', Difficulties::Easy, 9},
+      {1, 'Q'}}},
+    {"RunsInTurnTheBetterBestFirst",
+     {{0, 'L'},
+      {1, 'L'},
+      {0, 'R', Difficulties::Normal, 700},
+      {1, 'R', Difficulties::Normal, 520},
+      {0, 'R', Difficulties::Easy, 20},
+      {1, 'R', Difficulties::Easy, 15},
+      {1, 'Q'},
+      {0, 'Q'}}},
+    {"TheLaterLaunchQuitsFirst",
+     {{0, 'L'},
+      {0, 'R', Difficulties::Normal, 460},
+      {1, 'L'},
+      {1, 'R', Difficulties::Normal, 505},
+      {1, 'Q'},
+      {0, 'R', Difficulties::Normal, 415},
+      {0, 'Q'}}},
+};
+
+class TwoCopies : public ::testing::TestWithParam<CopiesRow> {};
+
+TEST_P(TwoCopies, NeitherLosesItsBestItsBoardEntriesOrItsPlays) {
+  testing_support::TempDir shared;
+  SavePlayer(shared.path());
+  GameCopy copies[] = {GameCopy(shared.path()), GameCopy(shared.path())};
+  int plays[2] = {0, 0}, launches[2] = {0, 0};
+  // What the player should find: the saved board and bests with every run of both copies in them.
+  std::vector<int> normal = {500, 450, 420, 410}, easy = {12, 7, 0, 0};
+  for (const CopyStep& step : GetParam().steps) {
+    const CopyAnswer answer = copies[step.copy].Do(step);
+    ASSERT_TRUE(answer.ok) << "copy " << step.copy << " step " << step.what;
+    plays[step.copy] = answer.plays;
+    launches[step.copy] = answer.launches;
+    if (step.what == 'R') (step.difficulty == Difficulties::Normal ? normal : easy).push_back(step.score);
+  }
+  const auto top = [](std::vector<int> scores) {
+    std::sort(scores.rbegin(), scores.rend());
+    return std::array<int, 4>{scores[0], scores[1], scores[2], scores[3]};
+  };
+  engine::SettingsStore after(shared.path());
+  EXPECT_EQ(after.GetString(keys::kUserGuid), "player-1");
+  EXPECT_EQ(after.GetString(keys::kNormalScores), game::TopScoresText(keys::kNormalScores, top(normal)));
+  EXPECT_EQ(after.GetString(keys::kEasyScores), game::TopScoresText(keys::kEasyScores, top(easy)));
+  EXPECT_EQ(after.GetInt(keys::kBestScore), top(normal)[0]);
+  EXPECT_EQ(after.GetInt(keys::kEasyBestScore), top(easy)[0]);
+  EXPECT_EQ(after.GetInt(keys::kTotalPlays), std::max(plays[0], plays[1])) << "the larger count of the two";
+  EXPECT_GT(after.GetInt(keys::kTotalPlays), 50);
+  // A launch after the other copy's first save counts on from it.
+  EXPECT_EQ(after.GetInt(keys::kSavedFirstRun), std::max(launches[0], launches[1]));
+  EXPECT_GE(after.GetInt(keys::kSavedFirstRun), 8);
+  EXPECT_EQ(after.GetInt(keys::kSoundsOn, 1), 0) << "a setting neither copy changed stays";
+  EXPECT_EQ(after.GetInt(keys::kLanguage, 0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedData, TwoCopies, ::testing::ValuesIn(kCopies),
+                         [](const ::testing::TestParamInfo<CopiesRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
