@@ -50,6 +50,55 @@ std::optional<engine::NavDirection> ToDirection(const std::string& s) {
   return std::nullopt;
 }
 
+// A key as a scenario names it: a character ("q", "7", "/") or a named key.
+std::optional<int> ToKeyCode(const std::string& s) {
+  namespace k = engine::keys;
+  static const std::pair<const char*, int> kNamed[] = {
+      {"space", k::Space},
+      {"enter", k::Return},
+      {"return", k::Return},
+      {"escape", k::Escape},
+      {"tab", '\t'},
+      {"backspace", '\b'},
+      {"delete", 127},
+      {"up", k::Up},
+      {"down", k::Down},
+      {"left", k::Left},
+      {"right", k::Right},
+      {"shift", k::kKeyNoChar | 225},
+      {"ctrl", k::kKeyNoChar | 224},
+      {"alt", k::kKeyNoChar | 226},
+      {"home", k::kKeyNoChar | 74},
+      {"end", k::kKeyNoChar | 77},
+  };
+  if (s.size() == 1 && s[0] > ' ' && s[0] < 127)
+    return s[0] >= 'A' && s[0] <= 'Z' ? s[0] - 'A' + 'a' : static_cast<int>(s[0]);
+  for (const auto& [name, code] : kNamed)
+    if (s == name) return code;
+  long long n = 0;
+  // F1-F12 are USB usages 58-69, F13-F24 104-115; F11 is the window's and never the game's.
+  if (s.size() > 1 && s[0] == 'f' && ToInt(s.substr(1), n) && n >= 1 && n <= 24 && n != 11)
+    return k::kKeyNoChar | static_cast<int>(n <= 12 ? 57 + n : 91 + n);
+  return std::nullopt;
+}
+
+std::optional<int> ToPadButton(const std::string& s) {
+  static const char* const kNames[] = {"a",     "b",    "x",  "y",  "back", "guide", "start",
+                                       "ls",    "rs",   "lb", "rb", "up",   "down",  "left",
+                                       "right", "misc", "p1", "p2", "p3",   "p4",    "touchpad"};
+  for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
+    if (s == kNames[i]) return i;
+  return std::nullopt;
+}
+
+std::optional<engine::PadKind> ToPadKind(const std::string& s) {
+  if (s == "xbox") return engine::PadKind::Xbox;
+  if (s == "playstation") return engine::PadKind::PlayStation;
+  if (s == "nintendo") return engine::PadKind::Nintendo;
+  if (s == "generic") return engine::PadKind::Generic;
+  return std::nullopt;
+}
+
 std::string MakeTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "shapegate-sim-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
@@ -157,7 +206,8 @@ std::span<const CommandRule> SimRunner::Commands() {
       {"launch", 0, 0, -1, false, &SimRunner::CmdLaunch},  {"frames", 1, 1, -1, true, &SimRunner::CmdFrames},
       {"seconds", 1, 1, -1, true, &SimRunner::CmdSeconds}, {"until", 1, 3, -1, true, &SimRunner::Until},
       {"tap", 0, 0, -1, true, &SimRunner::CmdTap},         {"press", 0, 1, -1, true, &SimRunner::CmdPress},
-      {"key", 1, 1, -1, true, &SimRunner::CmdKey},         {"click", 1, 1, -1, true, &SimRunner::CmdClick},
+      {"key", 1, 1, -1, true, &SimRunner::CmdKey},         {"pad", 1, 2, -1, true, &SimRunner::CmdPad},
+      {"mouse", 1, 1, -1, true, &SimRunner::CmdMouse},     {"click", 1, 1, -1, true, &SimRunner::CmdClick},
       {"slide", 2, 2, -1, true, &SimRunner::CmdSlide},     {"focus", 1, 1, -1, true, &SimRunner::CmdFocus},
       {"submit", 0, 0, -1, true, &SimRunner::CmdPress},    {"autoplay", 1, 1, -1, false, &SimRunner::CmdAutoplay},
       {"quit", 0, 0, -1, false, &SimRunner::CmdQuit},
@@ -287,17 +337,92 @@ bool SimRunner::CmdPress(const Command& c, std::string& error) {
 bool SimRunner::CmdKey(const Command& c, std::string& error) {
   const std::string& k = c.args[0];
   std::function<void(engine::InputState&)> edit;
-  if (k == "space" || k == "enter" || k == "return")
-    edit = [](engine::InputState& in) { in.button0Down = true; };
-  else if (k == "escape" || k == "back")
-    edit = [](engine::InputState& in) { in.backDown = true; };
-  else if (const auto d = ToDirection(k))
-    edit = [d = *d](engine::InputState& in) { in.navigate = d; };
-  else {
-    error = "unknown key '" + k + "' (space, enter, escape, back, up, down, left, right)";
+  if (k == "back") {
+    edit = [](engine::InputState& in) { in.backDown = true; };  // a remote's or phone's back
+  } else if (const auto code = ToKeyCode(k)) {
+    // As the desktop gives a key: recorded as a press, and summed up where it has a meaning.
+    edit = [code = *code](engine::InputState& in) {
+      namespace keys = engine::keys;
+      engine::Summary summary = engine::Summary::None;
+      if (code == keys::Space || code == keys::Return) {
+        in.button0Down = true;
+        ++in.button0Presses;
+        summary = engine::Summary::Button0;
+      } else if (code == keys::Escape) {
+        in.backDown = true;
+        summary = engine::Summary::Back;
+      } else if (code == keys::Up || code == keys::Down || code == keys::Left || code == keys::Right) {
+        in.navigate = code == keys::Up     ? engine::NavDirection::Up
+                      : code == keys::Down ? engine::NavDirection::Down
+                      : code == keys::Left ? engine::NavDirection::Left
+                                           : engine::NavDirection::Right;
+        summary = engine::Summary::Navigate;
+      }
+      in.AddPress(engine::RawPress{engine::InputDevice::Key, code, true, false, in.mousePosition, summary});
+    };
+  } else {
+    error = "unknown key '" + k + "' (a letter, digit or sign, space, enter, escape, back, tab, backspace, delete, " +
+            "up, down, left, right, shift, ctrl, alt, home, end, f1-f24 but f11)";
     return false;
   }
   platform_->QueueInput(edit);
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdPad(const Command& c, std::string& error) {
+  const auto button = ToPadButton(c.args[0]);
+  if (!button) {
+    error = "unknown pad button '" + c.args[0] +
+            "' (a, b, x, y, back, guide, start, ls, rs, lb, rb, up, down, left, right, misc, p1-p4, touchpad)";
+    return false;
+  }
+  std::optional<engine::PadKind> kind;
+  if (c.args.size() > 1 && !(kind = ToPadKind(c.args[1]))) {
+    error = "pad kind is xbox, playstation, nintendo or generic";
+    return false;
+  }
+  platform_->QueueInput([b = *button, kind](engine::InputState& in) {
+    namespace pad = engine::pad;
+    if (kind)
+      in.padKind = *kind;
+    else if (in.padKind == engine::PadKind::None)
+      in.padKind = engine::PadKind::Generic;
+    engine::Summary summary = engine::Summary::None;
+    if (b == pad::A) {
+      in.button0Down = true;
+      ++in.button0Presses;
+      summary = engine::Summary::Button0;
+    } else if (b == pad::B) {
+      in.backDown = true;
+      summary = engine::Summary::Back;
+    } else if (b >= pad::DpadUp && b <= pad::DpadRight) {
+      in.navigate = b == pad::DpadUp     ? engine::NavDirection::Up
+                    : b == pad::DpadDown ? engine::NavDirection::Down
+                    : b == pad::DpadLeft ? engine::NavDirection::Left
+                                         : engine::NavDirection::Right;
+      summary = engine::Summary::Navigate;
+    }
+    in.AddPress(engine::RawPress{engine::InputDevice::PadButton, b, true, false, in.mousePosition, summary});
+  });
+  Frame();
+  return true;
+}
+
+bool SimRunner::CmdMouse(const Command& c, std::string& error) {
+  const std::string& m = c.args[0];
+  const int button = m == "middle"  ? engine::mouse::Middle
+                     : m == "right" ? engine::mouse::Right
+                     : m == "x1"    ? engine::mouse::X1
+                     : m == "x2"    ? engine::mouse::X2
+                                    : 0;
+  if (!button) {
+    error = "mouse takes middle, right, x1 or x2 (the left button is the pointer: tap, press NAME)";
+    return false;
+  }
+  platform_->QueueInput([button](engine::InputState& in) {
+    in.AddPress(engine::RawPress{engine::InputDevice::MouseButton, button, true, false, in.mousePosition});
+  });
   Frame();
   return true;
 }

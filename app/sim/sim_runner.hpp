@@ -72,6 +72,8 @@ class SimRunner {
   bool CmdTap(const Command& c, std::string& error);
   bool CmdPress(const Command& c, std::string& error);
   bool CmdKey(const Command& c, std::string& error);
+  bool CmdPad(const Command& c, std::string& error);
+  bool CmdMouse(const Command& c, std::string& error);
   bool CmdFocus(const Command& c, std::string& error);
   bool CmdClick(const Command& c, std::string& error);
   bool CmdSlide(const Command& c, std::string& error);

@@ -79,8 +79,13 @@ void InputMap::AddBound(const RawPress& press, bool mobile) {
       captured_ = press;
       capturing_ = false;
     }
-    ++press_;
-    return;
+    // The primary button stays the pointer: a click still presses what it is on (another row,
+    // a close button), and the game hears that no binding was named.
+    const bool pointer = press.device == InputDevice::MouseButton && press.code == mouse::Left;
+    if (!pointer) {
+      ++press_;
+      return;
+    }
   }
   if (press.device == InputDevice::MouseButton && press.code == mouse::Left) {
     // The primary button is the pointer: it presses what is under it, and taps off a phone.
@@ -99,9 +104,12 @@ void InputMap::Map(const InputState& in, bool mobile) {
   // A phone's tap is its first touch: only that one counts.
   if (mobile && in.touchCount > 0) {
     const Touch& first = in.touches[0];
+    // Waiting for a binding, a tap is the primary button: the game hears it, and it still taps.
     if (capturing_ && first.phase == TouchPhase::Began) {
-      AddBound(RawPress{InputDevice::MouseButton, mouse::Left, true, false, first.position}, mobile);
-    } else if (first.phase == TouchPhase::Began)
+      captured_ = RawPress{InputDevice::MouseButton, mouse::Left, true, false, first.position};
+      capturing_ = false;
+    }
+    if (first.phase == TouchPhase::Began)
       // A finger that tapped more than once inside the frame taps that many times.
       for (int i = 0; i < std::max(1, first.taps); ++i) Add(ui_actions::Tap, first.position);
     if (first.phase == TouchPhase::Ended) Add(ui_actions::TapUp, first.position);

@@ -276,6 +276,13 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   auto& text = ui::Stretched(world, "TutorialText", &card, Vec2(-40, -150));
   text.GetComponent<engine::RectTransform>()->anchoredPosition = Vec2(0, -55);
   ui.tutorialText = &ui::Label(text, Util::HelpText, 32.0f, kInk);
+  // Above the card, the player's own keys for the shape (not on a phone).
+  auto& keys = ui::Element(world, "TutorialKeys", &spot, Vec2(0.5f, 0.0f), Vec2(0, cardSize.y + 12),
+                           Vec2(cardSize.x, 50), Vec2(0.5f, 0.0f));
+  engine::Text& keysText = ui::Label(keys, "", 28.0f, kInk);
+  keysText.largestScaled = 30.0f;
+  MarkControlHint(keysText, "controls.shapeHint", actions::Shape);
+  keys.AddComponent<DesactivateIfMobile>();
   tutorial.SetActive(false);
   ui.TutorialImage = &tutorial;
   ui.tutorialSubImage = &card;

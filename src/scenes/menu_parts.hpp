@@ -135,6 +135,8 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
 // The statistics screen and the usage-report question (preference_views.cpp).
 void BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui);
 void BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui);
+// The controls screen (controls_view.cpp).
+void BuildControls(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The in-game score plate, the pause button and the tutorial hint.
 void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
 

@@ -2,6 +2,7 @@
 // leaderboards, pause and results.
 #include <algorithm>
 
+#include "core/controls.hpp"
 #include "core/global_vars.hpp"
 #include "core/player_preferences.hpp"
 #include "engine/engine.hpp"
@@ -16,12 +17,14 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "gameplay/presentation/desactivate_if_mobile.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
 #include "telemetry/analytics_consent.hpp"
 #include "ui/banner_controller.hpp"
+#include "ui/control_hint.hpp"
 #include "ui/link_buttons.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/captions.hpp"
@@ -83,6 +86,17 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& u
   // The three shapes the figure takes, in tap order.
   ShapeIcons(world, "HelpShape", *o.card, kTop, Vec2(-220, -250), Vec2(220, 0), 150.0f);
   ui.HelpText = &CardText(world, "HelpText", o.card, -560, Vec2(780, 420), 40.0f);
+  // The player's own keys for the two actions of a run (not on a phone: it has none).
+  const std::pair<const char*, engine::ActionId> keyLines[] = {{"controls.shapeHint", actions::Shape},
+                                                               {"hud.pauseHint", actions::Pause}};
+  for (int i = 0; i < 2; ++i) {
+    auto& line = ui::Element(world, i == 0 ? "HelpShapeKeys" : "HelpPauseKeys", o.card, kTop,
+                             Vec2(i == 0 ? -210.0f : 210.0f, -772), Vec2(420, 60));
+    engine::Text& text = ui::Label(line, "", 26.0f, kCardText);
+    text.largestScaled = 28.0f;  // one line under the help, above the close button
+    MarkControlHint(text, keyLines[i].first, keyLines[i].second);
+    line.AddComponent<DesactivateIfMobile>();
+  }
   static const std::vector<ButtonRow> kButtons = {
       Card(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &U::HelpCloseButton)};
   CardButtons(world, o.card, kButtons, ui);
@@ -219,11 +233,13 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
       {Setting(SG_BUTTON(UsageReports, OnUsageReportsClicked), CaptionKey::None),   RowKind::Toggle, 1, "settings.usageReports"},
       // The store page: a button component of its own.
       {Setting("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame),           RowKind::Plain,  1},
+      {Setting(SG_BUTTON(Controls, OnClickControls), CaptionKey::None),             RowKind::Plain,  1, "settings.controls"},
   };
   // clang-format on
   rows[3].button.call = nullptr;
   rows[2].button.call = nullptr;
   rows[7].button.field = &U::LanguagesButton;
+  rows.back().button.field = &U::ControlsButton;
   // The usage-report row only where the player has the choice (the build may decide for them).
   if (!AnalyticsConsent::PlayerDecides()) rows.erase(rows.begin() + 8);
 
@@ -494,6 +510,7 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
   BuildLeaderboards(world, canvas, ui);
   BuildStatistics(world, canvas, ui);
   BuildPause(world, canvas, ui);
+  BuildControls(world, canvas, ui);
   // Last: over everything else on the first launch.
   BuildConsent(world, canvas, ui);
 }

@@ -29,16 +29,16 @@ constexpr Named kNoCharKeys[] = {
 // Face buttons, back/guide/start, sticks, shoulders, the d-pad, the rest: by SDL's standard
 // layout (A the bottom button; a Nintendo pad's by their labels, as SDL reports them).
 constexpr const char* kXbox[pad::kCount] = {
-    "\u24b6", "\u24b7", "\u24cd", "\u24ce", "View", "Guide", "Menu", "LS", "RS", "LB", "RB",
+    nullptr, nullptr, nullptr, nullptr, "View", "Guide", "Menu", "LS", "RS", "LB", "RB",
     nullptr, nullptr, nullptr, nullptr, "Share", "P1", "P2", "P3", "P4", "Touchpad"};
 constexpr const char* kPlayStation[pad::kCount] = {
     "\u2715", "\u25cb", "\u25a1", "\u25b3", "Create", "PS", "Options", "L3", "R3", "L1", "R1",
     nullptr, nullptr, nullptr, nullptr, "Mic", "P1", "P2", "P3", "P4", "Touchpad"};
 constexpr const char* kNintendo[pad::kCount] = {
-    "\u24b6", "\u24b7", "\u24cd", "\u24ce", "\u2212", "Home", "+", "LS", "RS", "L", "R",
+    nullptr, nullptr, nullptr, nullptr, "\u2212", "Home", "+", "LS", "RS", "L", "R",
     nullptr, nullptr, nullptr, nullptr, "Capture", "P1", "P2", "P3", "P4", "Touchpad"};
 constexpr const char* kGeneric[pad::kCount] = {
-    "\u24b6", "\u24b7", "\u24cd", "\u24ce", "Back", "Guide", "Start", "LS", "RS", "LB", "RB",
+    nullptr, nullptr, nullptr, nullptr, "Back", "Guide", "Start", "LS", "RS", "LB", "RB",
     nullptr, nullptr, nullptr, nullptr, "Misc", "P1", "P2", "P3", "P4", "Touchpad"};
 // clang-format on
 
@@ -114,6 +114,9 @@ std::string PadButtonName(int button, PadKind kind) {
                              : kind == PadKind::PlayStation ? kPlayStation
                              : kind == PadKind::Nintendo    ? kNintendo
                                                             : kGeneric;
+  // The face buttons' letters (the font has no circled ones): "Pad A", so no key is taken for them.
+  static const char* const kLetters[] = {"A", "B", "X", "Y"};
+  if (button >= pad::A && button <= pad::Y && !names[button]) return captions::Format("pad.button", kLetters[button]);
   if (button >= 0 && button < pad::kCount && names[button]) return names[button];
   return captions::Format("pad.other", std::to_string(button));
 }
@@ -131,7 +134,7 @@ std::string BindingsLine(std::span<const engine::Binding> table, engine::ActionI
   std::string line;
   for (const engine::Binding& b : table) {
     if (b.action != action) continue;
-    if (!line.empty()) line += "  \u00b7  ";
+    if (!line.empty()) line += " \u00b7 ";
     line += BindingName(b, kind);
   }
   return line;

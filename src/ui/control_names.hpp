@@ -16,7 +16,7 @@ std::string MouseButtonName(int button);
 std::string PadButtonName(int button, engine::PadKind kind);
 std::string BindingName(const engine::Binding& binding, engine::PadKind kind);
 
-// Every binding of `action`, for the controls screen: "Space · Enter · Ⓐ".
+// Every binding of `action`, for the controls screen: "Space · Enter · Pad A".
 std::string BindingsLine(std::span<const engine::Binding> table, engine::ActionId action, engine::PadKind kind);
 
 // What a hint names for `action`: its keys, or its pad buttons once the player's last press came

@@ -24,6 +24,7 @@ class Text;
 
 namespace game {
 
+class ControlsPanel;
 class GameManager;
 enum class RunStartPath;
 struct MenuScreens;
@@ -44,8 +45,9 @@ enum class ScreenType : int {
   Leaderboards = 17,
   Statistics = 18,  // from the leaderboards
   Consent = 19,     // the first launch's usage-report question
+  Controls = 20,    // from the settings
 };
-inline constexpr int kScreenSlots = 20;
+inline constexpr int kScreenSlots = 21;
 
 // The main-menu entries an overlay hides (UIController::MainButtonsToHide), by position. The
 // title stays (the overlays cover it); two slots are entries this game does not offer; a
@@ -150,6 +152,9 @@ class UIController : public engine::Component {
   std::vector<engine::RectTransform*> toAnimateFromTop, toAnimateHorizontaly;
   engine::Text *textLast = nullptr, *textBest = nullptr, *textExtremeBest = nullptr;
   UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
+  // The controls screen: its row on the settings screen and its rows (controls_screen.hpp).
+  engine::Button* ControlsButton = nullptr;
+  ControlsPanel* controlsPanel = nullptr;
 
   // The settings rows beyond sound and music on/off: volumes, comfort, usage reports; the
   // statistics screen and the usage-report question (ui_preferences.cpp).
@@ -204,6 +209,9 @@ class UIController : public engine::Component {
   void OnClickLeaderboardsClose();
   void OnClickPauseClose();
   void OnClickFacebook();
+  void OnClickControls();
+  void OnClickControlsClose();
+  void OnClickControlsReset();
 
   // Starting a run (ui_run_start.cpp): every way in is StartRun, with its own order of steps.
   void StartRun(Difficulties difficulty, RunStartPath path);

@@ -123,7 +123,8 @@ constexpr Entry kTable[] = {
     {"mouse.right",             {"Right click",         "Clic droit",             "Clic derecho",           "Rechtsklick",             "Clique direito"}},
     {"mouse.other",             {"Mouse {}",            "Souris {}",              "Ratón {}",               "Maus {}",                 "Mouse {}"}},
     {"pad.dpad",                {"D-pad",               "Croix",                  "Cruceta",                "Steuerkreuz",             "Direcional"}},
-    {"pad.other",               {"Pad {}",              "Manette {}",             "Mando {}",               "Controller {}",           "Controle {}"}},
+    {"pad.button",              {"Pad {}",              "Manette {}",             "Mando {}",               "Controller {}",           "Controle {}"}},
+    {"pad.other",               {"Pad button {}",       "Bouton de manette {}",   "Botón del mando {}",     "Controller-Knopf {}",     "Botão do controle {}"}},
     // --- the first launch's question
     {"consent.title",           {"USAGE REPORTS",       "STATISTIQUES D'USAGE",   "DATOS DE USO",           "NUTZUNGSDATEN",           "DADOS DE USO"}},
     {"consent.text",            {"May Shapegate send anonymous usage reports? They help us make the game better. You can change this in the settings at any time.",

@@ -53,10 +53,11 @@ MenuScreens::MenuScreens(UIController& ui)
       consent(ui),
       pause(ui),
       results(ui),
-      tutorial(ui) {
+      tutorial(ui),
+      controls(ui) {
   stack.SetBase(mainMenu);
   for (Screen* s : std::initializer_list<Screen*>{&help, &moreGames, &settings, &colors, &languages, &leaderboards,
-                                                  &statistics, &consent, &pause, &results, &tutorial})
+                                                  &statistics, &consent, &pause, &results, &tutorial, &controls})
     stack.Add(*s);
   // Whatever shows or hides a screen (the run controller opens the pause screen), the stack
   // follows at once.

@@ -1,6 +1,7 @@
 #pragma once
 // The screens of the game scene, one small class each. The screen controller owns them (one
 // MenuScreens per scene load) and its handlers forward to them.
+#include "ui/controls_screen.hpp"
 #include "ui/screens/screen.hpp"
 #include "ui/screens/screen_stack.hpp"
 #include "ui/screens/screen_table.hpp"
@@ -150,6 +151,7 @@ struct MenuScreens {
   PauseScreen pause;
   ResultsScreen results;
   TutorialScreen tutorial;
+  ControlsScreen controls;
   int changesToken = 0;
 };
 

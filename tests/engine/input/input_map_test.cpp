@@ -286,7 +286,11 @@ TEST(InputMap, ACapturedPressMakesNoActionAndIsKeptOnce) {
     InputState in;
     c.frame(in);
     map.Map(in, false);
-    EXPECT_TRUE(map.actions().empty()) << "nothing acts on the captured press";
+    if (c.device == InputDevice::MouseButton) {
+      EXPECT_TRUE(map.Has(ua::PointerDown)) << "the pointer still presses what it is on";
+    } else {
+      EXPECT_TRUE(map.actions().empty()) << "nothing acts on the captured press";
+    }
     EXPECT_FALSE(map.capturing());
     const auto got = map.TakeCaptured();
     ASSERT_TRUE(got.has_value());
@@ -305,7 +309,6 @@ TEST(InputMap, ACapturedPressMakesNoActionAndIsKeptOnce) {
   InputState in;
   in.AddTouch(Touch{1, TouchPhase::Began, Vec2(5.0f)});
   map.Map(in, true);
-  EXPECT_FALSE(map.Has(ua::Tap));
   const auto got = map.TakeCaptured();
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->code, mouse::Left);

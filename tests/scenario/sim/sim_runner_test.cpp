@@ -71,7 +71,11 @@ TEST(SimRunner, ABadCommandStopsWithItsLineAndANonZeroExit) {
       {"frames 3\n", 1, "launch"},
       {"launch\nuntil\n", 2, "argument"},
       {"launch\nfocus sideways\n", 2, "up, down, left or right"},
-      {"launch\nkey f13\n", 2, "unknown key"},
+      {"launch\nkey f11\n", 2, "unknown key"},  // the window's own key, never the game's
+      {"launch\nkey hyper\n", 2, "unknown key"},
+      {"launch\npad z\n", 2, "unknown pad button"},
+      {"launch\npad a sega\n", 2, "pad kind"},
+      {"launch\nmouse left\n", 2, "the left button is the pointer"},
       {"launch\nframes 3\nclick OnClickNothing\n", 3, "OnClickNothing"},
       {"launch\nuntil scene=Nowhere timeout 0.3\n", 2, "timed out"},
       {"launch\nset FIRETV true\n", 2, "before launch"},

@@ -138,7 +138,7 @@ TEST_P(CaptionFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
   const ScreenType screens[] = {ScreenType::HelpScreen, ScreenType::MoreGames,    ScreenType::Settings,
                                 ScreenType::Results,    ScreenType::Colors,       ScreenType::Pause,
                                 ScreenType::Languages,  ScreenType::Leaderboards, ScreenType::Statistics,
-                                ScreenType::Consent};
+                                ScreenType::Consent,    ScreenType::Controls};
   std::set<std::string> faults;
   for (const Pick& p : languages) {
     (ui.*p.choose)();
@@ -175,9 +175,10 @@ TEST_P(CaptionFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
       ui.TutorialImage->SetActive(false);
     }
   }
-  for (const char* name : {"PlayNormalLabel", "SettingsTitle", "MusicVolumeLabel", "UsageReportsLabel",
-                           "ColorsCloseLabel", "LanguageGermanLabel", "StatRunsEasyCaption", "StatTimeValue",
-                           "ConsentText", "ResultsScore", "ResumeLabel", "HelpText", "TutorialText"})
+  for (const char* name :
+       {"PlayNormalLabel", "SettingsTitle", "MusicVolumeLabel", "UsageReportsLabel", "ColorsCloseLabel",
+        "LanguageGermanLabel", "StatRunsEasyCaption", "StatTimeValue", "ConsentText", "ControlsRowShapeBindings",
+        "ControlsStatus", "ResultsScore", "ResumeLabel", "HelpText", "TutorialText"})
     EXPECT_TRUE(checked.count(name)) << name << " was not measured";
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
