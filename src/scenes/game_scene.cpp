@@ -143,8 +143,9 @@ void BuildGameScene(engine::World& world) {
   ui.InsideButtonColors = {Color::Hex(0xFFFFFF), Color::Hex(0xFFFFFF), Color::Hex(0xFFFFFF)};
   // Until the menus apply the player's language, the texts are the English ones.
   if (Util::HelpText.empty()) Util::SetText(Util::LanguageType::ENGLISH);
-  BuildMainMenu(world, canvasObject, ui);
-  BuildHud(world, canvasObject, ui, gm);
+  // Each builder makes one screen's view, and the screen controller is made of the views.
+  static_cast<MainMenuView&>(ui) = BuildMainMenu(world, canvasObject, ui);
+  static_cast<HudView&>(ui) = BuildHud(world, canvasObject, ui, gm);
   BuildOverlays(world, canvasObject, ui);
   gm.PauseScreen = ui.Screen(ScreenType::Pause);
   if (auto* resume = gm.PauseScreen ? gm.PauseScreen->GetComponentInChildren<engine::Button>() : nullptr)

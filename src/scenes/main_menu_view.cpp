@@ -62,30 +62,44 @@ Place Left(float y, Vec2 size) { return {Vec2(0.0f, 0.5f), Vec2(0.0f, 1.0f), Vec
 const Place kSocialUpright = Bottom(kPairX, 170, Vec2(470, 100));
 const Place kSocialWide = Right(kWidePairX, -155, kWideLink);
 
-// A score chip of the main menu: a small caption over a two-line best label.
-engine::Text& ScoreChip(engine::World& world, const std::string& name, engine::GameObject* plate, float anchorX,
-                        CaptionKey caption) {
-  auto& chip = Placed(world, name, plate, {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 36), Vec2(400, 210)},
-                      {Vec2(anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(270, 200)});
+// The score chips of the main menu: a small caption over a two-line best label (the caption
+// in the player's language, MEILLEUR, PUNTUACIÓN…, over the score).
+struct ScoreChipRow {
+  const char* name;
+  float anchorX;
+  CaptionKey caption;
+  engine::Text* MainMenuView::*best;
+};
+
+void BuildScoreChip(engine::World& world, engine::GameObject* plate, const ScoreChipRow& row, MainMenuView& view) {
+  const std::string name = row.name;
+  auto& chip = Placed(world, name, plate, {Vec2(row.anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 36), Vec2(400, 210)},
+                      {Vec2(row.anchorX, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(270, 200)});
   ui::Fill(chip, kPlate, engine::ImageShape::RoundedRect, 36.0f).raycastTarget = false;
-  MarkCaption(ui::Label(ui::Element(world, name + "Caption", &chip, Vec2(0.5f, 1.0f), Vec2(0, -34), Vec2(260, 44)),
-                        Caption(caption), 30.0f, kMutedInk, true),
-              caption);
-  // Two lines: the caption in the player's language (MEILLEUR, PUNTUACIÓN…) over the score.
-  return ui::Label(ui::Element(world, name + "Best", &chip, Vec2(0.5f, 0.0f), Vec2(0, 72), Vec2(260, 120)), "", 38.0f,
-                   kInk, true);
+  const LabelRowOf<MainMenuView> labels[] = {
+      {name + "Caption",
+       row.caption,
+       At({Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0, -34), Vec2(260, 44)}),
+       {30.0f, kMutedInk, true}},
+      {name + "Best",
+       "",
+       At({Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 72), Vec2(260, 120)}),
+       {38.0f, kInk, true},
+       row.best},
+  };
+  for (const auto& label : labels) BuildLabel(world, &chip, label, view);
 }
 
 // The main menu's buttons, in the order they are made and recoloured: the group that flies in
 // with them, where they sit upright and wide, and the entry an overlay hides.
 struct MainMenuButton {
   int group;
-  ButtonRow row;
+  ButtonRowOf<MainMenuView> row;
   MainMenuEntry entry;
 };
 
 const std::vector<MainMenuButton>& MainMenuButtons() {
-  using U = UIController;
+  using U = MainMenuView;
   static const std::vector<MainMenuButton> rows = {
       {0,
        {SG_BUTTON(PlayNormal, OnClickPlay), CaptionKey::Play, Bottom(0, 640, Vec2(720, 170)),
@@ -122,39 +136,68 @@ const std::vector<MainMenuButton>& MainMenuButtons() {
   return rows;
 }
 
+// The main menu's labels: the name on the title plate, the last score under it (written at
+// every game over, not shown on the main menu), the help picture's text, the version.
+const LabelRowOf<MainMenuView> kTitle = {"Title",
+                                         LabelText::Once(CaptionKey::Title),
+                                         At({Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0, -100), Vec2(580, 140)}),
+                                         {80.0f, kInk, true}};
+const LabelRowOf<MainMenuView> kLast = {"LastScore",
+                                        "",
+                                        At({Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 30), Vec2(400, 100)}),
+                                        {40.0f, kInk},
+                                        &MainMenuView::textLast};
+const LabelRowOf<MainMenuView> kVersion = {
+    "Version",
+    "",
+    At(Bottom(0, 55, Vec2(600, 50)), {Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(kColumnX, 50), Vec2(600, 50)}),
+    {30.0f, kMutedInk},
+    &MainMenuView::VersionText};
+
+// The labels of a run: the score on its plate, the speed readout (for developers,
+// showSpeed=true; the run controller writes it), the pause key's hint, the tutorial's text.
+const LabelRowOf<HudView> kScore = {"Score",
+                                    "0",
+                                    At({Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(340, 170)}),
+                                    {110.0f, kInk, true},
+                                    &HudView::scoreIngame};
+const LabelRowOf<HudView> kSpeed = {"SpeedText",
+                                    "",
+                                    At({Vec2(0.0f), Vec2(0.0f), Vec2(30, 24), Vec2(560, 44)}),
+                                    {30.0f, engine::Color(1, 1, 1, 0.6f), false, engine::TextAlign::Left}};
+
 }  // namespace
 
-void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+MainMenuView BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   if (auto* c = canvas.GetComponent<engine::Canvas>()) {
     c->minimumUpright = kLeastUpright;
     c->minimumWide = kLeastWide;
   }
+  using V = MainMenuView;
+  MainMenuView view;
   // From the top: the name, the two best scores, the banner (or the help picture) below them.
   auto& top = FlyingGroup(world, "MenuTop", canvas);
-  ui.toAnimateFromTop.push_back(top.GetComponent<engine::RectTransform>());
+  view.toAnimateFromTop.push_back(top.GetComponent<engine::RectTransform>());
   auto& titlePlate =
       Placed(world, "TitlePlate", &top, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(960, 480)},
              Left(0, Vec2(600, 450)));
   ui::Fill(titlePlate, kPlate, engine::ImageShape::RoundedRect, 56.0f).raycastTarget = false;
-  ui::Label(ui::Element(world, "Title", &titlePlate, Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(580, 140)),
-            Caption(CaptionKey::Title), 80.0f, kInk, true);
-  ui.textBest = &ScoreChip(world, "NormalBest", &titlePlate, 0.27f, CaptionKey::Normal);
-  ui.textExtremeBest = &ScoreChip(world, "ExtremeBest", &titlePlate, 0.73f, CaptionKey::Extreme);
-  // The last score: written at every game over, not shown on the main menu.
-  ui.textLast = &ui::Label(ui::Element(world, "LastScore", &titlePlate, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(400, 100)),
-                           "", 40.0f, kInk);
-  ui.textLast->gameObject().SetActive(false);
+  BuildLabel(world, &titlePlate, kTitle, view);
+  static const ScoreChipRow kChips[] = {{"NormalBest", 0.27f, CaptionKey::Normal, &V::textBest},
+                                        {"ExtremeBest", 0.73f, CaptionKey::Extreme, &V::textExtremeBest}};
+  for (const ScoreChipRow& chip : kChips) BuildScoreChip(world, &titlePlate, chip, view);
+  BuildLabel(world, &titlePlate, kLast, view).gameObject().SetActive(false);
 
   const Place bannerPortrait{Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -580), Vec2(960, 280)};
   const Place bannerLandscape = Left(-480, Vec2(600, 250));
   auto& banner = MenuButton(world, "MainBanner", &top, bannerPortrait, bannerLandscape, "", "MainBannerClick", [] {
     if (auto* banners = BannerController::Instance()) banners->MainBannerClick();
   });
-  ui.MainBannerButton = banner.gameObject().parent();
-  ui.MainBannerImage = banner.gameObject().GetComponent<engine::Image>();
-  ui.MainBannerImage->preserveAspect = true;
-  ui.MainBannerImage->shape = engine::ImageShape::RoundedRect;
-  ui.MainBannerImage->cornerRadius = 28.0f;
+  view.MainBannerButton = banner.gameObject().parent();
+  view.MainBannerImage = banner.gameObject().GetComponent<engine::Image>();
+  view.MainBannerImage->preserveAspect = true;
+  view.MainBannerImage->shape = engine::ImageShape::RoundedRect;
+  view.MainBannerImage->cornerRadius = 28.0f;
 
   // The help picture takes the banner's place when there is no banner to show: a solid panel
   // with the three shapes, in tap order, down its left side and the help text beside them.
@@ -166,25 +209,25 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   auto& helpImageText =
       Placed(world, "HelpImageText", &helpImage, {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(145, 0), Vec2(790, 320)},
              {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(125, 0), Vec2(450, 310)});
-  ui.HelpImageText = &ui::Label(helpImageText, "", 33.0f, kInk, false, engine::TextAlign::Left);
+  view.HelpImageText = &ui::Label(helpImageText, "", 33.0f, kInk, false, engine::TextAlign::Left);
   helpImage.SetActive(false);
-  ui.HelpImage = &helpImage;
+  view.HelpImage = &helpImage;
 
   // From the sides, row by row: play, the two other difficulties, help / settings / scores,
   // more games and the social page, the version.
   static const char* const kGroups[] = {"MenuPlayRow", "MenuDifficultyRow", "MenuToolsRow", "MenuLinksRow",
                                         "MenuVersionRow"};
   std::vector<engine::GameObject*> rows;
-  ui.MainButtonsToHide.assign(kMainMenuEntries, nullptr);
+  view.MainButtonsToHide.assign(kMainMenuEntries, nullptr);
   for (const MainMenuButton& b : MainMenuButtons()) {
     while (rows.size() <= static_cast<std::size_t>(b.group))
       rows.push_back(&FlyingGroup(world, kGroups[rows.size()], canvas));
-    engine::Button& button = BuildButton(world, rows[static_cast<std::size_t>(b.group)], b.row, ui);
-    ui.MainButtonsToHide[static_cast<std::size_t>(b.entry)] = button.gameObject().parent();
-    ui.ButtonsToChange.push_back(&button.gameObject());
+    engine::Button& button = BuildButton(world, rows[static_cast<std::size_t>(b.group)], b.row, ui, view);
+    view.MainButtonsToHide[static_cast<std::size_t>(b.entry)] = button.gameObject().parent();
+    view.ButtonsToChange.push_back(&button.gameObject());
   }
   auto& row3 = *rows.back();
-  ui.FBButton = ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Social)];
+  view.FBButton = view.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Social)];
   // On a television there is no browser: the page's address is shown instead.
   auto& fbText = Placed(world, "FacebookText", &row3, kSocialUpright, kSocialWide);
   std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
@@ -192,39 +235,35 @@ void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIControlle
   if (page.rfind("www.", 0) == 0) page = page.substr(4);
   ui::Label(fbText, Caption(CaptionKey::FollowUs) + "\n" + page, 26.0f, kInk, true);
   fbText.SetActive(false);
-  ui.FBText = &fbText;
+  view.FBText = &fbText;
   // Alone in its row (no more games offline, or none offered) the social entry moves to the
   // middle.
-  engine::GameObject* moreGames = &ui.MoreGamesButton->gameObject();
-  for (engine::GameObject* social : {ui.FBButton, &fbText})
+  engine::GameObject* moreGames = &view.MoreGamesButton->gameObject();
+  for (engine::GameObject* social : {view.FBButton, &fbText})
     social->AddComponent<CentredWhenAlone>().partner = moreGames;
   auto& row4 = FlyingGroup(world, kGroups[4], canvas);
-  auto& version = Placed(world, "Version", &row4, Bottom(0, 55, Vec2(600, 50)),
-                         {Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(kColumnX, 50), Vec2(600, 50)});
-  ui.VersionText = &ui::Label(version, "", 30.0f, kMutedInk);
+  engine::GameObject& version = BuildLabel(world, &row4, kVersion, view).gameObject();
   rows.push_back(&row4);
-  for (auto* row : rows) ui.toAnimateHorizontaly.push_back(row->GetComponent<engine::RectTransform>());
+  for (auto* row : rows) view.toAnimateHorizontaly.push_back(row->GetComponent<engine::RectTransform>());
 
   // The main-menu entries an overlay hides, by their places (MainMenuEntry); the buttons
   // filed theirs as they were made.
-  ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Title)] = &titlePlate;
-  ui.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Version)] = &version;
-  ui.PanelsToChange = {&titlePlate};
+  view.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Title)] = &titlePlate;
+  view.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Version)] = &version;
+  view.PanelsToChange = {&titlePlate};
+  return view;
 }
 
-void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm) {
+HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm) {
+  HudView view;
   // The in-game score: a plate hanging from the top edge, parked above the screen until a run.
   auto& hud = ui::Stretched(world, "Hud", &canvas);
   auto& plate = Fixed(world, "ScorePlate", &hud, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(340, 190)});
-  ui.scoreIngamebg = &ui::Fill(plate, kPlate, engine::ImageShape::RoundedRect, 44.0f);
-  ui.scoreIngamebg->raycastTarget = false;
-  auto& score = Fixed(world, "Score", &hud, {Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(340, 170)});
-  ui.scoreIngame = &ui::Label(score, "0", 110.0f, kInk, true);
-
-  // The speed readout is for developers (showSpeed=true).
-  auto& speed = ui::Element(world, "SpeedText", &hud, Vec2(0.0f), Vec2(30, 24), Vec2(560, 44), Vec2(0.0f));
-  gm.SpeedText = &ui::Label(speed, "", 30.0f, engine::Color(1, 1, 1, 0.6f), false, engine::TextAlign::Left);
-  speed.SetActive(SceneValues::Bool("showSpeed", false));
+  view.scoreIngamebg = &ui::Fill(plate, kPlate, engine::ImageShape::RoundedRect, 44.0f);
+  view.scoreIngamebg->raycastTarget = false;
+  BuildLabel(world, &hud, kScore, view);
+  gm.SpeedText = &BuildLabel(world, &hud, kSpeed, view);
+  gm.SpeedText->gameObject().SetActive(SceneValues::Bool("showSpeed", false));
 
   // The pause button shows once the menu has gone.
   auto& pauseHolder = ui::Element(world, "PauseHud", &hud, Vec2(1.0f), Vec2(-100, -100), Vec2(130, 130));
@@ -275,7 +314,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
               "\u203A", 64.0f, kMutedInk, true);
   auto& text = ui::Stretched(world, "TutorialText", &card, Vec2(-40, -150));
   text.GetComponent<engine::RectTransform>()->anchoredPosition = Vec2(0, -55);
-  ui.tutorialText = &ui::Label(text, Util::HelpText, 32.0f, kInk);
+  view.tutorialText = &ui::Label(text, Util::HelpText, 32.0f, kInk);
   // Above the card, the player's own keys for the shape (not on a phone).
   auto& keys = ui::Element(world, "TutorialKeys", &spot, Vec2(0.5f, 0.0f), Vec2(0, cardSize.y + 12),
                            Vec2(cardSize.x, 50), Vec2(0.5f, 0.0f));
@@ -284,9 +323,10 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui
   MarkControlHint(keysText, "controls.shapeHint", actions::Shape);
   keys.AddComponent<DesactivateIfMobile>();
   tutorial.SetActive(false);
-  ui.TutorialImage = &tutorial;
-  ui.tutorialSubImage = &card;
+  view.TutorialImage = &tutorial;
+  view.tutorialSubImage = &card;
   gm.TutorialImage = &tutorial;
+  return view;
 }
 
 }  // namespace game

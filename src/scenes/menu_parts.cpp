@@ -8,6 +8,7 @@
 #include "scenes/palettes.hpp"
 #include "scenes/shape_pictures.hpp"
 #include "scenes/ui_builder.hpp"
+#include "ui/control_hint.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace game {
@@ -45,18 +46,78 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
   return button;
 }
 
-engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row, UIController& ui,
-                            bool card) {
-  std::function<void()> onClick;
-  if (row.call) onClick = [&ui, call = row.call] { (ui.*call)(); };
-  engine::Button& b =
-      MenuButton(world, row.name, parent, row.portrait, row.landscape, Caption(row.caption), row.handler,
-                 std::move(onClick), card ? kCardButton : kButton, card ? kInk : kButtonInk, row.fontSize);
-  if (row.field) ui.*row.field = &b;
+MenuViews& ViewsOf(UIController& ui) { return ui; }
+
+engine::Button& RowButton(engine::World& world, engine::GameObject* parent, const char* name, const char* handler,
+                          std::function<void()> onClick, CaptionKey caption, Place portrait, Place landscape,
+                          float fontSize, bool card) {
+  engine::Button& b = MenuButton(world, name, parent, portrait, landscape, Caption(caption), handler,
+                                 std::move(onClick), card ? kCardButton : kButton, card ? kInk : kButtonInk, fontSize);
   // The caption follows the language when the player picks one.
-  if (row.caption != CaptionKey::None)
-    if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) MarkCaption(*text, row.caption);
+  if (caption != CaptionKey::None)
+    if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) MarkCaption(*text, caption);
   return b;
+}
+
+LabelText LabelText::Once(CaptionKey menuCaption) {
+  LabelText t;
+  t.caption = menuCaption;
+  return t;
+}
+
+LabelText LabelText::Of(const std::string& text) {
+  LabelText t;
+  t.live = &text;
+  return t;
+}
+
+LabelText LabelText::Key(const char* tableKey, const char* keyValue) {
+  LabelText t;
+  t.key = tableKey;
+  t.value = keyValue;
+  return t;
+}
+
+LabelText LabelText::Hint(const char* tableKey, engine::ActionId forAction) {
+  LabelText t;
+  t.key = tableKey;
+  t.hint = true;
+  t.action = forAction;
+  return t;
+}
+
+std::string LabelText::Now() const {
+  if (live) return *live;
+  if (caption != CaptionKey::None) return Caption(caption);
+  return fixed;
+}
+
+LabelPlace At(Place place) { return {LabelPlace::Kind::Fixed, place, place, engine::Vec2(0.0f)}; }
+LabelPlace At(Place portrait, Place landscape) {
+  return {LabelPlace::Kind::Placed, portrait, landscape, engine::Vec2(0.0f)};
+}
+LabelPlace Filling(engine::Vec2 grow) { return {LabelPlace::Kind::Filling, {}, {}, grow}; }
+
+engine::Text& RowLabel(engine::World& world, engine::GameObject* parent, const std::string& name, const LabelText& text,
+                       const LabelPlace& place, const LabelStyle& style) {
+  engine::GameObject* o = nullptr;
+  switch (place.kind) {
+    case LabelPlace::Kind::Fixed: o = &Fixed(world, name, parent, place.portrait); break;
+    case LabelPlace::Kind::Placed: o = &Placed(world, name, parent, place.portrait, place.landscape); break;
+    case LabelPlace::Kind::Filling: o = &ui::Stretched(world, name, parent, place.grow); break;
+  }
+  engine::Text& label = ui::Label(*o, text.Now(), style.fontSize, style.color, style.bold, style.align);
+  if (text.follows) MarkCaption(label, text.caption);
+  if (text.key && text.hint)
+    MarkControlHint(label, text.key, text.action);
+  else if (text.key)
+    MarkCaption(label, text.key, text.value);
+  return label;
+}
+
+engine::Text& BuildLabel(engine::World& world, engine::GameObject* parent, const std::string& name,
+                         const LabelText& text, const LabelPlace& place, const LabelStyle& style) {
+  return RowLabel(world, parent, name, text, place, style);
 }
 
 Place OnCard(float y, engine::Vec2 size) {

@@ -4,11 +4,16 @@
 // display sees at least 1080 units across, a wide one at least 1080 units high.
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "engine/input/input_map.hpp"
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/ui/orientation_placement.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/captions.hpp"
+#include "ui/screens/views.hpp"
 
 namespace engine {
 class Button;
@@ -57,25 +62,125 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
                            std::function<void()> onClick, engine::Color color = menu_style::kButton,
                            engine::Color ink = menu_style::kButtonInk, float fontSize = 0.0f);
 
+// The screen controller as the views it is made of.
+MenuViews& ViewsOf(UIController& ui);
+
 // One button of a screen's layout table. SG_BUTTON(PlayNormal, OnClickPlay) names it once:
 // the scene object `PlayNormal` (what the runner and the tests press), bound to the handler
-// named "OnClickPlay", which calls UIController::OnClickPlay.
-struct ButtonRow {
+// named "OnClickPlay", which calls UIController::OnClickPlay; a screen's own handler is
+// SG_BUTTON_OF(StatsScreen, StatsClose, OnClickStatsClose), which calls the screen's. The last
+// column is the field of the screen's view (`View`) it fills, if any.
+template <class View, class Owner = UIController>
+struct ButtonRowOf {
   const char* name;
   const char* handler;
-  void (UIController::*call)();
+  void (Owner::*call)();
   CaptionKey caption;
   Place portrait;
   Place landscape;
-  float fontSize = 0.0f;                           // 0: chosen from the button's height
-  engine::Button* UIController::*field = nullptr;  // the controller's field for it, if any
+  float fontSize = 0.0f;                   // 0: chosen from the button's height
+  engine::Button* View::*field = nullptr;  // the view's field for it, if any
 };
 #define SG_BUTTON(object, handler) #object, #handler, &UIController::handler
+#define SG_BUTTON_OF(owner, object, handler) #object, #handler, &owner::handler
+// A row whose field is any of the screen controller's views.
+using ButtonRow = ButtonRowOf<MenuViews>;
 
-// Builds a row's button under `parent` in the menu's colours (`card`: the colours of the light
-// cards), bound to its handler on `ui` and filed in its field.
-engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row, UIController& ui,
-                            bool card = false);
+// A row's button under `parent` in the menu's colours (`card`: the colours of the light
+// cards), bound to its handler.
+engine::Button& RowButton(engine::World& world, engine::GameObject* parent, const char* name, const char* handler,
+                          std::function<void()> onClick, CaptionKey caption, Place portrait, Place landscape,
+                          float fontSize, bool card);
+
+// Builds a row's button, bound to its handler on `owner`, and files it in its field of `view`.
+template <class View, class Owner>
+engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRowOf<View, Owner>& row,
+                            std::type_identity_t<Owner>& owner, std::type_identity_t<View>& view, bool card = false) {
+  std::function<void()> onClick;
+  if (row.call) onClick = [&owner, call = row.call] { (owner.*call)(); };
+  engine::Button& b = RowButton(world, parent, row.name, row.handler, std::move(onClick), row.caption, row.portrait,
+                                row.landscape, row.fontSize, card);
+  if (row.field) view.*row.field = &b;
+  return b;
+}
+
+// The same, filed in the screen controller's views.
+inline engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row,
+                                   UIController& ui, bool card = false) {
+  return BuildButton(world, parent, row, ui, ViewsOf(ui), card);
+}
+
+// What a label says: a caption of the menus or a key of the caption table (with the value for
+// its "{}", or the player's key for an action), following the language; or a text as it stands when the label is made:
+// a caption in today's language, one of Util's texts, a fixed text.
+struct LabelText {
+  LabelText(const char* text = "") : fixed(text) {}
+  LabelText(std::string text) : fixed(std::move(text)) {}
+  LabelText(CaptionKey menuCaption) : caption(menuCaption), follows(true) {}
+  static LabelText Once(CaptionKey menuCaption);
+  static LabelText Of(const std::string& text);
+  static LabelText Key(const char* tableKey, const char* keyValue);
+  // A key of the caption table whose "{}" is the player's key (or pad button) for `action`.
+  static LabelText Hint(const char* tableKey, engine::ActionId action);
+  // The text when the label is made.
+  std::string Now() const;
+
+  std::string fixed;
+  CaptionKey caption = CaptionKey::None;
+  bool follows = false;
+  const std::string* live = nullptr;
+  const char* key = nullptr;
+  const char* value = "";
+  bool hint = false;
+  engine::ActionId action = 0;
+};
+
+// Where a label sits: at one place, at one place upright and another wide, or over its whole
+// parent grown by `grow` (negative shrinks).
+struct LabelPlace {
+  enum class Kind { Fixed, Placed, Filling };
+  Kind kind = Kind::Fixed;
+  Place portrait{};
+  Place landscape{};
+  engine::Vec2 grow{0.0f};
+};
+LabelPlace At(Place place);
+LabelPlace At(Place portrait, Place landscape);
+LabelPlace Filling(engine::Vec2 grow = engine::Vec2(0.0f));
+
+struct LabelStyle {
+  float fontSize;
+  engine::Color color;
+  bool bold = false;
+  engine::TextAlign align = engine::TextAlign::Center;
+};
+
+// One label of a screen's layout table: its object name, what it says, where, how, and the
+// field of the screen's view it fills, if any.
+template <class View>
+struct LabelRowOf {
+  std::string name;
+  LabelText text;
+  LabelPlace place;
+  LabelStyle style;
+  engine::Text* View::*field = nullptr;
+};
+
+// A label under `parent`.
+engine::Text& RowLabel(engine::World& world, engine::GameObject* parent, const std::string& name, const LabelText& text,
+                       const LabelPlace& place, const LabelStyle& style);
+
+// Builds a row's label and files it in its field of `view`.
+template <class View>
+engine::Text& BuildLabel(engine::World& world, engine::GameObject* parent, const LabelRowOf<View>& row,
+                         std::type_identity_t<View>& view) {
+  engine::Text& t = RowLabel(world, parent, row.name, row.text, row.place, row.style);
+  if (row.field) view.*row.field = &t;
+  return t;
+}
+// The same for a label no view keeps.
+engine::Text& BuildLabel(engine::World& world, engine::GameObject* parent, const std::string& name,
+                         const LabelText& text, const LabelPlace& place, const LabelStyle& style);
 
 // The place of a button on an overlay card, at `y` below the card's top.
 Place OnCard(float y, engine::Vec2 size);
@@ -129,8 +234,10 @@ class PlateFitsLabel : public engine::Component {
   std::string fitted_;
 };
 
-// Everything the menus put on the scene's canvas, wired into the screen controller.
-void BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
+// Everything the menus put on the scene's canvas, wired into the screen controller: each
+// builder makes one screen's view from its tables and hands it over, and the controller's
+// views are these (the shared lists, the screen list and the colour sets, it fills as well).
+MainMenuView BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
 void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The statistics screen and the usage-report question (preference_views.cpp).
 void BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui);
@@ -138,6 +245,6 @@ void BuildConsent(engine::World& world, engine::GameObject& canvas, UIController
 // The controls screen (controls_view.cpp).
 void BuildControls(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The in-game score plate, the pause button and the tutorial hint.
-void BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
+HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
 
 }  // namespace game

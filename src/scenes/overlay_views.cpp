@@ -38,18 +38,17 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kTop(0.5f, 1.0f);
+using U = UIController;
 
-engine::Text& CardText(engine::World& world, const std::string& name, engine::GameObject* card, float y, Vec2 size,
-                       float fontSize, engine::Color color = kCardText, bool bold = false) {
-  return ui::Label(ui::Element(world, name, card, kTop, Vec2(0, y), size), "", fontSize, color, bold);
-}
+// A label on an overlay card, at `y` below the card's top.
+LabelPlace OnCardAt(float y, Vec2 size) { return At(OnCard(y, size)); }
 
 // A small pill at the right end of a settings row: "ON" in green or "OFF" in grey.
 engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
   auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-80, 0), Vec2(110, 64));
   ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
-  ui::Label(ui::Stretched(world, name + "Label", &pill), Caption(on ? CaptionKey::On : CaptionKey::Off), 30.0f, kInk,
-            true);
+  BuildLabel(world, &pill, name + "Label", LabelText::Once(on ? CaptionKey::On : CaptionKey::Off), Filling(),
+             {30.0f, kInk, true});
   return pill;
 }
 
@@ -64,28 +63,38 @@ engine::Text& RowCaption(engine::Button& row) {
   return caption;
 }
 
-using U = UIController;
-
-// A button of an overlay card's table.
-ButtonRow Card(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
-               Vec2 size, engine::Button* UIController::*field = nullptr) {
+// A button of an overlay card's table, filling its field of the screen's view.
+template <class View>
+ButtonRowOf<View> Card(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
+                       Vec2 size, engine::Button* View::*field = nullptr) {
   const Place p = OnCard(y, size);
   return {name, handler, call, caption, p, p, 0.0f, field};
 }
 
 // Builds a card's buttons from its table, top to bottom.
+template <class View>
 std::vector<engine::Button*> CardButtons(engine::World& world, engine::GameObject* card,
-                                         const std::vector<ButtonRow>& rows, UIController& ui) {
+                                         const std::vector<ButtonRowOf<View>>& rows, UIController& ui, View& view) {
   std::vector<engine::Button*> out;
-  for (const ButtonRow& row : rows) out.push_back(&BuildButton(world, card, row, ui, true));
+  for (const ButtonRowOf<View>& row : rows) out.push_back(&BuildButton(world, card, row, ui, view, true));
   return out;
 }
 
-void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+// Builds a card's labels from its table, top to bottom.
+template <class View>
+void CardLabels(engine::World& world, engine::GameObject* card, const std::vector<LabelRowOf<View>>& rows, View& view) {
+  for (const LabelRowOf<View>& row : rows) BuildLabel(world, card, row, view);
+}
+
+HelpView BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = HelpView;
+  HelpView view;
   const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", CaptionKey::HowToPlay, Vec2(900, 960));
   // The three shapes the figure takes, in tap order.
   ShapeIcons(world, "HelpShape", *o.card, kTop, Vec2(-220, -250), Vec2(220, 0), 150.0f);
-  ui.HelpText = &CardText(world, "HelpText", o.card, -560, Vec2(780, 420), 40.0f);
+  static const std::vector<LabelRowOf<V>> kLabels = {
+      {"HelpText", "", OnCardAt(-560, Vec2(780, 420)), {40.0f, kCardText}, &V::HelpText}};
+  CardLabels(world, o.card, kLabels, view);
   // The player's own keys for the two actions of a run (not on a phone: it has none).
   const std::pair<const char*, engine::ActionId> keyLines[] = {{"controls.shapeHint", actions::Shape},
                                                                {"hud.pauseHint", actions::Pause}};
@@ -97,13 +106,16 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& u
     MarkControlHint(text, keyLines[i].first, keyLines[i].second);
     line.AddComponent<DesactivateIfMobile>();
   }
-  static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &U::HelpCloseButton)};
-  CardButtons(world, o.card, kButtons, ui);
+  static const std::vector<ButtonRowOf<V>> kButtons = {
+      Card<V>(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &V::HelpCloseButton)};
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::HelpScreen)] = o.screen;
+  return view;
 }
 
-void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+MoreGamesView BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = MoreGamesView;
+  MoreGamesView view;
   const Overlay o = MakeOverlay(world, &canvas, "MoreGames", CaptionKey::MoreGames, Vec2(960, 900));
   // One button per cross-promotion banner, two by two; each shows its banner's picture.
   for (int i = 0; i < kServerImageCount; ++i) {
@@ -127,14 +139,15 @@ void BuildMoreGames(engine::World& world, engine::GameObject& canvas, UIControll
     auto& image = ui::Fill(picture, kInk, engine::ImageShape::RoundedRect, 26.0f);
     image.preserveAspect = true;
     image.raycastTarget = false;
-    ui.MoreGamesBtns.push_back(&b);
+    view.MoreGamesBtns.push_back(&b);
     b.gameObject().SetActive(false);
   }
-  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(MoreGamesClose, OnClickMoreGamesClose),
-                                                       CaptionKey::Close, -790, Vec2(400, 110),
-                                                       &U::MoreGamesCloseButton)};
-  CardButtons(world, o.card, kButtons, ui);
+  static const std::vector<ButtonRowOf<V>> kButtons = {Card<V>(SG_BUTTON(MoreGamesClose, OnClickMoreGamesClose),
+                                                               CaptionKey::Close, -790, Vec2(400, 110),
+                                                               &V::MoreGamesCloseButton)};
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::MoreGames)] = o.screen;
+  return view;
 }
 
 // The settings rows, in the order of one column on an upright display; a wide one puts them in
@@ -323,7 +336,9 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
 }
 
-void BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+ColorsView BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = ColorsView;
+  ColorsView view;
   const Overlay o = MakeOverlay(world, &canvas, "Colors", CaptionKey::Colours, Vec2(900, 760));
   // Seven swatches, four over three. The chosen one has a dark ring with a gap of the card's
   // colour between it and the swatch, so it shows around the darkest swatch too; the focused
@@ -351,16 +366,19 @@ void BuildColors(engine::World& world, engine::GameObject& canvas, UIController&
     button.handlerName = "OnColorClicked";
     button.onClick = [&ui, i] { ui.OnColorClicked(i); };
     swatch.AddComponent<engine::FocusOutline>().outline = &focus;
-    ui.ColorMarkers.push_back(&marker);
+    view.ColorMarkers.push_back(&marker);
     ui.InsideButtonsToChange.push_back(&button);
   }
-  static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(ColorsClose, OnClickColorsClose), CaptionKey::Close, -650, Vec2(400, 110), &U::ColorsCloseButton)};
-  CardButtons(world, o.card, kButtons, ui);
+  static const std::vector<ButtonRowOf<V>> kButtons = {Card<V>(
+      SG_BUTTON(ColorsClose, OnClickColorsClose), CaptionKey::Close, -650, Vec2(400, 110), &V::ColorsCloseButton)};
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::Colors)] = o.screen;
+  return view;
 }
 
-void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+LanguagesView BuildLanguages(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = LanguagesView;
+  LanguagesView view;
   const Overlay o = MakeOverlay(world, &canvas, "Languages", CaptionKey::Language, Vec2(900, 960));
   struct Choice {
     const char* name;
@@ -390,97 +408,126 @@ void BuildLanguages(engine::World& world, engine::GameObject& canvas, UIControll
     markers[static_cast<int>(order[i])] = &tick;
     ui.InsideButtonsToChange.push_back(&b);
   }
-  ui.LanguageMarkers.assign(std::begin(markers), std::end(markers));
-  static const std::vector<ButtonRow> kButtons = {Card(SG_BUTTON(LanguagesClose, OnClickLanguagesClose),
-                                                       CaptionKey::Close, -870, Vec2(400, 100),
-                                                       &U::LanguagesCloseButton)};
-  CardButtons(world, o.card, kButtons, ui);
+  view.LanguageMarkers.assign(std::begin(markers), std::end(markers));
+  static const std::vector<ButtonRowOf<V>> kButtons = {Card<V>(SG_BUTTON(LanguagesClose, OnClickLanguagesClose),
+                                                               CaptionKey::Close, -870, Vec2(400, 100),
+                                                               &V::LanguagesCloseButton)};
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::Languages)] = o.screen;
+  return view;
 }
 
-void BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+LeaderboardsView BuildLeaderboards(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = LeaderboardsView;
+  LeaderboardsView view;
   const Overlay o = MakeOverlay(world, &canvas, "Leaderboards", CaptionKey::Leaderboards, Vec2(960, 900));
-  const char* headings[] = {"EASY", "NORMAL", "EXTREME"};  // object names
-  const CaptionKey captions[] = {CaptionKey::Easy, CaptionKey::Normal, CaptionKey::Extreme};
-  std::vector<engine::Text*>* lists[] = {&ui.EasyScoreList, &ui.NormalScoreList, &ui.ExtremeScoreList};
+  // A column a difficulty: its heading, then four rows of a rank and a score.
+  struct Column {
+    const char* name;
+    CaptionKey heading;
+    std::vector<engine::Text*> V::*scores;
+  };
+  static const Column kColumns[] = {{"EASY", CaptionKey::Easy, &V::EasyScoreList},
+                                    {"NORMAL", CaptionKey::Normal, &V::NormalScoreList},
+                                    {"EXTREME", CaptionKey::Extreme, &V::ExtremeScoreList}};
+  constexpr int kRows = 4;
   for (int c = 0; c < 3; ++c) {
+    const Column& col = kColumns[c];
+    const std::string board = std::string("Board") + col.name;
     const float x = (static_cast<float>(c) - 1.0f) * 300.0f;
-    auto& column = ui::Element(world, std::string("Board") + headings[c], o.card, kTop, Vec2(x, -470), Vec2(280, 560));
+    auto& column = ui::Element(world, board, o.card, kTop, Vec2(x, -470), Vec2(280, 560));
     ui::Fill(column, engine::Color::Hex(0xE6E8F2), engine::ImageShape::RoundedRect, 30.0f).raycastTarget = false;
-    ui::Label(ui::Element(world, std::string("BoardTitle") + headings[c], &column, kTop, Vec2(0, -55), Vec2(260, 60)),
-              Caption(captions[c]), 38.0f, kCardTitle, true);
-    for (int r = 0; r < 4; ++r) {
+    const LabelRowOf<V> title = {std::string("BoardTitle") + col.name,
+                                 LabelText::Once(col.heading),
+                                 At({kTop, Vec2(0.5f), Vec2(0, -55), Vec2(260, 60)}),
+                                 {38.0f, kCardTitle, true}};
+    BuildLabel(world, &column, title, view);
+    for (int r = 0; r < kRows; ++r) {
       const float y = -150.0f - 100.0f * static_cast<float>(r);
-      const std::string row = std::string("Board") + headings[c] + std::to_string(r);
-      ui::Label(ui::Element(world, row + "Rank", &column, kTop, Vec2(-80, y), Vec2(70, 70)),
-                std::to_string(r + 1) + ".", 36.0f, kCardText, false, engine::TextAlign::Right);
-      lists[c]->push_back(
-          &ui::Label(ui::Element(world, row, &column, kTop, Vec2(30, y), Vec2(160, 70)), "0", 44.0f, kCardTitle, true));
+      const std::string row = board + std::to_string(r);
+      const LabelRowOf<V> rank = {row + "Rank",
+                                  std::to_string(r + 1) + ".",
+                                  At({kTop, Vec2(0.5f), Vec2(-80, y), Vec2(70, 70)}),
+                                  {36.0f, kCardText, false, engine::TextAlign::Right}};
+      const LabelRowOf<V> score = {
+          row, "0", At({kTop, Vec2(0.5f), Vec2(30, y), Vec2(160, 70)}), {44.0f, kCardTitle, true}};
+      BuildLabel(world, &column, rank, view);
+      (view.*col.scores).push_back(&BuildLabel(world, &column, score, view));
     }
   }
-  static const std::vector<ButtonRow> kButtons = [] {
-    std::vector<ButtonRow> rows = {
-        Card(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose), CaptionKey::Close, -810, Vec2(400, 100),
-             &U::LeaderboardsCloseButton),
-        Card(SG_BUTTON(Statistics, OnClickStatistics), CaptionKey::None, -810, Vec2(400, 100), &U::StatisticsButton)};
+  static const std::vector<ButtonRowOf<V>> kButtons = [] {
+    std::vector<ButtonRowOf<V>> rows = {Card<V>(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose),
+                                                CaptionKey::Close, -810, Vec2(400, 100), &V::LeaderboardsCloseButton),
+                                        Card<V>(SG_BUTTON(Statistics, OnClickStatistics), CaptionKey::None, -810,
+                                                Vec2(400, 100), &V::StatisticsButton)};
     for (Place* p : {&rows[0].portrait, &rows[0].landscape}) p->position.x = -220.0f;
     for (Place* p : {&rows[1].portrait, &rows[1].landscape}) p->position.x = 220.0f;
     return rows;
   }();
-  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui))
+  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui, view))
     if (b->gameObject().name() == "Statistics")
       if (auto* text = b->gameObject().GetComponentInChildren<engine::Text>()) {
         text->text = std::string(captions::Text("leaderboards.statistics"));
         MarkCaption(*text, "leaderboards.statistics");
       }
   ui.Screens[static_cast<int>(ScreenType::Leaderboards)] = o.screen;
+  return view;
 }
 
 void BuildPause(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   const Overlay o = MakeOverlay(world, &canvas, "PauseScreen", CaptionKey::Paused, Vec2(760, 420));
-  static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(Resume, OnClickPauseClose), CaptionKey::Resume, -280, Vec2(520, 140))};
-  CardButtons(world, o.card, kButtons, ui);
+  // The run controller finds the resume button itself.
+  struct PauseView {
+    engine::Button* resume = nullptr;
+  } view;
+  static const std::vector<ButtonRowOf<PauseView>> kButtons = {Card<PauseView>(
+      SG_BUTTON(Resume, OnClickPauseClose), CaptionKey::Resume, -280, Vec2(520, 140), &PauseView::resume)};
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::Pause)] = o.screen;
 }
 
-void BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+ResultsView BuildResults(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = ResultsView;
+  ResultsView view;
   // The score is the card's largest element, the best beneath it, then what the next run needs.
   const Overlay o = MakeOverlay(world, &canvas, "Results", "", Vec2(900, 1060));
-  // As large as "PUNTUACIÓN: 888" holds on one line.
-  ui.ScoreText = &CardText(world, "ResultsScore", o.card, -140, Vec2(860, 160), 76.0f, kCardTitle, true);
-  ui.BestText = &CardText(world, "ResultsBest", o.card, -280, Vec2(700, 90), 56.0f, kCardText, true);
-  ui.ToBeatText = &CardText(world, "ResultsToBeat", o.card, -360, Vec2(820, 60), 36.0f, kCardText, false);
-  ui.BestTextHighlight = &ui.BestText->gameObject().AddComponent<engine::PulseAnimation>();
+  static const std::vector<LabelRowOf<V>> kLabels = {
+      // As large as "PUNTUACIÓN: 888" holds on one line.
+      {"ResultsScore", "", OnCardAt(-140, Vec2(860, 160)), {76.0f, kCardTitle, true}, &V::ScoreText},
+      {"ResultsBest", "", OnCardAt(-280, Vec2(700, 90)), {56.0f, kCardText, true}, &V::BestText},
+      {"ResultsToBeat", "", OnCardAt(-360, Vec2(820, 60)), {36.0f, kCardText, false}, &V::ToBeatText},
+  };
+  CardLabels(world, o.card, kLabels, view);
+  view.BestTextHighlight = &view.BestText->gameObject().AddComponent<engine::PulseAnimation>();
   auto& badge = ui::Element(world, "NewScore", o.card, Vec2(1.0f, 1.0f), Vec2(-110, -40), Vec2(200, 90));
   ui::Fill(badge, kAccent, engine::ImageShape::RoundedRect, 45.0f).raycastTarget = false;
-  ui::Label(ui::Stretched(world, "NewScoreLabel", &badge), Util::NewText, 40.0f, kInk, true);
-  ui.NewScoreText = &badge;
+  BuildLabel(world, &badge, "NewScoreLabel", LabelText::Of(Util::NewText), Filling(), {40.0f, kInk, true});
+  view.NewScoreText = &badge;
 
   const Place bannerPlace{kTop, Vec2(0.5f), Vec2(0, -545), Vec2(800, 250)};
   auto& banner = MenuButton(world, "ResultsBanner", o.card, bannerPlace, bannerPlace, "", "ResultsBannerClick", [] {
     if (auto* banners = BannerController::Instance()) banners->ResultsBannerClick();
   });
-  ui.ResultsBannerButton = &banner;
-  ui.ResultsBannerImage = banner.gameObject().GetComponent<engine::Image>();
-  ui.ResultsBannerImage->preserveAspect = true;
-  ui.ResultsBannerImage->shape = engine::ImageShape::RoundedRect;
-  ui.ResultsBannerImage->cornerRadius = 28.0f;
+  view.ResultsBannerButton = &banner;
+  view.ResultsBannerImage = banner.gameObject().GetComponent<engine::Image>();
+  view.ResultsBannerImage->preserveAspect = true;
+  view.ResultsBannerImage->shape = engine::ImageShape::RoundedRect;
+  view.ResultsBannerImage->cornerRadius = 28.0f;
 
-  static const std::vector<ButtonRow> kButtons = {
-      Card(SG_BUTTON(ResultsPlay, OnClickResultsPlay), CaptionKey::PlayAgain, -800, Vec2(620, 150),
-           &U::ResultsPlayButton),
-      Card(SG_BUTTON(ResultsClose, OnClickResultsClose), CaptionKey::Menu, -960, Vec2(400, 100)),
+  static const std::vector<ButtonRowOf<V>> kButtons = {
+      Card<V>(SG_BUTTON(ResultsPlay, OnClickResultsPlay), CaptionKey::PlayAgain, -800, Vec2(620, 150),
+              &V::ResultsPlayButton),
+      Card<V>(SG_BUTTON(ResultsClose, OnClickResultsClose), CaptionKey::Menu, -960, Vec2(400, 100)),
   };
   std::vector<engine::OrientationPlacement*> buttons;
-  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui)) {
+  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui, view)) {
     ui.InsideButtonsToChange.push_back(b);
     buttons.push_back(b->gameObject().parent()->GetComponent<engine::OrientationPlacement>());
   }
   // Without a banner the buttons move up into its place and the card ends below them.
   constexpr float kBannerRoom = 290.0f;
   auto* card = o.card->GetComponent<engine::RectTransform>();
-  ui.LayOutResults = [card, buttons, full = card->size.y](bool withBanner) {
+  view.LayOutResults = [card, buttons, full = card->size.y](bool withBanner) {
     const float up = withBanner ? 0.0f : kBannerRoom;
     card->size.y = full - up;
     const float ys[] = {-800.0f, -960.0f};
@@ -488,6 +535,7 @@ void BuildResults(engine::World& world, engine::GameObject& canvas, UIController
       if (buttons[i]) buttons[i]->portrait.position.y = buttons[i]->landscape.position.y = ys[i] + up;
   };
   ui.Screens[static_cast<int>(ScreenType::Results)] = o.screen;
+  return view;
 }
 
 }  // namespace
@@ -501,13 +549,16 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
     ui.Screens[static_cast<std::size_t>(i)] = &world.CreateObject("Screen" + std::to_string(i), &placeholders);
   ui.Screens[static_cast<int>(ScreenType::TournamentDetails)] = &world.CreateObject("TournamentDetails", &placeholders);
 
-  BuildResults(world, canvas, ui);
-  BuildHelp(world, canvas, ui);
-  BuildMoreGames(world, canvas, ui);
+  // Each screen's view is the controller's: the screens read them there. The settings, the
+  // statistics and the usage-report question fill the controller's own rows as well.
+  MenuViews& views = ui;
+  static_cast<ResultsView&>(views) = BuildResults(world, canvas, ui);
+  static_cast<HelpView&>(views) = BuildHelp(world, canvas, ui);
+  static_cast<MoreGamesView&>(views) = BuildMoreGames(world, canvas, ui);
   BuildSettings(world, canvas, ui);
-  BuildColors(world, canvas, ui);
-  BuildLanguages(world, canvas, ui);
-  BuildLeaderboards(world, canvas, ui);
+  static_cast<ColorsView&>(views) = BuildColors(world, canvas, ui);
+  static_cast<LanguagesView&>(views) = BuildLanguages(world, canvas, ui);
+  static_cast<LeaderboardsView&>(views) = BuildLeaderboards(world, canvas, ui);
   BuildStatistics(world, canvas, ui);
   BuildPause(world, canvas, ui);
   BuildControls(world, canvas, ui);

@@ -30,7 +30,7 @@ engine::Text& Caption(engine::World& world, const std::string& name, engine::Gam
 }
 
 ButtonRow OnCardRow(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
-                    Vec2 size, engine::Button* UIController::*field, float x = 0.0f) {
+                    Vec2 size, engine::Button* MenuViews::*field, float x = 0.0f) {
   Place p = OnCard(y, size);
   p.position.x = x;
   return {name, handler, call, caption, p, p, 0.0f, field};

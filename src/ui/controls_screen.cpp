@@ -190,6 +190,8 @@ void UIController::OnClickControlsReset() {
   if (controlsPanel) controlsPanel->Reset();
 }
 
+ControlsScreen::ControlsScreen(ScreenHost& host) : Screen(host), ui_(static_cast<UIController&>(host)) {}
+
 engine::GameObject* ControlsScreen::Root() const { return ui_.Screen(ScreenType::Controls); }
 
 void ControlsScreen::Open() {

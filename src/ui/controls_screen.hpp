@@ -17,6 +17,8 @@ class Text;
 
 namespace game {
 
+class UIController;
+
 // The controls screen's rows and what happens on it: a row pressed waits for the next key,
 // mouse button or pad button, which the row's action then gets (or loses, when it had it, or
 // takes from another action); the line under the rows says what happened or why not. Every
@@ -65,11 +67,14 @@ const char* ControlCaptionKey(engine::ActionId action);
 // Opened from the settings screen, in its place; closing (or back) goes back to it.
 class ControlsScreen final : public Screen {
  public:
-  using Screen::Screen;
+  explicit ControlsScreen(ScreenHost& host);
   engine::GameObject* Root() const override;
   void Back() override { Close(); }
   void Open();
   void Close();
+
+ private:
+  UIController& ui_;  // its rows are the controller's panel
 };
 
 }  // namespace game

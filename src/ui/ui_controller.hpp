@@ -9,15 +9,12 @@
 #include "engine/math/types.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
+#include "ui/screens/screen_host.hpp"
+#include "ui/screens/views.hpp"
 
 namespace engine {
-class Button;
 class Camera;
-class Component;
 class GameObject;
-class Image;
-class PulseAnimation;
-class RectTransform;
 class Slider;
 class Text;
 }  // namespace engine
@@ -29,44 +26,6 @@ class GameManager;
 enum class RunStartPath;
 struct MenuScreens;
 class ScreenStack;
-
-// Index of every screen in UIController::Screens; the list holds them in exactly this order,
-// with a placeholder at each slot the game does not show.
-enum class ScreenType : int {
-  HelpScreen = 0,
-  MoreGames = 1,
-  Settings = 2,
-  Results = 3,
-  // 4 to 12: placeholders
-  Colors = 13,
-  TournamentDetails = 14,  // placeholder
-  Pause = 15,
-  Languages = 16,
-  Leaderboards = 17,
-  Statistics = 18,  // from the leaderboards
-  Consent = 19,     // the first launch's usage-report question
-  Controls = 20,    // from the settings
-};
-inline constexpr int kScreenSlots = 21;
-
-// The main-menu entries an overlay hides (UIController::MainButtonsToHide), by position. The
-// title stays (the overlays cover it); two slots are entries this game does not offer; a
-// television hides the social page.
-enum class MainMenuEntry : int {
-  Title = 0,
-  Play = 1,
-  Easy = 2,
-  Extreme = 3,
-  Help = 4,
-  Settings = 5,
-  Leaderboards = 6,
-  NotOffered7 = 7,
-  NotOffered8 = 8,
-  MoreGames = 9,
-  Social = 10,
-  Version = 11,
-};
-inline constexpr int kMainMenuEntries = 12;
 
 // Background colour choices; the value is stored in CurrentColor.
 enum class ColorType : int { Default = 0, Black = 1, Purple = 2, Pink = 3, Green = 4, Yellow = 5, Blue = 6 };
@@ -84,7 +43,9 @@ using UIEvent = engine::Event<>;
 // in-game score (ui_animations.cpp), starting a run (ui_run_start.cpp), results and boards
 // (ui_results.cpp), settings (ui_settings.cpp). Each screen is a small class of its own
 // (ui/screens/) on a stack whose top screen takes the input; the handlers below forward to them.
-class UIController : public engine::Component {
+// Its widgets are the screens' views (ui/screens/views.hpp), which the scene's builders make:
+// `ui.SoundText` is the settings view's. The screens reach the controller as a ScreenHost.
+class UIController : public engine::Component, public MenuViews, public ScreenHost {
  public:
   static inline UIController* self = nullptr;
   // The usage-report question was put in this launch (a player who backs out is asked again at
@@ -98,62 +59,20 @@ class UIController : public engine::Component {
   bool isAmazon = false;
   GameManager* Gman = nullptr;
   std::vector<engine::GameObject*> Screens;  // by ScreenType
-  std::vector<engine::Button*> MoreGamesBtns;
-  std::vector<engine::Color> Colors;  // background by ColorType
+  std::vector<engine::Color> Colors;         // background by ColorType
   std::string iD_iOS, bundleIdAndroid, amazonID;
-  engine::GameObject* FBText = nullptr;
-  engine::GameObject* FBButton = nullptr;
-  engine::Button* StartButton = nullptr;
-  engine::Text* VersionText = nullptr;
-  engine::GameObject* TutorialImage = nullptr;
-  engine::GameObject* tutorialSubImage = nullptr;
-  engine::Text* tutorialText = nullptr;
   engine::Camera* cam = nullptr;
-  engine::Button* MoreGamesButton = nullptr;
-  engine::Button* ResultsBannerButton = nullptr;
   std::vector<engine::Color> ButtonColors, HighlightButtonColors, InsideButtonColors;
-  std::vector<engine::GameObject*> ButtonsToChange;  // each with a button and its image
+  // The buttons on the light cards the colour sets tint (the main menu's are its view's).
   std::vector<engine::Button*> InsideButtonsToChange;
-  std::vector<engine::GameObject*> PanelsToChange;  // each with an image
-  std::vector<engine::GameObject*> MainButtonsToHide;
-  engine::Text* ScoreText = nullptr;
-  engine::Text* BestText = nullptr;
-  engine::PulseAnimation* BestTextHighlight = nullptr;  // BestText's highlight animation
-  engine::Button* ResultsPlayButton = nullptr;
-  engine::GameObject* NewScoreText = nullptr;
-  // Under the best on the results: how many points the next run needs to beat it.
-  engine::Text* ToBeatText = nullptr;
-  // Lays the results card out with room for the banner (true) or closed up without it (the
-  // view sets it).
-  std::function<void(bool banner)> LayOutResults;
-  engine::Button *HelpCloseButton = nullptr, *MoreGamesCloseButton = nullptr, *SettingsCloseButton = nullptr,
-                 *ColorsCloseButton = nullptr, *LanguagesCloseButton = nullptr, *LanguagesButton = nullptr,
-                 *LeaderboardsCloseButton = nullptr, *LeaderboardsButton = nullptr;
-  std::vector<engine::Text*> EasyScoreList, NormalScoreList, ExtremeScoreList;
-  engine::Image* ResultsBannerImage = nullptr;
-  engine::Image* MainBannerImage = nullptr;
-  engine::GameObject* MainBannerButton = nullptr;
-  engine::GameObject* HelpImage = nullptr;
-  engine::GameObject *SoundOn = nullptr, *SoundOff = nullptr;
-  engine::Text* SoundText = nullptr;
-  engine::GameObject *MusicOn = nullptr, *MusicOff = nullptr;
-  engine::Text* MusicText = nullptr;
-  engine::Text* HelpText = nullptr;
-  engine::Text* HelpImageText = nullptr;
-  std::vector<engine::GameObject*> ColorMarkers, LanguageMarkers;
   bool doAnimInAtStart = true;
-  engine::Image* scoreIngamebg = nullptr;
-  engine::Text* scoreIngame = nullptr;
   // Automatic-layout components a designer puts on animated elements (none in this scene):
   // switched off before animating, so they no longer move what the tweens move.
   std::vector<engine::Component*> layoutGroupToDesactivateAtStart;
   std::vector<engine::Component*> contentSizeFitterToDesactivateAtStart;
   std::vector<engine::Component*> layoutElementToDesactivate;
-  std::vector<engine::RectTransform*> toAnimateFromTop, toAnimateHorizontaly;
-  engine::Text *textLast = nullptr, *textBest = nullptr, *textExtremeBest = nullptr;
   UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
   // The controls screen: its row on the settings screen and its rows (controls_screen.hpp).
-  engine::Button* ControlsButton = nullptr;
   ControlsPanel* controlsPanel = nullptr;
 
   // The settings rows beyond sound and music on/off: volumes, comfort, usage reports; the
@@ -167,7 +86,6 @@ class UIController : public engine::Component {
     std::vector<engine::Text*> statistics;
   };
   PreferenceRows Prefs;
-  engine::Button *StatisticsButton = nullptr, *StatisticsCloseButton = nullptr, *ConsentNoButton = nullptr;
 
   // Life cycle.
   void Awake() override;
@@ -191,10 +109,10 @@ class UIController : public engine::Component {
   // Screens and focus.
   void ShowTutorial();
   void ShowMainBanner();
-  void HideMainBanner();
+  void HideMainBanner() override;
   void ShowHelp();
-  void ButtonSelect(engine::Button* button);
-  void OnMainHide(bool isShow);
+  void ButtonSelect(engine::Button* button) override;
+  void OnMainHide(bool isShow) override;
   void OnClickHelp();
   void OnClickHelpClose();
   void OnClickMoreGames();
@@ -225,7 +143,7 @@ class UIController : public engine::Component {
   void SetBestText(int point);
   void SetExtremeBestText(int point);
   void SetLastText(int point);
-  void SetScores();
+  void SetScores() override;
   void OnClickResultsClose();
 
   // Settings (ui_settings.cpp).
@@ -261,17 +179,19 @@ class UIController : public engine::Component {
   void ShowPreferenceRows();
   void OnClickStatistics();
   void OnClickStatisticsClose();
-  void FillStatistics();
+  void FillStatistics() override;
   void OnConsentYes();
   void OnConsentNo();
   // The usage-report question, when it is due and was not put in this launch yet.
   void AskConsentIfDue();
 
   // The screen of that slot; null for a slot the list does not fill.
-  engine::GameObject* Screen(ScreenType type) const;
+  engine::GameObject* Screen(ScreenType type) const override;
   // True once a run has been started from this menu: every start button is spent until the
   // scene reloads, so a second press (or a focused button submitted again) starts nothing.
-  bool runStarted() const { return runStarted_; }
+  bool runStarted() const override { return runStarted_; }
+  GameManager* Run() const override { return Gman; }
+  MenuViews& Views() override { return *this; }
   // The screens of this load of the scene, on their stack.
   MenuScreens& screens() { return *screens_; }
   ScreenStack& screenStack();

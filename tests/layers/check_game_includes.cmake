@@ -2,10 +2,13 @@
 #   src/core/ (the global state and saved data) includes nothing of telemetry/, so the state can
 #   be loaded, saved and tested without the analytics;
 #   src/gameplay/ (the run) includes nothing of ui/: the screens listen to the run, not the
-#   other way round.
+#   other way round;
+#   src/ui/screens/ (one class a screen) includes no ui/ui_controller.hpp: the screen controller
+#   holds the screens, and they reach it as a ScreenHost.
+# A layer is a folder or one header (without its .hpp).
 # Run as: cmake -DSOURCE_DIR=<repository> [-DRULES=folder:layer,...] -P check_game_includes.cmake
 if(NOT DEFINED RULES)
-  set(RULES "core:telemetry,gameplay:ui")
+  set(RULES "core:telemetry,gameplay:ui,ui/screens:ui/ui_controller")
 endif()
 string(REPLACE "," ";" rules "${RULES}")
 set(bad "")
@@ -21,7 +24,7 @@ foreach(rule IN LISTS rules)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
       # Written from src/ ("ui/x.hpp"), from the repository ("src/ui/x.hpp") or relative ("../ui/").
-      if(line MATCHES "#[ \t]*include[ \t]*[\"<]((src/)|(\\.\\./)+)?${layer}/")
+      if(line MATCHES "#[ \t]*include[ \t]*[\"<]((src/)|(\\.\\./)+)?${layer}(/|\\.hpp)")
         file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
         list(APPEND bad "${rel} (${folder} must not include ${layer}): ${line}")
       endif()

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/screens/screen_host.hpp"
 
 namespace engine {
 class GameObject;
@@ -6,14 +7,12 @@ class GameObject;
 
 namespace game {
 
-class UIController;
-
 // One screen of the game scene: what shows it, and what the back key does while it is on
 // top. Screens sit on the screen controller's ScreenStack; only the top one takes the
 // pointer, the keys and the remote.
 class Screen {
  public:
-  explicit Screen(UIController& ui) : ui_(ui) {}
+  explicit Screen(ScreenHost& host) : host_(host), views_(host.Views()) {}
   virtual ~Screen() = default;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -27,7 +26,8 @@ class Screen {
   bool Shown() const;
 
  protected:
-  UIController& ui_;
+  ScreenHost& host_;
+  MenuViews& views_;  // every screen's widgets, this one's among them
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace {
 
 using GA = GoogleAnalyticsController;
 using FB = FCMController;
-using U = UIController;
+using U = MenuViews;
 
 constexpr Reports kNone{};
 constexpr Reports kGaMainMenu{GA::reportMainMenuScreen};

@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
 
-#include "ui/ui_controller.hpp"
+#include "ui/screens/views.hpp"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -15,10 +19,10 @@ using Reports = std::array<void (*)(), 2>;
 // (when they were hidden), the screen hides, the focus goes back, then the reports.
 struct ScreenRow {
   ScreenType screen;
-  engine::Button* UIController::*closeButton;   // focus on opening
-  engine::Button* UIController::*focusOnClose;  // focus on closing
-  bool hidesMainButtons;                        // OnMainHide around it
-  bool replacesSettings;                        // a picker opened from the settings screen
+  engine::Button* MenuViews::*closeButton;   // focus on opening
+  engine::Button* MenuViews::*focusOnClose;  // focus on closing
+  bool hidesMainButtons;                     // OnMainHide around it
+  bool replacesSettings;                     // a picker opened from the settings screen
   bool hidesMainBanner;
   Reports gaOpened, fbOpened, gaClosed, fbClosed;
 };

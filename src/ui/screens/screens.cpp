@@ -35,26 +35,27 @@ void Send(const Reports& reports) {
 }
 
 // During a run the back key pauses it (not once it is over).
-void PauseTheRun(UIController& ui) {
-  if (ui.runStarted() && ui.Gman && !ui.Gman->gameOver()) ui.Gman->OnClickPause();
+void PauseTheRun(ScreenHost& host) {
+  GameManager* run = host.Run();
+  if (host.runStarted() && run && !run->gameOver()) run->OnClickPause();
 }
 
 }  // namespace
 
-MenuScreens::MenuScreens(UIController& ui)
-    : mainMenu(ui),
-      help(ui),
-      moreGames(ui),
-      settings(ui),
-      colors(ui),
-      languages(ui),
-      leaderboards(ui),
-      statistics(ui),
-      consent(ui),
-      pause(ui),
-      results(ui),
-      tutorial(ui),
-      controls(ui) {
+MenuScreens::MenuScreens(ScreenHost& host)
+    : mainMenu(host),
+      help(host),
+      moreGames(host),
+      settings(host),
+      colors(host),
+      languages(host),
+      leaderboards(host),
+      statistics(host),
+      consent(host),
+      pause(host),
+      results(host),
+      tutorial(host),
+      controls(host) {
   stack.SetBase(mainMenu);
   for (Screen* s : std::initializer_list<Screen*>{&help, &moreGames, &settings, &colors, &languages, &leaderboards,
                                                   &statistics, &consent, &pause, &results, &tutorial, &controls})
@@ -73,28 +74,28 @@ void MenuScreens::Detach() {
 
 // --- the main menu ---------------------------------------------------------------
 
-void MainMenuScreen::Back() { PauseTheRun(ui_); }
+void MainMenuScreen::Back() { PauseTheRun(host_); }
 
 // --- the simple screens ------------------------------------------------------------
 
-engine::GameObject* OverlayScreen::Root() const { return ui_.Screen(row_.screen); }
+engine::GameObject* OverlayScreen::Root() const { return host_.Screen(row_.screen); }
 
 void OverlayScreen::Open() {
-  if (row_.hidesMainButtons) ui_.OnMainHide(true);
+  if (row_.hidesMainButtons) host_.OnMainHide(true);
   engine::ShowScreen(Root(), true);
-  if (row_.replacesSettings) engine::ShowScreen(ui_.Screen(ScreenType::Settings), false);
-  ui_.ButtonSelect(ui_.*row_.closeButton);
+  if (row_.replacesSettings) engine::ShowScreen(host_.Screen(ScreenType::Settings), false);
+  host_.ButtonSelect(views_.*row_.closeButton);
   Opened();
-  if (row_.hidesMainBanner) ui_.HideMainBanner();
+  if (row_.hidesMainBanner) host_.HideMainBanner();
   Send(row_.gaOpened);
   Send(row_.fbOpened);
 }
 
 void OverlayScreen::Close() {
-  if (row_.hidesMainButtons) ui_.OnMainHide(false);
+  if (row_.hidesMainButtons) host_.OnMainHide(false);
   engine::ShowScreen(Root(), false);
   Closed();
-  ui_.ButtonSelect(FocusOnClose());
+  host_.ButtonSelect(FocusOnClose());
   Send(row_.gaClosed);
   Send(row_.fbClosed);
 }
@@ -102,25 +103,25 @@ void OverlayScreen::Close() {
 engine::Button* LanguagesScreen::FocusOnClose() const {
   engine::Button* languages = OverlayScreen::FocusOnClose();
   const bool shown = languages && languages->gameObject().activeInHierarchy();
-  return shown ? languages : ui_.StartButton;
+  return shown ? languages : views_.StartButton;
 }
 
-void LeaderboardsScreen::Opened() { ui_.SetScores(); }
+void LeaderboardsScreen::Opened() { host_.SetScores(); }
 
 void StatisticsScreen::Opened() {
-  engine::ShowScreen(ui_.Screen(ScreenType::Leaderboards), false);
-  ui_.FillStatistics();
+  engine::ShowScreen(host_.Screen(ScreenType::Leaderboards), false);
+  host_.FillStatistics();
 }
 
-void StatisticsScreen::Closed() { engine::ShowScreen(ui_.Screen(ScreenType::Leaderboards), true); }
+void StatisticsScreen::Closed() { engine::ShowScreen(host_.Screen(ScreenType::Leaderboards), true); }
 
 void MoreGamesScreen::Opened() {
-  for (engine::Button* b : ui_.MoreGamesBtns) Show(b, false);
+  for (engine::Button* b : views_.MoreGamesBtns) Show(b, false);
   const GlobalVars* g = GlobalVars::Instance();
   if (!g) return;
   // As many buttons as there are banners and button widgets; each shows its banner's picture.
-  for (std::size_t i = 0; i < g->BannerList.size() && i < ui_.MoreGamesBtns.size(); ++i) {
-    engine::Button* b = ui_.MoreGamesBtns[i];
+  for (std::size_t i = 0; i < g->BannerList.size() && i < views_.MoreGamesBtns.size(); ++i) {
+    engine::Button* b = views_.MoreGamesBtns[i];
     if (!b) continue;
     Show(b, true);
     const auto& children = b->gameObject().children();
@@ -131,7 +132,7 @@ void MoreGamesScreen::Opened() {
 
 // --- pause -----------------------------------------------------------------------
 
-engine::GameObject* PauseScreen::Root() const { return ui_.Screen(ScreenType::Pause); }
+engine::GameObject* PauseScreen::Root() const { return host_.Screen(ScreenType::Pause); }
 
 void PauseScreen::Close() {
   engine::Engine::Current().time().timeScale = 1.0f;
@@ -145,7 +146,7 @@ void PauseScreen::Close() {
 
 // --- results ---------------------------------------------------------------------
 
-engine::GameObject* ResultsScreen::Root() const { return ui_.Screen(ScreenType::Results); }
+engine::GameObject* ResultsScreen::Root() const { return host_.Screen(ScreenType::Results); }
 
 void ResultsScreen::Open() {
   engine::Log::Info("===========>> UI Controller <<=========== ShowResults");
@@ -155,87 +156,87 @@ void ResultsScreen::Open() {
   store.Save();
   const int shown = store.GetInt(keys::kBannerShowCount, 0);
   engine::Log::Info("====== Banner_Show_Count ======= " + std::to_string(shown));
-  Show(ui_.ResultsBannerButton, shown % 2 == 0);
+  Show(views_.ResultsBannerButton, shown % 2 == 0);
 
   GlobalVars* g = GlobalVars::Instance();
   if (g) {
     g->GamePauseState = PauseState::Default;
     g->InResults = true;
   }
-  engine::ShowScreen(ui_.TutorialImage, false);
+  engine::ShowScreen(views_.TutorialImage, false);
 
   const int last = Util::GetLastScore();
   const int best = Util::GetBestScoreOf(g ? g->Difficulty : Difficulties::Normal);
-  if (ui_.ScoreText) ui_.ScoreText->text = Util::ScoreText + ": " + std::to_string(last);
-  if (ui_.BestText) ui_.BestText->text = Util::BestText + ": " + std::to_string(best);
+  if (views_.ScoreText) views_.ScoreText->text = Util::ScoreText + ": " + std::to_string(last);
+  if (views_.BestText) views_.BestText->text = Util::BestText + ": " + std::to_string(best);
   // The best already counts this run, so equal is the new best; a run of 0 beats nothing.
   const bool newBest = last >= best && last > 0;
-  if (ui_.ToBeatText) {
-    ui_.ToBeatText->text = newBest ? std::string() : Util::ToBeatLine(best - last + 1);
-    ui_.ToBeatText->gameObject().SetActive(!newBest);
+  if (views_.ToBeatText) {
+    views_.ToBeatText->text = newBest ? std::string() : Util::ToBeatLine(best - last + 1);
+    views_.ToBeatText->gameObject().SetActive(!newBest);
   }
-  if (ui_.NewScoreText) ui_.NewScoreText->SetActive(newBest);
-  if (ui_.BestTextHighlight) {
+  if (views_.NewScoreText) views_.NewScoreText->SetActive(newBest);
+  if (views_.BestTextHighlight) {
     // Reduce motion: the new best is told by its badge, without the pulse.
     if (newBest && !ReduceMotion::Enabled())
-      ui_.BestTextHighlight->Play();
+      views_.BestTextHighlight->Play();
     else
-      ui_.BestTextHighlight->Stop();
+      views_.BestTextHighlight->Stop();
   }
 
   engine::ShowScreen(Root(), true);
-  ui_.ButtonSelect(ui_.ResultsPlayButton);
+  host_.ButtonSelect(views_.ResultsPlayButton);
   if (g) g->CheckScores(last);
 
   // The banner controller was handed both banners when the scene was built.
   BannerController* banners = BannerController::Instance();
   if (banners) banners->rotateAd();
   // A results banner with no picture to show (none sent, or it never arrived) is not shown.
-  if (!banners || !banners->ResultsHasPicture()) Show(ui_.ResultsBannerButton, false);
+  if (!banners || !banners->ResultsHasPicture()) Show(views_.ResultsBannerButton, false);
   CloseUpResults();
   // A new best rings the reward; any other run the results sting. The music waits for either.
-  if (newBest && ui_.Gman)
-    ui_.Gman->CelebrateNewBest();
+  if (newBest && host_.Run())
+    host_.Run()->CelebrateNewBest();
   else if (auto* audio = AudioManager::Instance())
     audio->PlaySoundFX_Results();
   GoogleAnalyticsController::reportResultsScreen();
   GoogleAnalyticsController::reportGameOver();
   FCMController::reportResultsScreen();
   FCMController::reportGameOver();
-  ui_.OnMainHide(true);
+  host_.OnMainHide(true);
 }
 
 void ResultsScreen::CloseUpResults() {
-  const bool banner = ui_.ResultsBannerButton && ui_.ResultsBannerButton->gameObject().activeSelf();
-  if (ui_.LayOutResults) ui_.LayOutResults(banner);
+  const bool banner = views_.ResultsBannerButton && views_.ResultsBannerButton->gameObject().activeSelf();
+  if (views_.LayOutResults) views_.LayOutResults(banner);
 }
 
 void ResultsScreen::Close() {
-  ui_.OnMainHide(false);
+  host_.OnMainHide(false);
   engine::ShowScreen(Root(), false);
-  if (ui_.BestTextHighlight) ui_.BestTextHighlight->Stop();
-  ui_.ButtonSelect(ui_.StartButton);
+  if (views_.BestTextHighlight) views_.BestTextHighlight->Stop();
+  host_.ButtonSelect(views_.StartButton);
   GoogleAnalyticsController::reportMainMenuScreen();
   FCMController::reportMainMenuScreen();
 }
 
 // --- tutorial --------------------------------------------------------------------
 
-engine::GameObject* TutorialScreen::Root() const { return ui_.TutorialImage; }
+engine::GameObject* TutorialScreen::Root() const { return views_.TutorialImage; }
 
-void TutorialScreen::Back() { PauseTheRun(ui_); }
+void TutorialScreen::Back() { PauseTheRun(host_); }
 
 void TutorialScreen::Open() {
   const bool seasoned = Util::GetBestScore() > 4 || Util::GetEasyBestScore() > 4 || Util::GetExtremeBestScore() > 4;
   if (seasoned) {
-    if (ui_.tutorialText) {
-      ui_.tutorialText->fontSize = 80;
-      ui_.tutorialText->text = "'Tap to Start'";
+    if (views_.tutorialText) {
+      views_.tutorialText->fontSize = 80;
+      views_.tutorialText->text = "'Tap to Start'";
     }
-    if (ui_.tutorialSubImage)
-      if (auto* rect = ui_.tutorialSubImage->GetComponent<engine::RectTransform>()) rect->size.x = 600;
+    if (views_.tutorialSubImage)
+      if (auto* rect = views_.tutorialSubImage->GetComponent<engine::RectTransform>()) rect->size.x = 600;
   }
-  engine::ShowScreen(ui_.TutorialImage, true);
+  engine::ShowScreen(views_.TutorialImage, true);
 }
 
 }  // namespace game

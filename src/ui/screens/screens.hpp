@@ -1,6 +1,10 @@
 #pragma once
 // The screens of the game scene, one small class each. The screen controller owns them (one
 // MenuScreens per scene load) and its handlers forward to them.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "ui/controls_screen.hpp"
 #include "ui/screens/screen.hpp"
 #include "ui/screens/screen_stack.hpp"
@@ -20,7 +24,7 @@ class MainMenuScreen final : public Screen {
 // A screen over the main menu opened and closed by its row of the screen table.
 class OverlayScreen : public Screen {
  public:
-  OverlayScreen(UIController& ui, ScreenType type) : Screen(ui), row_(RowOf(type)) {}
+  OverlayScreen(ScreenHost& host, ScreenType type) : Screen(host), row_(RowOf(type)) {}
   engine::GameObject* Root() const override;
   void Back() override { Close(); }
   void Open();
@@ -31,7 +35,7 @@ class OverlayScreen : public Screen {
   // reports.
   virtual void Opened() {}
   // Where the focus goes when it closes.
-  virtual engine::Button* FocusOnClose() const { return ui_.*row_.focusOnClose; }
+  virtual engine::Button* FocusOnClose() const { return views_.*row_.focusOnClose; }
   // The screen's own step on closing, after it hid and before the focus moves.
   virtual void Closed() {}
 
@@ -41,24 +45,24 @@ class OverlayScreen : public Screen {
 
 class HelpScreen final : public OverlayScreen {
  public:
-  explicit HelpScreen(UIController& ui) : OverlayScreen(ui, ScreenType::HelpScreen) {}
+  explicit HelpScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::HelpScreen) {}
 };
 
 class SettingsScreen final : public OverlayScreen {
  public:
-  explicit SettingsScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Settings) {}
+  explicit SettingsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Settings) {}
 };
 
 class ColorsScreen final : public OverlayScreen {
  public:
-  explicit ColorsScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Colors) {}
+  explicit ColorsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Colors) {}
 };
 
 // Closes straight back to the main menu, where the languages button (on the settings screen)
 // is hidden: the remote goes to play then rather than to nothing.
 class LanguagesScreen final : public OverlayScreen {
  public:
-  explicit LanguagesScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Languages) {}
+  explicit LanguagesScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Languages) {}
 
  protected:
   engine::Button* FocusOnClose() const override;
@@ -67,7 +71,7 @@ class LanguagesScreen final : public OverlayScreen {
 // Fills the boards as it opens.
 class LeaderboardsScreen final : public OverlayScreen {
  public:
-  explicit LeaderboardsScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Leaderboards) {}
+  explicit LeaderboardsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Leaderboards) {}
 
  protected:
   void Opened() override;
@@ -76,7 +80,7 @@ class LeaderboardsScreen final : public OverlayScreen {
 // Shows one button per cross-promotion banner, with the banner's picture.
 class MoreGamesScreen final : public OverlayScreen {
  public:
-  explicit MoreGamesScreen(UIController& ui) : OverlayScreen(ui, ScreenType::MoreGames) {}
+  explicit MoreGamesScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::MoreGames) {}
 
  protected:
   void Opened() override;
@@ -85,7 +89,7 @@ class MoreGamesScreen final : public OverlayScreen {
 // The player's totals, opened from the leaderboards in their place; closing goes back to them.
 class StatisticsScreen final : public OverlayScreen {
  public:
-  explicit StatisticsScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Statistics) {}
+  explicit StatisticsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Statistics) {}
 
  protected:
   void Opened() override;
@@ -96,7 +100,7 @@ class StatisticsScreen final : public OverlayScreen {
 // unanswered: nothing is sent, and the next launch asks again.
 class ConsentScreen final : public OverlayScreen {
  public:
-  explicit ConsentScreen(UIController& ui) : OverlayScreen(ui, ScreenType::Consent) {}
+  explicit ConsentScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Consent) {}
 };
 
 // Opened by the run controller; back resumes.
@@ -133,10 +137,20 @@ class TutorialScreen final : public Screen {
 
 // Every screen of one load of the game scene, on their stack.
 struct MenuScreens {
-  explicit MenuScreens(UIController& ui);
+  explicit MenuScreens(ScreenHost& host);
   ~MenuScreens();
   // The scene is going: the stack stops following the screens and lets go of the input.
   void Detach();
+  // A screen beyond these, made by the builder of its view: kept until the scene goes and
+  // followed by the stack from now on (it goes on top when it shows).
+  template <class S, class... Args>
+  S& Make(Args&&... args) {
+    auto owned = std::make_unique<S>(std::forward<Args>(args)...);
+    S& screen = *owned;
+    more_.push_back(std::move(owned));
+    stack.Add(screen);
+    return screen;
+  }
 
   ScreenStack stack;
   MainMenuScreen mainMenu;
@@ -153,6 +167,9 @@ struct MenuScreens {
   TutorialScreen tutorial;
   ControlsScreen controls;
   int changesToken = 0;
+
+ private:
+  std::vector<std::unique_ptr<Screen>> more_;
 };
 
 }  // namespace game

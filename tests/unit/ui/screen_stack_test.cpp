@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/screen.hpp"
+#include "engine/ui/text.hpp"
 #include "scenes/menu_parts.hpp"
 #include "support/menu_fixture.hpp"
 #include "ui/screens/screens.hpp"
@@ -228,6 +229,81 @@ TEST(ScreenStack, AScreenAddedTheUsualWayTakesTheInputAndTheBackKey) {
   EXPECT_EQ(closes, 1);
   ASSERT_TRUE(f.PressButton("Help")) << "the main menu takes the pointer again";
   ui.screenStack().Forget(notice);
+}
+
+// A screen of its own, added as docs/conventions.md says: its view made from a label table and
+// a button table (the close button calls the screen's own handler), the screen made on the
+// controller's screens, which put it on the stack. The controller gains no field for it, the
+// captions follow the language, and the stack gives it the input while it shows.
+namespace {
+
+struct TallyView {
+  engine::GameObject* root = nullptr;
+  engine::Text* runs = nullptr;
+  engine::Button* close = nullptr;
+};
+
+class TallyScreen final : public game::Screen {
+ public:
+  using Screen::Screen;
+  engine::GameObject* Root() const override { return view.root; }
+  void Back() override { OnClickTallyClose(); }
+  void OnClickTallyClose() {
+    ++closes;
+    engine::ShowScreen(view.root, false);
+  }
+  TallyView view;
+  int closes = 0;
+};
+
+TallyView BuildTally(engine::World& world, engine::GameObject* canvas, TallyScreen& screen) {
+  using game::OnCard;
+  const game::Overlay o = game::MakeOverlay(world, canvas, "Tally", game::CaptionKey::Scores, engine::Vec2(700, 500));
+  TallyView view;
+  view.root = o.screen;
+  static const game::LabelRowOf<TallyView> kLabels[] = {{"TallyRuns",
+                                                         "0",
+                                                         game::At(OnCard(-200, engine::Vec2(600, 80))),
+                                                         {44.0f, game::menu_style::kCardTitle, true},
+                                                         &TallyView::runs}};
+  static const game::ButtonRowOf<TallyView, TallyScreen> kButtons[] = {
+      {SG_BUTTON_OF(TallyScreen, TallyClose, OnClickTallyClose), game::CaptionKey::Close,
+       OnCard(-380, engine::Vec2(400, 110)), OnCard(-380, engine::Vec2(400, 110)), 0.0f, &TallyView::close}};
+  for (const auto& row : kLabels) game::BuildLabel(world, o.card, row, view);
+  for (const auto& row : kButtons) game::BuildButton(world, o.card, row, screen, view, true);
+  return view;
+}
+
+}  // namespace
+
+TEST(ScreenStack, AScreenOfItsOwnIsMadeFromItsTablesAndTakesTheInput) {
+  MenuFixture f;
+  f.Launch();
+  game::UIController& ui = *f.ui();
+  TallyScreen& tally = ui.screens().Make<TallyScreen>(ui);
+  tally.view = BuildTally(f.world(), f.Object("Canvas"), tally);
+  f.h.Seconds(2.0);  // the menu has flown in
+  ASSERT_TRUE(tally.view.runs && tally.view.close);
+  EXPECT_EQ(tally.view.runs->text, "0");
+  EXPECT_EQ(tally.view.close->handlerName, "OnClickTallyClose");
+  EXPECT_FALSE(tally.Shown());
+
+  engine::ShowScreen(tally.view.root, true);
+  EXPECT_TRUE(ui.screenStack().IsTop(tally));
+  for (const std::string& name : FocusesByArrows(f)) EXPECT_EQ(name, "TallyClose");
+  ui.LanguageFRENCHClicked();
+  f.h.Frame();
+  EXPECT_EQ(f.Object("TallyCloseLabel")->GetComponent<engine::Text>()->text, game::Caption(game::CaptionKey::Close));
+  EXPECT_NE(game::Caption(game::CaptionKey::Close), "CLOSE") << "the caption table has a French close";
+  Enter(f);
+  EXPECT_EQ(tally.closes, 1);
+  EXPECT_TRUE(ui.screenStack().IsTop(ui.screens().mainMenu));
+
+  engine::ShowScreen(tally.view.root, true);
+  f.Back();
+  f.h.Frame();
+  EXPECT_EQ(tally.closes, 2) << "back went to the screen on top";
+  ASSERT_TRUE(f.PressButton("Help")) << "the main menu takes the pointer again";
 }
 
 // The screens a run brings: the results screen after it and the pause screen during it. Their
