@@ -14,6 +14,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
+#include "engine/net/curl_library.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/store/folder_lock.hpp"
@@ -26,6 +27,7 @@
 
 int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("main");
+  engine::CurlLibrary::HoldBackUnusedTls();
 #if defined(__GLIBC__)
   // Big buffers come from the system and go back to it when freed; by default glibc raises
   // this threshold after the first such free and keeps later ones.

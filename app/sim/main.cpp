@@ -6,10 +6,12 @@
 
 #include "common/common_options.hpp"
 #include "engine/core/log.hpp"
+#include "engine/net/curl_library.hpp"
 #include "sim_runner.hpp"
 #include "study.hpp"
 
 int main(int argc, char** argv) {
+  engine::CurlLibrary::HoldBackUnusedTls();
   if (argc > 1 && std::string(argv[1]) == "merge") return sim::MergeMain(argc - 1, argv + 1);
   sim::Options o;
   app::CommonOptions common;

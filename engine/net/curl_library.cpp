@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_loaded{false};
+bool g_heldBackTls = false;
+constexpr const char* kNoImplicitTls = "GNUTLS_NO_IMPLICIT_INIT";
 
 template <typename Function>
 bool Find(void* library, const char* name, Function& to) {
@@ -108,6 +111,10 @@ CurlLibrary Load() {
     }
     dlclose(library);
   }
+  // Replaced rather than removed: another thread may read the environment meanwhile, and a
+  // replaced value is one pointer store, where removing moves the entries after it. Any value
+  // but 1 means the default.
+  if (g_heldBackTls) setenv(kNoImplicitTls, "0", 1);
   if (!*c.name) {
     Log::Error("No network library (libcurl) could be loaded; the game plays offline");
     Offline(c);
@@ -129,5 +136,10 @@ const CurlLibrary& CurlLibrary::Get() {
 }
 
 bool CurlLibrary::Loaded() { return g_loaded; }
+
+void CurlLibrary::HoldBackUnusedTls() {
+  if (g_loaded || std::getenv(kNoImplicitTls)) return;  // the player's own setting stands
+  g_heldBackTls = setenv(kNoImplicitTls, "1", 0) == 0;
+}
 
 }  // namespace engine

@@ -39,6 +39,13 @@ struct CurlLibrary {
   static const CurlLibrary& Get();
   // Whether it has been loaded yet.
   static bool Loaded();
+  // Called first thing in main, while the process has one thread. libcurl's RTMP and LDAP
+  // libraries bring GnuTLS along, which sets itself up as it loads (its random pool, the
+  // system's trust store through p11-kit), about a megabyte that plain HTTPS through OpenSSL
+  // never uses; this asks GnuTLS to wait until someone calls on it (a GnuTLS build of libcurl
+  // still does, from curl_global_init). Loading libcurl turns the request off again, so the
+  // programs the game opens start as they would without it.
+  static void HoldBackUnusedTls();
 };
 
 inline const CurlLibrary& Curl() { return CurlLibrary::Get(); }

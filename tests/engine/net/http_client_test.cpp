@@ -6,8 +6,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -181,6 +184,50 @@ TEST(HttpClientDeathTest, LoadsTheNetworkLibraryWithTheClientNotWithTheProgram) 
         std::_Exit(loadedEarly ? 1 : !loadedWithTheClient ? 2 : request->body != "hello" ? 3 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// libcurl's RTMP and LDAP libraries bring GnuTLS into the process, which sets itself up as it
+// loads unless asked to wait; the game asks (HoldBackUnusedTls, first thing in main) and uses
+// OpenSSL for its HTTPS. GnuTLS answers a call for random bytes only once it is set up, which
+// shows whether it was. Each case runs in a fresh process of its own, with no libcurl loaded
+// yet; the variable is as the player left it (unset, or their own value).
+TEST(HttpClientDeathTest, TheSecondTlsLibraryIsNotSetUpUnlessAsked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    bool heldBack;
+    const char* playerValue;  // GNUTLS_NO_IMPLICIT_INIT before the game starts, or null
+    bool expectSetUp;
+    const char* expectAfter;  // the variable once libcurl is loaded, or null for unset
+  };
+  const Case cases[] = {
+      {true, nullptr, false, "0"},  // the game's own launch
+      {false, nullptr, true, nullptr},
+      {true, "0", true, "0"},  // the player's value stands
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.playerValue) setenv("GNUTLS_NO_IMPLICIT_INIT", c.playerValue, 1);
+          if (c.heldBack) engine::CurlLibrary::HoldBackUnusedTls();
+          HttpClient client;
+          net_test::FaultServer server;
+          auto request = client.Get(server.Url("/ok"), kConfig);
+          RunUntilDone(client, *request);
+          if (request->body != "hello") std::_Exit(1);
+          if (engine::CurlLibrary::Get().gnutls) std::_Exit(0);  // GnuTLS is libcurl's own TLS here
+          void* gnutls = dlopen("libgnutls.so.30", RTLD_NOW | RTLD_NOLOAD);
+          if (!gnutls) std::_Exit(0);  // this libcurl brings no GnuTLS at all
+          using Random = int (*)(int, void*, std::size_t);
+          auto random = reinterpret_cast<Random>(dlsym(gnutls, "gnutls_rnd"));
+          unsigned char bytes[8];
+          const bool setUp = random && random(0, bytes, sizeof bytes) == 0;
+          const char* after = std::getenv("GNUTLS_NO_IMPLICIT_INIT");
+          const bool afterAsExpected = c.expectAfter ? after && std::string(after) == c.expectAfter : after == nullptr;
+          std::_Exit(setUp != c.expectSetUp ? 2 : !afterAsExpected ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "held back " << c.heldBack << ", player's value " << (c.playerValue ? c.playerValue : "(none)");
+  }
 }
 
 TEST(HttpClient, RunsAFewAtATimeAndQueuesTheRest) {
