@@ -10,6 +10,10 @@ namespace engine {
 // Draws a mesh with a material at its object's transform.
 class MeshRenderer : public Component {
  public:
+  using KindClass = MeshRenderer;
+  static constexpr unsigned kKind = kKindMeshRenderer;
+  unsigned KindBits() const override { return kKind; }
+
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Material> sharedMaterial;
 

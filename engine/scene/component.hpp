@@ -6,16 +6,18 @@ namespace engine {
 class GameObject;
 class Routine;
 
-// The interface's own kinds of component, one bit each. An object keeps the bits of the
-// components it holds, so looking one of these up on an object that has none of that kind
-// (most objects of a scene) costs a bit test instead of a type check of every component: the
-// interface layout, the pointer and the trace ask every object for them every frame.
+// The kinds of component the frame asks every object for, one bit each: the interface's own,
+// and what the renderer draws. An object keeps the bits of the components it holds, so looking
+// one of these up costs a bit test instead of a type check of every component: the interface
+// layout, the pointer, the trace and the renderer ask for them every frame.
 enum ComponentKind : unsigned {
   kKindText = 1u << 0,
   kKindCanvas = 1u << 1,
   kKindButton = 1u << 2,
   kKindImage = 1u << 3,
   kKindCanvasGroup = 1u << 4,
+  kKindRectTransform = 1u << 5,
+  kKindMeshRenderer = 1u << 6,
 };
 struct RoutineHandle {
   std::uint64_t id = 0;

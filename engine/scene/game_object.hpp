@@ -94,6 +94,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether one of its components is of one of these ComponentKinds (a bit test).
+  bool HasKind(unsigned kinds) const { return (kinds_ & kinds) != 0; }
 
   // Objects with this flag survive scene loads (roots only, like the platform engines do).
   bool persistent() const { return persistent_; }

@@ -9,6 +9,10 @@ namespace engine {
 // pivot sits at anchor + anchoredPosition; y grows upwards.
 class RectTransform : public Component {
  public:
+  using KindClass = RectTransform;
+  static constexpr unsigned kKind = kKindRectTransform;
+  unsigned KindBits() const override { return kKind; }
+
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f, 0.0f};

@@ -499,10 +499,12 @@ void GlRenderer::BuildScene(World& world, FrameView& view) {
   std::uint32_t order = 0;
   for (const auto& owned : world.objects()) {
     const GameObject& object = *owned;
-    if (object.destroyed() || !object.activeInHierarchy()) continue;
+    // Most objects (the interface's) draw no mesh: that is one bit test, not a type check.
+    if (!object.HasKind(kKindMeshRenderer) || object.destroyed() || !object.activeInHierarchy()) continue;
     for (const auto& component : object.components()) {
-      auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
-      if (!renderer || !renderer->isActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
+      if (!(component->KindBits() & kKindMeshRenderer)) continue;
+      auto* renderer = static_cast<MeshRenderer*>(component.get());
+      if (!renderer->isActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
       const GpuMesh* gpu = MeshFor(renderer->mesh);
       if (!gpu) continue;
       const Material& material = *renderer->sharedMaterial;
