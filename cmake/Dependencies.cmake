@@ -8,7 +8,6 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED) # no version: Debian 12's version file is broken
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(glm CONFIG REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)

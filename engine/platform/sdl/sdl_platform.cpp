@@ -182,6 +182,11 @@ bool SdlPlatform::CreateWindowWithSamples(int samples, const WindowSpot& spot) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, glContext_);
+  if (!gl_api::Load()) {
+    Log::Warning(std::string("OpenGL 3.3 context unusable: ") + SDL_GetError());
+    DestroyWindowAndContext();
+    return false;
+  }
   return true;
 }
 

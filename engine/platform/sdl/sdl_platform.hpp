@@ -50,7 +50,7 @@ struct SdlPlatformOptions {
 // A message box for the player where a desktop shows one (a display is there); nothing else.
 void ShowNotice(const std::string& title, const std::string& text);
 
-// The real platform: an SDL2 window with an OpenGL 3.3 core context (through libepoxy),
+// The real platform: an SDL2 window with an OpenGL 3.3 core context (its functions from SDL's loader),
 // SDL input, SDL2_mixer sound, SDL2_image pictures, links through the desktop. Built for the
 // browser, the window is the page's canvas with an OpenGL ES 3.0 (WebGL2) context, frames are
 // called by the browser, and links open in a new tab.
