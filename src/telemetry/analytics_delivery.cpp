@@ -20,26 +20,35 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A fixed ring of hits: pushing into a full ring is the caller's decision (drop the oldest).
-// The slots are made once, so queuing a hit moves its texts in without allocating a node.
+// Its storage is reserved once, so queuing a hit moves its texts in without allocating; a slot
+// is made the first time the ring reaches it, so the pages of slots never used (most of them:
+// a ring holds hundreds, a session queues a few at a time) are never touched.
 class HitRing {
  public:
   void Reset(std::size_t capacity) {
     slots_.clear();
-    slots_.resize(std::max<std::size_t>(capacity, 1));
+    capacity_ = std::max<std::size_t>(capacity, 1);
+    slots_.reserve(capacity_);
     head_ = count_ = 0;
   }
   std::size_t size() const { return count_; }
-  std::size_t capacity() const { return slots_.size(); }
+  std::size_t capacity() const { return capacity_; }
   bool empty() const { return count_ == 0; }
-  bool full() const { return count_ == slots_.size(); }
+  bool full() const { return count_ == capacity_; }
   const OutgoingHit& front() const { return slots_[head_]; }
   void push_back(OutgoingHit&& hit) {
-    slots_[(head_ + count_) % slots_.size()] = std::move(hit);
+    // Until every slot has been made the ring has not wrapped, so the next one is the first
+    // not yet made.
+    const std::size_t at = (head_ + count_) % capacity_;
+    if (at < slots_.size())
+      slots_[at] = std::move(hit);
+    else
+      slots_.push_back(std::move(hit));
     ++count_;
   }
   OutgoingHit pop_front() {
     OutgoingHit hit = std::move(slots_[head_]);
-    head_ = (head_ + 1) % slots_.size();
+    head_ = (head_ + 1) % capacity_;
     --count_;
     return hit;
   }
@@ -49,7 +58,7 @@ class HitRing {
 
  private:
   std::vector<OutgoingHit> slots_;
-  std::size_t head_ = 0, count_ = 0;
+  std::size_t capacity_ = 1, head_ = 0, count_ = 0;
 };
 
 std::int64_t EpochSeconds() {
