@@ -47,7 +47,7 @@ LabelPlace OnCardAt(float y, Vec2 size) { return At(OnCard(y, size)); }
 engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
   auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-80, 0), Vec2(110, 64));
   ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
-  BuildLabel(world, &pill, name + "Label", LabelText::Once(on ? CaptionKey::On : CaptionKey::Off), Filling(),
+  BuildLabel(world, &pill, name + "Label", LabelText(on ? CaptionKey::On : CaptionKey::Off), Filling(),
              {30.0f, kInk, true});
   return pill;
 }
@@ -438,7 +438,7 @@ LeaderboardsView BuildLeaderboards(engine::World& world, engine::GameObject& can
     auto& column = ui::Element(world, board, o.card, kTop, Vec2(x, -470), Vec2(280, 560));
     ui::Fill(column, engine::Color::Hex(0xE6E8F2), engine::ImageShape::RoundedRect, 30.0f).raycastTarget = false;
     const LabelRowOf<V> title = {std::string("BoardTitle") + col.name,
-                                 LabelText::Once(col.heading),
+                                 LabelText(col.heading),
                                  At({kTop, Vec2(0.5f), Vec2(0, -55), Vec2(260, 60)}),
                                  {38.0f, kCardTitle, true}};
     BuildLabel(world, &column, title, view);

@@ -34,7 +34,9 @@ const Label kLabels[] = {
     {"PauseScreenTitle", "pause.title"},       {"ResumeLabel", "pause.resume"},
     {"ResultsPlayLabel", "results.playAgain"}, {"ResultsCloseLabel", "results.menu"},
     {"PauseKeyHint", "hud.pauseHint", "Esc"},  {"SoundLabel", "settings.soundOff"},
-    {"MusicLabel", "settings.musicOff"},
+    {"MusicLabel", "settings.musicOff"},       {"ReduceMotionOnLabel", "common.on"},
+    {"ReduceMotionOffLabel", "common.off"},    {"BoardTitleEASY", "menu.easy"},
+    {"BoardTitleNORMAL", "menu.normal"},       {"BoardTitleEXTREME", "menu.extreme"},
 };
 
 std::string TextOf(const MenuFixture& f, const std::string& object) {
