@@ -77,11 +77,31 @@ void Engine::RunFrame() {
   const bool hurried = clock_.hurry;
   clock_.hurry = false;
   const double real = platform_.BeginFrame(clock_.TargetFrameTime(), hurried);
-  clock_.Advance(real);
+  if (!clock_.fixedSteps) {
+    Step(real, true, hurried, true);
+    return;
+  }
+  // Fixed steps: every step is one period of game time, whatever the frame took, so a run
+  // plays the same frame by frame on any machine. Frames land a little either side of their
+  // period; what they are owed or ahead is carried, and a frame that is a period or more
+  // behind (a stall, a still screen's longer wait) catches up with extra steps drawn once.
+  const double step = clock_.TargetFrameTime();
+  owed_ = std::clamp(owed_ + real - step, -step, kMostCatchUpSteps * step);
+  int extra = 0;
+  while (owed_ + 1e-9 >= step && extra < kMostCatchUpSteps) {
+    owed_ -= step;
+    ++extra;
+  }
+  for (int i = 0; i <= extra; ++i) Step(step, i == 0, hurried, i == extra);
+}
+
+void Engine::Step(double delta, bool pollInput, bool hurried, bool drawn) {
+  clock_.Advance(delta);
   Trace::SetClock(clock_.frameCount, clock_.unscaledTime);
   input_.BeginFrame();
   actions_.Clear();
-  platform_.PollInput(input_);
+  // A catch-up step has no new input: what is held stays held.
+  if (pollInput) platform_.PollInput(input_);
   // What the store's writer read or merged meanwhile reaches the game at a frame's start.
   store_->Poll();
 
@@ -103,7 +123,7 @@ void Engine::RunFrame() {
   // A hurried frame moves the game on without showing it, unless a period has passed since the
   // last frame drawn or a scene has just been built (its first look is not held back).
   const double sinceDrawn = clock_.unscaledTime - lastDrawnAt_;
-  if (!hurried || pending || sinceDrawn >= clock_.TargetFrameTime() - kDrawSlack) {
+  if (drawn && (!hurried || pending || sinceDrawn >= clock_.TargetFrameTime() - kDrawSlack)) {
     platform_.Render(world_);
     lastDrawnAt_ = clock_.unscaledTime;
   } else {

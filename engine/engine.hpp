@@ -74,6 +74,7 @@ class Engine {
 
  private:
   void ApplySceneLoad(int index);
+  void Step(double delta, bool pollInput, bool hurried, bool drawn);
 
   Platform& platform_;
   std::unique_ptr<SettingsStore> store_;
@@ -91,6 +92,10 @@ class Engine {
   double lastDrawnAt_ = -1.0;
   // Frames land a little either side of their period.
   static constexpr double kDrawSlack = 0.001;
+  // Fixed steps: real time owed to the game clock (negative: ahead of it), and how many steps
+  // one frame may catch up at most.
+  double owed_ = 0.0;
+  static constexpr int kMostCatchUpSteps = 4;
 };
 
 }  // namespace engine

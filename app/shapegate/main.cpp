@@ -20,6 +20,8 @@
 #include "engine/store/folder_lock.hpp"
 #include "engine/ui/button.hpp"
 #include "frame_meter.hpp"
+#include "replay/recording.hpp"
+#include "replay/replay_tape.hpp"
 #include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "ui/autoplay_bot.hpp"
@@ -77,9 +79,45 @@ int main(int argc, char** argv) {
                  "pressed; given again, the next one a second later (to show other screens in a screenshot)")
       ->type_name("NAME")
       ->take_all();
+  std::string replayFile;
+  int replayRun = 1;
+  cli.add_option("--replay", replayFile,
+                 "play a recorded run back in the window, frame by frame as it was played (a file the game kept "
+                 "in its data folder's replays/, or one shapegate-sim --record wrote); the saved data is not "
+                 "touched")
+      ->type_name("FILE");
+  cli.add_option("--replay-run", replayRun, "with --replay: which of the file's runs to play (default 1)")
+      ->check(CLI::Range(1, 100000));
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
   const bool afterGiven = afterOption->count() > 0;
+  // A replay: the recorded launch's seed, settings, saved values and screen, its input in
+  // place of the player's, and the game clock in fixed steps from the menu on.
+  game::Recording recording;
+  const game::RecordedRun* replay = nullptr;
+  if (!replayFile.empty()) {
+    std::string error;
+    if (!game::ReadRecording(replayFile, recording, error)) {
+      std::fprintf(stderr, "shapegate: %s: %s\n", replayFile.c_str(), error.c_str());
+      return 1;
+    }
+    if (recording.game != game::GameVersion()) {
+      std::fprintf(stderr, "shapegate: %s was recorded by shapegate %s; this is %s, which does not play it\n",
+                   replayFile.c_str(), recording.game.c_str(), game::GameVersion().c_str());
+      return 1;
+    }
+    if (static_cast<std::size_t>(replayRun) > recording.runs.size()) {
+      std::fprintf(stderr, "shapegate: %s holds %zu run(s)\n", replayFile.c_str(), recording.runs.size());
+      return 1;
+    }
+    replay = &recording.runs[static_cast<std::size_t>(replayRun) - 1];
+    for (const auto& [name, value] : replay->sets)
+      if (!app::ApplySet(name, value, error)) {
+        std::fprintf(stderr, "shapegate: %s: --set %s: %s\n", replayFile.c_str(), name.c_str(), error.c_str());
+        return 1;
+      }
+    options.logicalSize = engine::Vec2(replay->displayWidth, replay->displayHeight);
+  }
   if (landscape) {
     options.width = 1280;
     options.height = 720;
@@ -97,7 +135,9 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetVerbose(common.verbose);
-  const std::optional<std::filesystem::path> dataFolder = common.dataDir.empty()
+  // A replay plays on a store of its own, in memory: the player's saved data stays as it is.
+  const std::optional<std::filesystem::path> dataFolder = replay ? std::nullopt
+                                                          : common.dataDir.empty()
                                                               ? engine::SettingsStore::DefaultFolder("shapegate")
                                                               : std::optional<std::filesystem::path>(common.dataDir);
   // One copy of the game per data folder: a second one says so and leaves everything alone.
@@ -125,13 +165,16 @@ int main(int argc, char** argv) {
     }
     options.placementFile = *dataFolder / "window.json";
     options.controllerMappings = *dataFolder / "gamecontrollerdb.txt";
-  } else {
+  } else if (!replay) {
     engine::Log::Error(
         "No home folder (HOME is not set and the system names none): this session's settings and scores are kept in "
         "memory only");
   }
 
-  engine::Random::SeedFromEntropy();
+  if (replay)
+    engine::Random::Seed(replay->seed);
+  else
+    engine::Random::SeedFromEntropy();
   // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
   options.multisampling = game::SceneValues::Int("MSAA", options.multisampling);
   const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
@@ -145,6 +188,13 @@ int main(int argc, char** argv) {
   }
   auto store =
       dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
+  if (replay)
+    for (const auto& value : replay->store)
+      if (!game::PutStored(*store, value)) {
+        std::fprintf(stderr, "shapegate: %s: the saved value %s is not a %s\n", replayFile.c_str(), value.key.c_str(),
+                     value.type.c_str());
+        return 1;
+      }
   engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {
@@ -157,10 +207,17 @@ int main(int argc, char** argv) {
   game::RegisterScenes(engine.scenes());
   engine.scenes().RequestLoad(0);
   bool menuBuilt = false;
-  engine.onSceneLoaded = [&menuBuilt](const std::string& name, int) {
+  game::ReplayTape tape;
+  if (replay) {
+    tape.Play(*replay);
+    engine.onInputReady = [&tape, &engine](engine::InputState& in) { tape.OnInputReady(engine, in); };
+  }
+  engine.onSceneLoaded = [&menuBuilt, &tape, &engine, replay](const std::string& name, int) {
     engine::LaunchTimeline::Mark(name == game::kGameSceneName ? "menu scene built" : "loading scene built");
     if (name != game::kGameSceneName) return;
     menuBuilt = true;
+    if (!replay) return;
+    tape.OnSceneLoaded(engine, name);
   };
   // --screenshot-when: the moment comes from the trace, listened to only for this.
   double shootAt = when.empty() ? after : -1.0;
@@ -182,8 +239,13 @@ int main(int argc, char** argv) {
   int result = 0;
   [[maybe_unused]] bool trimmed = false;
   double nextAskCheck = 0.0;
+  bool replayed = false;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
+    // From the frame that builds the menu on, as the recording had them: fixed steps.
+    if (const auto next = engine.scenes().pending();
+        replay && next && engine.scenes().NameOf(*next) == game::kGameSceneName)
+      engine.time().fixedSteps = true;
     engine.RunFrame();
     // A few times a second: did a later copy on this data folder ask for this window?
     if (running && engine.time().unscaledTime >= nextAskCheck) {
@@ -201,6 +263,33 @@ int main(int argc, char** argv) {
         ++pressed;
         pressAt = engine.time().unscaledTime + 1.0;
       }
+    if (replay && tape.started() && !replayed) {
+      if (tape.content() != recording.content) {
+        std::fprintf(stderr,
+                     "shapegate: %s was recorded with other game data (content %s; this launch plays %s), so it is "
+                     "not played\n",
+                     replayFile.c_str(), recording.content.c_str(), tape.content().c_str());
+        result = 1;
+        break;
+      }
+      if (tape.Frame(engine) >= replay->frames) {
+        replayed = true;
+        const game::RecordedRun played = tape.Snapshot(engine);
+        if (played.score != replay->score || played.gates != replay->gates || played.gameOver != replay->gameOver) {
+          std::fprintf(stderr,
+                       "shapegate: %s: run %d (seed %llu) went otherwise: score %d (recorded %d), gates %d (%d), "
+                       "game over at frame %d (%d)\n",
+                       replayFile.c_str(), replayRun, static_cast<unsigned long long>(replay->seed), played.score,
+                       replay->score, played.gates, replay->gates, played.gameOver, replay->gameOver);
+          result = 1;
+        } else {
+          std::printf("replayed run %d of %s frame-exact: score %d, %d gates, %d frames\n", replayRun,
+                      replayFile.c_str(), played.score, played.gates, played.frames);
+        }
+        // Done, unless a picture is still to be taken.
+        if (screenshot.empty() || result != 0) break;
+      }
+    }
     if (menuBuilt && platform.lastFrameStats().drawn) {
       engine::LaunchTimeline::Mark("first menu frame");
 #if defined(__GLIBC__)

@@ -680,14 +680,14 @@ void SimRunner::WatchInput() {
     if (origin_ < 0 && name == game::kGameSceneName) {
       origin_ = engine_->time().frameCount;
       if (const auto* server = engine_->world().FindObjectOfType<game::ServerController>())
-        content_ = ContentHash(server->jsonData);
+        content_ = game::ContentHash(server->jsonData);
     }
   };
   engine_->onInputReady = [this](engine::InputState& in) {
     if (origin_ < 0) return;
     const int frame = engine_->time().frameCount - origin_;
     if (playback_) playback_->Apply(in, frame);
-    if (recording_) RecordInput(in, frame, recording_->inputs);
+    if (recording_) game::RecordInput(in, frame, recording_->inputs);
   };
 }
 
@@ -707,6 +707,9 @@ bool SimRunner::PlayStudyRun(const std::vector<Command>& commands, std::uint64_t
     recording_->seed = seed;
     recording_->difficulty = options_.difficulty;
     recording_->sets = options_.sets;
+    const engine::Vec2 display = options_.screenSize ? *options_.screenSize : engine::HeadlessPlatform().displaySize;
+    recording_->displayWidth = display.x;
+    recording_->displayHeight = display.y;
   }
   for (const auto& c : commands) {
     if (quit_) break;
@@ -757,7 +760,7 @@ int SimRunner::RunRecord(const std::vector<Command>& commands, std::uint64_t bas
     return 2;
   }
   Recording file;
-  file.game = GameVersion();
+  file.game = game::GameVersion();
   StudyReport study;
   const int sessions = options_.autoplay ? options_.runs : 1;
   for (int i = 0; i < sessions; ++i) {
@@ -778,7 +781,7 @@ int SimRunner::RunRecord(const std::vector<Command>& commands, std::uint64_t bas
   }
   EndSession();
   std::string error;
-  if (!WriteRecording(options_.recordFile, file, error) ||
+  if (!game::WriteRecording(options_.recordFile, file, error) ||
       (!options_.reportJson.empty() && !WriteReport(options_.reportJson, study, error))) {
     std::fprintf(stderr, "shapegate-sim: %s\n", error.c_str());
     return 1;
@@ -795,13 +798,13 @@ int SimRunner::RunReplay() {
   Recording file;
   std::string error;
   const std::string& path = options_.replayFile;
-  if (!ReadRecording(path, file, error)) {
+  if (!game::ReadRecording(path, file, error)) {
     std::fprintf(stderr, "shapegate-sim: %s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
-  if (file.game != GameVersion()) {
+  if (file.game != game::GameVersion()) {
     std::fprintf(stderr, "shapegate-sim: %s was recorded by shapegate %s; this is %s, which does not play it\n",
-                 path.c_str(), file.game.c_str(), GameVersion().c_str());
+                 path.c_str(), file.game.c_str(), game::GameVersion().c_str());
     return 1;
   }
   int index = 0;
@@ -824,6 +827,8 @@ int SimRunner::RunReplay() {
         return 1;
       }
     }
+    // On the screen it was recorded on: where a press lands depends on it.
+    options_.screenSize = engine::Vec2(run.displayWidth, run.displayHeight);
     InputPlayback playback(run.inputs);
     playback_ = &playback;
     const bool launched = Launch(error);

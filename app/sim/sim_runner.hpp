@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/types.hpp"
-#include "replay.hpp"
+#include "replay/recording.hpp"
 #include "run_report.hpp"
 #include "scenario.hpp"
 #include "study.hpp"
@@ -21,6 +21,10 @@ class SettingsStore;
 }  // namespace engine
 
 namespace sim {
+
+using game::InputPlayback;
+using game::RecordedRun;
+using game::Recording;
 
 struct Options {
   std::string traceFile;  // empty: stdout

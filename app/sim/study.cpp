@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/common_options.hpp"
+#include "util/whole_file.hpp"
 
 namespace sim {
 namespace {
@@ -120,29 +121,8 @@ std::string ToJson(const StudyReport& report) {
   return j.dump(1) + "\n";
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  // Written beside the target and renamed over it, so a reader never sees half a file.
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      error = "cannot write " + temp;
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot write " + path + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
 bool WriteReport(const std::string& path, const StudyReport& report, std::string& error) {
-  return WriteWholeFile(path, ToJson(report), error);
+  return game::WriteWholeFile(path, ToJson(report), error);
 }
 
 bool ReadReport(const std::string& path, StudyReport& out, std::string& error) {

@@ -41,8 +41,6 @@ void ShardRange(int runs, const Shard& s, int& first, int& last);
 // The report as JSON text (a top-level `runs` list, one object per run, in seed order).
 std::string ToJson(const StudyReport& report);
 bool WriteReport(const std::string& path, const StudyReport& report, std::string& error);
-// Writes text to path through a file beside it renamed over it (false and a reason when not).
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
 // Reads a report another run wrote; outside input, so bounded and checked field by field.
 bool ReadReport(const std::string& path, StudyReport& out, std::string& error);
 // The reports of a study's shards as one: every run once, in seed order. A seed found twice

@@ -30,6 +30,8 @@ class Scenes {
     return p;
   }
   bool HasPending() const { return pending_.has_value(); }
+  // The scene the next frame builds, if any.
+  std::optional<int> pending() const { return pending_; }
   void Build(int index, World& world);
 
  private:

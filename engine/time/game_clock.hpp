@@ -13,6 +13,11 @@ struct GameClock {
   // one step a frame, such as the loading. Hurried frames are drawn at most once a period.
   // Cleared as every frame begins.
   bool hurry = false;
+  // Every frame advances the clock by exactly one period (TargetFrameTime), as a headless run
+  // does, rather than by the real time it took; a frame that falls a period or more behind is
+  // followed by catch-up steps that are not drawn. What a recorded run needs to play the same
+  // in a window.
+  bool fixedSteps = false;
 
   double time = 0.0;          // scaled seconds since launch
   double deltaTime = 0.0;     // scaled step of this frame

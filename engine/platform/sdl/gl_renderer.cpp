@@ -374,6 +374,17 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   FrameView view;
   view.width = std::max(1, static_cast<int>(drawableSize.x));
   view.height = std::max(1, static_cast<int>(drawableSize.y));
+  view.viewportWidth = view.width;
+  view.viewportHeight = view.height;
+  if (logicalSize_.x >= 1.0f && logicalSize_.y >= 1.0f) {
+    const float fit = std::min(drawableSize.x / logicalSize_.x, drawableSize.y / logicalSize_.y);
+    view.viewportWidth = std::max(1, static_cast<int>(std::lround(logicalSize_.x * fit)));
+    view.viewportHeight = std::max(1, static_cast<int>(std::lround(logicalSize_.y * fit)));
+    view.viewportX = (view.width - view.viewportWidth) / 2;
+    view.viewportY = (view.height - view.viewportHeight) / 2;
+    view.width = static_cast<int>(logicalSize_.x);
+    view.height = static_cast<int>(logicalSize_.y);
+  }
   const Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
   view.clear = Vec3(bg.r, bg.g, bg.b);
@@ -403,8 +414,14 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   lastTransparent_ = transparent_;
   lastUiBatches_ = uiBatches_;
 
-  glViewport(0, 0, view.width, view.height);
   glDepthMask(GL_TRUE);
+  if (view.viewportWidth != view.width || view.viewportHeight != view.height) {
+    // The bars beside a fitted logical screen.
+    glViewport(0, 0, static_cast<int>(drawableSize.x), static_cast<int>(drawableSize.y));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
   if (view.gradient > 0.0f) {
     glClear(GL_DEPTH_BUFFER_BIT);  // every pixel gets the scene or the background
   } else {

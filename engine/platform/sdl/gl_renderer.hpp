@@ -56,6 +56,9 @@ class GlRenderer {
   // Draws the frame into the back buffer; false when it would be the same as the last frame
   // drawn, which then stays on screen (nothing is drawn, nothing needs presenting).
   bool Render(World& world, Vec2 drawableSize);
+  // The game sees a screen of this many pixels (a recorded run's) whatever the window's size:
+  // it is drawn at that size and fitted into the window, bars on two sides. Zero: the window's.
+  void SetLogicalSize(Vec2 size) { logicalSize_ = size; }
   // The next Render draws even if nothing changed (the window was exposed, or the back buffer
   // was drawn over).
   void Invalidate() { invalid_ = true; }
@@ -103,6 +106,8 @@ class GlRenderer {
   // What the whole frame is seen through; a frame equal to the last one is not drawn again.
   struct FrameView {
     int width = 0, height = 0;
+    // Where in the window it goes: all of it, or the fitted part of a logical size.
+    int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
     Vec3 clear{0.0f}, backgroundTop{0.0f}, backgroundBottom{0.0f};
     float gradient = 0.0f;
     Mat4 viewProj{1.0f};
@@ -158,6 +163,7 @@ class GlRenderer {
   std::uint64_t frame_ = 0;
   int warmUpStep_ = 0;
   bool warmingUp_ = true;
+  Vec2 logicalSize_{0.0f};
   bool hurried_ = false;
 
   bool sceneProgramsLinked_ = false;

@@ -44,6 +44,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
+      renderer_->SetLogicalSize(options_.logicalSize);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
       LaunchTimeline::Mark("renderer");
     }

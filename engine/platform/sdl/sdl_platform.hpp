@@ -38,6 +38,9 @@ struct SdlPlatformOptions {
   // A controller mapping file the player may put in the data folder (SDL's gamecontrollerdb
   // format); read when it is there, ignored (with a log line) when it cannot be used.
   std::filesystem::path controllerMappings;
+  // The screen the game is told it has, in pixels, fitted into the window (a recorded run plays
+  // on the screen it was recorded on). Zero: the window's own.
+  Vec2 logicalSize{0.0f};
 
   static SdlPlatformOptions Landscape() {
     SdlPlatformOptions o;
@@ -73,7 +76,9 @@ class SdlPlatform : public Platform {
   AudioDevice& Audio() override;
   bool OpenURL(const std::string& url) override;
   void SetKeepScreenOn(bool on) override;
-  Vec2 DisplaySize() const override { return drawable_; }
+  Vec2 DisplaySize() const override {
+    return options_.logicalSize.x >= 1.0f && options_.logicalSize.y >= 1.0f ? options_.logicalSize : drawable_;
+  }
   std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
   // The window shown, out of its minimised state and raised, as far as the desktop lets a

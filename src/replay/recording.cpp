@@ -1,6 +1,4 @@
-#include "replay.hpp"
-
-#include "study.hpp"
+#include "replay/recording.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -10,8 +8,9 @@
 #include <sstream>
 
 #include "core/build_settings.hpp"
+#include "util/whole_file.hpp"
 
-namespace sim {
+namespace game {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
@@ -24,7 +23,7 @@ constexpr float kMaxCoordinate = 100000.0f;
 // over from the last recorded frame.
 bool Eventful(const engine::InputState& in) {
   return in.mouseDown || in.mouseUp || in.touchCount > 0 || in.button0Down || in.backDown || in.focusLost ||
-         in.navigate != engine::NavDirection::None;
+         in.navigate != engine::NavDirection::None || in.pressCount > 0;
 }
 
 unsigned FlagsOf(const engine::InputState& in) {
@@ -56,7 +55,7 @@ bool Get(const nlohmann::json& j, const char* key, T& out) {
 }  // namespace
 
 std::string GameVersion() {
-  const auto& s = game::BuildSettings::Get();
+  const auto& s = BuildSettings::Get();
   return s.VERSION_STRING + " (build " + std::to_string(s.BUILD_NUMBER) + ")";
 }
 
@@ -85,6 +84,9 @@ void RecordInput(const engine::InputState& in, int frame, std::vector<RecordedIn
   r.y = in.mousePosition.y;
   r.navigate = static_cast<int>(in.navigate);
   for (std::size_t i = 0; i < in.touchCount; ++i) r.touches.push_back(in.touches[i]);
+  for (std::size_t i = 0; i < in.pressCount; ++i) r.presses.push_back(in.presses[i]);
+  r.mousePresses = in.mousePresses;
+  r.button0Presses = in.button0Presses;
   out.push_back(std::move(r));
 }
 
@@ -93,6 +95,8 @@ void InputPlayback::Apply(engine::InputState& in, int frame) {
   in.button0Down = in.backDown = in.focusLost = false;
   in.navigate = engine::NavDirection::None;
   in.touchCount = 0;
+  in.pressCount = 0;
+  in.mousePresses = in.button0Presses = 0;
   while (next_ < inputs_.size() && inputs_[next_].frame < frame) ++next_;
   if (next_ < inputs_.size() && inputs_[next_].frame == frame) {
     const RecordedInput& r = inputs_[next_++];
@@ -103,6 +107,9 @@ void InputPlayback::Apply(engine::InputState& in, int frame) {
     in.focusLost = r.flags & RecordedInput::kFocusLost;
     in.navigate = static_cast<engine::NavDirection>(r.navigate);
     for (const auto& t : r.touches) in.AddTouch(t);
+    for (const auto& p : r.presses) in.AddPress(p);
+    in.mousePresses = r.mousePresses;
+    in.button0Presses = r.button0Presses;
     held_ = r.flags & RecordedInput::kMouseHeld;
     present_ = r.flags & RecordedInput::kMousePresent;
     at_ = {r.x, r.y};
@@ -112,7 +119,7 @@ void InputPlayback::Apply(engine::InputState& in, int frame) {
   in.mousePosition = at_;
 }
 
-bool WriteRecording(const std::string& path, const Recording& recording, std::string& error) {
+std::string RecordingJson(const Recording& recording) {
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const auto& r : recording.runs) {
     nlohmann::ordered_json sets = nlohmann::ordered_json::array(), store = nlohmann::ordered_json::array(),
@@ -121,12 +128,24 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
     for (const auto& s : r.store) store.push_back({s.type, s.key, s.value});
     for (const auto& in : r.inputs) {
       nlohmann::ordered_json e = {in.frame, in.flags, in.x, in.y, in.navigate};
-      if (!in.touches.empty()) {
+      const bool counts = in.mousePresses > 1 || in.button0Presses > 1;
+      if (!in.touches.empty() || !in.presses.empty() || counts) {
         nlohmann::ordered_json touches = nlohmann::ordered_json::array();
-        for (const auto& t : in.touches)
-          touches.push_back({t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y});
+        for (const auto& t : in.touches) {
+          nlohmann::ordered_json tj = {t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y};
+          if (t.taps != 1) tj.push_back(t.taps);
+          touches.push_back(std::move(tj));
+        }
         e.push_back(std::move(touches));
       }
+      if (!in.presses.empty() || counts) {
+        nlohmann::ordered_json presses = nlohmann::ordered_json::array();
+        for (const auto& p : in.presses)
+          presses.push_back({static_cast<int>(p.device), p.code, p.down ? 1 : 0, p.repeat ? 1 : 0, p.position.x,
+                             p.position.y, static_cast<int>(p.summary)});
+        e.push_back(std::move(presses));
+      }
+      if (counts) e.push_back({in.mousePresses, in.button0Presses});
       inputs.push_back(std::move(e));
     }
     nlohmann::ordered_json j;
@@ -134,6 +153,7 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
     j["difficulty"] = r.difficulty;
     j["sets"] = std::move(sets);
     j["store"] = std::move(store);
+    j["display"] = {r.displayWidth, r.displayHeight};
     j["frames"] = r.frames;
     j["score"] = r.score;
     j["gates"] = r.gates;
@@ -146,7 +166,11 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
   file["game"] = recording.game;
   file["content"] = recording.content;
   file["runs"] = std::move(runs);
-  return WriteWholeFile(path, file.dump() + "\n", error);
+  return file.dump() + "\n";
+}
+
+bool WriteRecording(const std::string& path, const Recording& recording, std::string& error) {
+  return WriteWholeFile(path, RecordingJson(recording), error);
 }
 
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
@@ -162,7 +186,55 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  return ParseRecording(text.str(), out, error);
+}
+
+namespace {
+
+bool SmallInt(const nlohmann::json& v, int lowest, int highest) {
+  return v.is_number_integer() && v.get<long long>() >= lowest && v.get<long long>() <= highest;
+}
+
+bool ReadTouches(const nlohmann::json& list, RecordedInput& ri) {
+  if (!list.is_array() || list.size() > engine::InputState::kMaxTouches) return false;
+  for (const auto& t : list) {
+    if (!t.is_array() || t.size() < 4 || t.size() > 5 || !t[0].is_number_integer() || !SmallInt(t[1], 0, 4) ||
+        !t[2].is_number() || !t[3].is_number() || (t.size() == 5 && !SmallInt(t[4], 1, 64)))
+      return false;
+    engine::Touch touch;
+    touch.fingerId = t[0].get<long long>();
+    touch.phase = static_cast<engine::TouchPhase>(t[1].get<int>());
+    touch.position = {t[2].get<float>(), t[3].get<float>()};
+    if (t.size() == 5) touch.taps = t[4].get<int>();
+    if (!Finite(touch.position.x) || !Finite(touch.position.y)) return false;
+    ri.touches.push_back(touch);
+  }
+  return true;
+}
+
+bool ReadPresses(const nlohmann::json& list, RecordedInput& ri) {
+  if (!list.is_array() || list.size() > engine::InputState::kMaxPresses) return false;
+  for (const auto& p : list) {
+    if (!p.is_array() || p.size() != 7 || !SmallInt(p[0], 0, 2) || !p[1].is_number_integer() || !SmallInt(p[2], 0, 1) ||
+        !SmallInt(p[3], 0, 1) || !p[4].is_number() || !p[5].is_number() || !SmallInt(p[6], 0, 5))
+      return false;
+    engine::RawPress press;
+    press.device = static_cast<engine::InputDevice>(p[0].get<int>());
+    press.code = static_cast<int>(p[1].get<long long>() & 0x7fffffff);
+    press.down = p[2].get<int>() == 1;
+    press.repeat = p[3].get<int>() == 1;
+    press.position = {p[4].get<float>(), p[5].get<float>()};
+    press.summary = static_cast<engine::Summary>(p[6].get<int>());
+    if (!Finite(press.position.x) || !Finite(press.position.y)) return false;
+    ri.presses.push_back(press);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseRecording(const std::string& text, Recording& out, std::string& error) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
   const auto bad = [&](const std::string& why) {
     error = "not a replay this game wrote (" + why + ")";
     return false;
@@ -194,11 +266,21 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
           r.store.push_back({e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>()});
       }
     }
+    // Files from before screens were recorded played on the runner's 1080x1920.
+    if (const auto display = rj.find("display"); display != rj.end()) {
+      if (!display->is_array() || display->size() != 2 || !(*display)[0].is_number() || !(*display)[1].is_number())
+        return bad("a run's screen");
+      r.displayWidth = (*display)[0].get<float>();
+      r.displayHeight = (*display)[1].get<float>();
+      if (!(r.displayWidth >= 16.0f && r.displayWidth <= 16384.0f && r.displayHeight >= 16.0f &&
+            r.displayHeight <= 16384.0f))
+        return bad("a run's screen");
+    }
     const auto inputs = rj.find("inputs");
     if (inputs == rj.end() || !inputs->is_array() || inputs->size() > kMaxInputsPerRun) return bad("a run's inputs");
     int last = -1;
     for (const auto& e : *inputs) {
-      if (!e.is_array() || e.size() < 5 || e.size() > 6 || !e[0].is_number_integer() || !e[1].is_number_unsigned() ||
+      if (!e.is_array() || e.size() < 5 || e.size() > 8 || !e[0].is_number_integer() || !e[1].is_number_unsigned() ||
           !e[2].is_number() || !e[3].is_number() || !e[4].is_number_integer())
         return bad("an input");
       RecordedInput ri;
@@ -211,19 +293,13 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
           !Finite(ri.x) || !Finite(ri.y))
         return bad("an input out of order or range");
       last = ri.frame;
-      if (e.size() == 6) {
-        if (!e[5].is_array() || e[5].size() > engine::InputState::kMaxTouches) return bad("an input's touches");
-        for (const auto& t : e[5]) {
-          if (!t.is_array() || t.size() != 4 || !t[0].is_number_integer() || !t[1].is_number_integer() ||
-              !t[2].is_number() || !t[3].is_number() || t[1].get<int>() < 0 || t[1].get<int>() > 4)
-            return bad("an input's touches");
-          engine::Touch touch;
-          touch.fingerId = t[0].get<long long>();
-          touch.phase = static_cast<engine::TouchPhase>(t[1].get<int>());
-          touch.position = {t[2].get<float>(), t[3].get<float>()};
-          if (!Finite(touch.position.x) || !Finite(touch.position.y)) return bad("an input's touches");
-          ri.touches.push_back(touch);
-        }
+      if (e.size() >= 6 && !ReadTouches(e[5], ri)) return bad("an input's touches");
+      if (e.size() >= 7 && !ReadPresses(e[6], ri)) return bad("an input's presses");
+      if (e.size() == 8) {
+        if (!e[7].is_array() || e[7].size() != 2 || !SmallInt(e[7][0], 0, 64) || !SmallInt(e[7][1], 0, 64))
+          return bad("an input's press counts");
+        ri.mousePresses = e[7][0].get<int>();
+        ri.button0Presses = e[7][1].get<int>();
       }
       r.inputs.push_back(std::move(ri));
     }
@@ -232,4 +308,4 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
   return true;
 }
 
-}  // namespace sim
+}  // namespace game

@@ -1,0 +1,76 @@
+// A run recorded by the headless runner plays back in the real game's window frame by frame
+// (fixed steps from the menu on, on the screen it was recorded on), and the window refuses a
+// recording made with other game data before anything of it is played.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/child_process.hpp"
+#include "support/content_site.hpp"
+#include "support/sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using testing_support::RunProcess;
+using testing_support::RunSim;
+
+void UseOffscreenWindow() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(WindowReplay, ARunnerRecordingPlaysFrameExactInTheWindow) {
+  UseOffscreenWindow();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* scenario;
+  };
+  const Case cases[] = {
+      // The bot's presses on the menu, its taps in the run, a game over.
+      {"bot-normal-to-the-game-over", {"--seed", "4", "--autoplay", "--runs", "1", "--miss-rate", "0.3"}, ""},
+      // Taps during the drop, the tutorial, pause and resume, keys, on a landscape screen.
+      {"taps-keys-and-pause-in-landscape",
+       {"--seed", "12", "--size", "1280x720"},
+       "set duration 0\nlaunch\nuntil scene=Game timeout 10\npress PlayEasy\nseconds 0.6\ntap\ntap\n"
+       "seconds 1.2\ntap\nseconds 1.0\ntap\npress Pause\nseconds 0.5\npress Resume\nseconds 1\nkey space\n"
+       "seconds 2\n"},
+  };
+  for (const auto& c : cases) {
+    testing_support::TempDir dir;
+    const std::string file = (dir.path() / "run.replay").string();
+    std::vector<std::string> record = c.args;
+    record.insert(record.end(), {"--offline", "--record", file});
+    const auto recorded = RunSim(record, c.scenario);
+    ASSERT_EQ(recorded.exitCode, 0) << c.name << ": " << recorded.stderrText;
+    ASSERT_FALSE(recorded.Of("gate").empty()) << c.name << ": the recording reaches a gate";
+
+    const auto played = RunProcess({SHAPEGATE_GAME_PATH, "--replay", file}, 240);
+    EXPECT_EQ(played.exitCode, 0) << c.name << ": " << played.stderrText;
+    EXPECT_NE(played.stdoutText.find("frame-exact"), std::string::npos) << c.name << ": " << played.stdoutText;
+  }
+}
+
+TEST(WindowReplay, ARecordingMadeWithOtherGameDataIsRefusedWithOneLine) {
+  UseOffscreenWindow();
+  testing_support::TempDir dir;
+  const std::string file = (dir.path() / "run.replay").string();
+  const auto recorded =
+      RunSim({"--seed", "8", "--autoplay", "--runs", "1", "--miss-rate", "0.5", "--offline", "--record", file}, "");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.stderrText;
+  // The server here has tables of its own.
+  testing_support::ContentSite site;
+  const auto other =
+      RunProcess({SHAPEGATE_GAME_PATH, "--set", "CONTENT_BASE_URL=" + site.server.Url(""), "--replay", file}, 120);
+  EXPECT_EQ(other.exitCode, 1);
+  EXPECT_NE(other.stderrText.find("was recorded with other game data"), std::string::npos) << other.stderrText;
+  EXPECT_EQ(other.stdoutText.find("replayed"), std::string::npos);
+
+  const auto missing = RunProcess({SHAPEGATE_GAME_PATH, "--replay", (dir.path() / "none.replay").string()}, 30);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.stderrText.find("cannot read it"), std::string::npos) << missing.stderrText;
+}
+
+}  // namespace
