@@ -2,12 +2,15 @@
 #include <malloc.h>
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/common_options.hpp"
+#include "core/difficulty.hpp"
 #include "core/scene_values.hpp"
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
@@ -22,6 +25,7 @@
 #include "frame_meter.hpp"
 #include "replay/recording.hpp"
 #include "replay/replay_tape.hpp"
+#include "replay/run_keeper.hpp"
 #include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "ui/autoplay_bot.hpp"
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
       ->take_all();
   std::string replayFile;
   int replayRun = 1;
+  std::uint64_t seedGiven = 0;
+  auto* seedOption =
+      cli.add_option("--seed", seedGiven, "seed the launch's randomness with N (the same roads every launch)")
+          ->type_name("N");
   cli.add_option("--replay", replayFile,
                  "play a recorded run back in the window, frame by frame as it was played (a file the game kept "
                  "in its data folder's replays/, or one shapegate-sim --record wrote); the saved data is not "
@@ -171,10 +179,17 @@ int main(int argc, char** argv) {
         "memory only");
   }
 
-  if (replay)
-    engine::Random::Seed(replay->seed);
-  else
-    engine::Random::SeedFromEntropy();
+  // The launch's seed is kept with its recording, so the run can be played again.
+  std::uint64_t seed = 0;
+  if (replay) {
+    seed = replay->seed;
+  } else if (seedOption->count() > 0) {
+    seed = seedGiven;
+  } else {
+    std::random_device entropy;
+    seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+  }
+  engine::Random::Seed(seed);
   // Smooth edges: by default chosen by what renders; --set MSAA=N asks for N samples (0: none).
   options.multisampling = game::SceneValues::Int("MSAA", options.multisampling);
   const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
@@ -208,15 +223,40 @@ int main(int argc, char** argv) {
   engine.scenes().RequestLoad(0);
   bool menuBuilt = false;
   game::ReplayTape tape;
+  // Every session is taken down from the menu on, and each run that ends leaves the session so
+  // far as the last (and perhaps the best) run of its difficulty in replays/.
+  std::unique_ptr<game::RunKeeper> keeper;
+  const engine::Vec2 recordedScreen = platform.DisplaySize();
   if (replay) {
     tape.Play(*replay);
-    engine.onInputReady = [&tape, &engine](engine::InputState& in) { tape.OnInputReady(engine, in); };
+  } else if (dataFolder) {
+    keeper = std::make_unique<game::RunKeeper>(*dataFolder / "replays");
+    game::RecordedRun start;
+    start.seed = seed;
+    start.difficulty = "Normal";
+    start.sets = common.sets;
+    start.store = game::StoredValues(engine.store());
+    start.displayWidth = recordedScreen.x;
+    start.displayHeight = recordedScreen.y;
+    tape.Record(std::move(start));
+    tape.onRunOver = [&tape, &engine, &keeper](const game::DifficultyRow& row) {
+      game::Recording kept;
+      kept.game = game::GameVersion();
+      kept.content = tape.content();
+      kept.runs.push_back(tape.Snapshot(engine));
+      kept.runs.back().difficulty = row.name;
+      std::string mode = row.name;
+      for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const int score = kept.runs.back().score;
+      keeper->Keep(mode, std::move(kept), score);
+    };
   }
-  engine.onSceneLoaded = [&menuBuilt, &tape, &engine, replay](const std::string& name, int) {
+  if (replay || keeper)
+    engine.onInputReady = [&tape, &engine](engine::InputState& in) { tape.OnInputReady(engine, in); };
+  engine.onSceneLoaded = [&menuBuilt, &tape, &engine](const std::string& name, int) {
     engine::LaunchTimeline::Mark(name == game::kGameSceneName ? "menu scene built" : "loading scene built");
     if (name != game::kGameSceneName) return;
     menuBuilt = true;
-    if (!replay) return;
     tape.OnSceneLoaded(engine, name);
   };
   // --screenshot-when: the moment comes from the trace, listened to only for this.
@@ -242,10 +282,16 @@ int main(int argc, char** argv) {
   bool replayed = false;
   while (!engine.quitRequested()) {
     if (stats) meter.Begin();
-    // From the frame that builds the menu on, as the recording had them: fixed steps.
-    if (const auto next = engine.scenes().pending();
-        replay && next && engine.scenes().NameOf(*next) == game::kGameSceneName)
+    // From the frame that builds the menu on, fixed steps: what a recording needs to play
+    // back the same anywhere.
+    if (const auto next = engine.scenes().pending(); next && engine.scenes().NameOf(*next) == game::kGameSceneName)
       engine.time().fixedSteps = true;
+    // A window made another size lays the menus out anew: the rest of the session would not
+    // play back the same, so it is no longer taken down.
+    if (tape.recording() && platform.DisplaySize() != recordedScreen) {
+      engine::Log::Info("The window changed size: this session's runs are no longer kept for replay");
+      tape.Stop();
+    }
     engine.RunFrame();
     // A few times a second: did a later copy on this data folder ask for this window?
     if (running && engine.time().unscaledTime >= nextAskCheck) {

@@ -28,6 +28,9 @@ class ReplayTape {
   void OnSceneLoaded(engine::Engine& engine, const std::string& name);
   void OnInputReady(engine::Engine& engine, engine::InputState& input);
 
+  // Stops taking the session down (its screen changed: it would not play the same).
+  void Stop() { recording_ = false; }
+  bool recording() const { return recording_; }
   bool started() const { return origin_ >= 0; }
   // Frames since the menu's first (0 in that frame); -1 before it.
   int Frame(engine::Engine& engine) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/child_process.hpp"
@@ -71,6 +72,30 @@ TEST(WindowReplay, ARecordingMadeWithOtherGameDataIsRefusedWithOneLine) {
   const auto missing = RunProcess({SHAPEGATE_GAME_PATH, "--replay", (dir.path() / "none.replay").string()}, 30);
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.stderrText.find("cannot read it"), std::string::npos) << missing.stderrText;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowReplay, TheWindowKeepsItsRunsAndTheRunnerPlaysThemBack) {
+  UseOffscreenWindow();
+  testing_support::TempDir dir;
+  const auto data = dir.path() / "data";
+  // The bot plays in the window until its first run ends (this seed's ends within 20 s).
+  const auto played =
+      RunProcess({SHAPEGATE_GAME_PATH, "--seed", "5", "--autoplay", "--data-dir", data.string(), "--screenshot",
+                  (dir.path() / "end.png").string(), "--screenshot-when", "gate=fail", "--shot-delay", "0.5"},
+                 240);
+  ASSERT_EQ(played.exitCode, 0) << played.stderrText;
+  const auto last = data / "replays" / "last-normal.replay", best = data / "replays" / "best-normal.replay";
+  ASSERT_TRUE(std::filesystem::exists(last)) << played.stderrText;
+  EXPECT_TRUE(std::filesystem::exists(best));
+  const auto again = RunSim({"--replay", last.string(), "--report"}, "");
+  EXPECT_EQ(again.exitCode, 0) << again.stderrText;
+  EXPECT_NE(again.stdoutText.find("frame-exact"), std::string::npos) << again.stdoutText;
+  ASSERT_FALSE(again.Of("gate").empty());
+  EXPECT_EQ(again.Of("gate").back()["result"], "fail") << "the kept run ends at its wrong gate";
 }
 
 }  // namespace
