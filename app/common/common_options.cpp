@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/build_settings.hpp"
+#include "core/daily_road.hpp"
 #include "core/scene_values.hpp"
 
 namespace app {
@@ -151,7 +152,7 @@ std::function<std::string(const std::string&)> FiniteIn(double low, double high)
 namespace {
 
 // What each setting takes. Text: UTF-8 of at most `high` bytes, no control characters.
-enum class Kind { Text, Whole, Number, Switch, Choice };
+enum class Kind { Text, Whole, Number, Switch, Choice, Date };
 struct SettingRule {
   const char* name;
   Kind kind;
@@ -180,6 +181,8 @@ constexpr SettingRule kSettingRules[] = {
     {"minNumOfCubeInLine", Kind::Whole, 1, 50},
     {"maxNumOfCubeInLine", Kind::Whole, 1, 50},
     {"PostIncrement", Kind::Whole, 1, 100000},
+    // The day today's road is laid for, in place of the clock's (UTC) day.
+    {"DAILY_DATE", Kind::Date, 0, 0},
 };
 
 std::string Check(const SettingRule& rule, const std::string& value) {
@@ -200,6 +203,7 @@ std::string Check(const SettingRule& rule, const std::string& value) {
       return {};
     }
     case Kind::Number: return FiniteIn(rule.low, rule.high)(value);
+    case Kind::Date: return game::DailyRoad::DayOf(value) ? std::string() : "needs a date YYYY-MM-DD (1970 or later)";
     case Kind::Switch:
       for (const char* word : {"true", "false", "1", "0", "on", "off", "True", "False"})
         if (value == word) return {};

@@ -2,6 +2,7 @@
 #include <malloc.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/common_options.hpp"
+#include "core/daily_road.hpp"
 #include "core/difficulty.hpp"
 #include "core/scene_values.hpp"
 #include "engine/core/launch_timeline.hpp"
@@ -235,6 +237,9 @@ int main(int argc, char** argv) {
     start.seed = seed;
     start.difficulty = "Normal";
     start.sets = common.sets;
+    // Today's road is the day's: a replay on another day lays the same one.
+    if (std::none_of(start.sets.begin(), start.sets.end(), [](const auto& s) { return s.first == "DAILY_DATE"; }))
+      start.sets.emplace_back("DAILY_DATE", game::DailyRoad::DateOf(game::DailyRoad::Today()));
     start.store = game::StoredValues(engine.store());
     start.displayWidth = recordedScreen.x;
     start.displayHeight = recordedScreen.y;

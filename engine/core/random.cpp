@@ -11,6 +11,8 @@ std::mt19937_64& Random::Engine() {
 
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
 
+std::uint64_t Random::Next() { return Engine()(); }
+
 void Random::SeedFromEntropy() {
   std::random_device rd;
   Engine().seed((static_cast<std::uint64_t>(rd()) << 32) ^ rd());

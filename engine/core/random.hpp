@@ -18,6 +18,8 @@ class Random {
   static float Range(float a, float b);
   // A random GUID in its 36-character lower-case hyphenated form (version 4).
   static std::string NewGuid();
+  // A 64-bit number from the sequence (to seed it again with later).
+  static std::uint64_t Next();
 
  private:
   static std::mt19937_64& Engine();

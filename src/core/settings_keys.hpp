@@ -42,6 +42,10 @@ inline constexpr const char* kStatsGatesPassed = "statsGatesPassed";  // int, 0:
 inline constexpr const char* kStatsLongestRun = "statsLongestRun";    // float seconds, 0
 inline constexpr const char* kStatsTimePlayed = "statsTimePlayed";    // float seconds, 0: runs only, pauses not counted
 
+// Today's road (the daily run), apart from the three difficulties' scores and boards.
+inline constexpr const char* kDailyDay = "dailyDay";        // int, 0: the UTC day (since 1970) last played
+inline constexpr const char* kDailyBest = "dailyBest";      // int, 0: the best score of that day
+inline constexpr const char* kDailyStreak = "dailyStreak";  // int, 0: days played in a row up to that day
 inline constexpr const char* kTestGuid = "TEST_GUID";
 inline constexpr const char* kNoScores = "nope";
 }  // namespace game::keys

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/controls.hpp"
+#include "core/daily_road.hpp"
 #include "core/global_vars.hpp"
 #include "core/run_statistics.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -32,6 +33,15 @@ engine::Tweens& Tweens() { return engine::Engine::Current().tweens(); }
 }  // namespace
 
 void GameManager::Awake() {
+  // Today's road: laid from the day's seed, the same for every player; the game's own sequence
+  // takes over again when the run is over.
+  DailyRoad::active = DailyRoad::pending;
+  if (DailyRoad::pending) {
+    DailyRoad::pending = false;
+    DailyRoad::day = DailyRoad::Today();
+    DailyRoad::resumeSeed = engine::Random::Next();
+    engine::Random::Seed(DailyRoad::SeedOf(DailyRoad::day));
+  }
   nextTargets.clear();
   nextTargets.reserve(32);
   cubePool_.reserve(32);
@@ -281,11 +291,20 @@ void GameManager::DOGameOver() {
   if (g) g->GamePauseState = PauseState::StartingPause;
   // Counted before the score is stored, so that its save takes them along. Game time stands
   // still while paused, so pauses are not played time.
-  if (g) {
-    const double played = running_ ? engine::Engine::Current().time().time - runStartedAt_ : 0.0;
-    RunStatistics::RecordRun(g->Difficulty, m_point, played);
+  if (DailyRoad::active) {
+    // Today's road has a best of the day and a streak of its own; the three difficulties'
+    // scores, boards and statistics are not touched.
+    DailyRoad::Record(engine::Engine::Current().store(), DailyRoad::day, m_point, DailyRoad::lastWasBest);
+    DailyRoad::lastScore = m_point;
+    DailyRoad::resultsDue = true;
+    engine::Random::Seed(DailyRoad::resumeSeed);
+  } else {
+    if (g) {
+      const double played = running_ ? engine::Engine::Current().time().time - runStartedAt_ : 0.0;
+      RunStatistics::RecordRun(g->Difficulty, m_point, played);
+    }
+    Util::SetLastScore(m_point);
   }
-  Util::SetLastScore(m_point);
   Util::ShowResults = true;
   ShowScoreTexts();
   ResetSpeed();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/daily_road.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/charconv.hpp"
 #include "engine/core/log.hpp"
@@ -48,7 +49,8 @@ void GameManager::ResetSpeed() {
   PostSpeedCount = 0;
   colorIndex = 0;  // applied by the next colour step, not here
   const GlobalVars* g = GlobalVars::Instance();
-  const int best = Util::GetBestScore();
+  // Today's road plays the same for everyone: Normal's tables as a player with no best has them.
+  const int best = DailyRoad::active ? 0 : Util::GetBestScore();
   if (g && speed_model::ScorePast20(*g, best)) ScorePast20 = true;
   if (g) {
     const speed_model::Start start = speed_model::StartSpeed(*g, g->Difficulty, best, ScorePast20);

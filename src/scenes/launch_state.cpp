@@ -1,6 +1,7 @@
 #include "scenes/launch_state.hpp"
 
 #include "core/build_settings.hpp"
+#include "core/daily_road.hpp"
 #include "core/global_vars.hpp"
 #include "core/player_preferences.hpp"
 #include "core/run_statistics.hpp"
@@ -25,6 +26,7 @@ void ResetLaunchState() {
   PlayerPreferences::Reset();
   RunStatistics::Reset();
   Util::ResetStatics();
+  DailyRoad::ResetStatics();
   SceneValues::Clear();
   BuildSettings::Reset();
   GoogleAnalyticsController::ResetStatics();

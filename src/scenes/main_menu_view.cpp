@@ -132,6 +132,10 @@ const std::vector<MainMenuButton>& MainMenuButtons() {
       {3,
        {SG_BUTTON(Facebook, OnClickFacebook), CaptionKey::FollowUs, kSocialUpright, kSocialWide, 34.0f},
        MainMenuEntry::Social},
+      {0,
+       {SG_BUTTON(Daily, OnClickDaily), CaptionKey::Daily, Bottom(0, 850, Vec2(400, 110)), Right(0, 470, Vec2(290, 90)),
+        40.0f},
+       MainMenuEntry::Daily},
   };
   return rows;
 }

@@ -71,6 +71,23 @@ void ReportCatalogue<Sink>::reportTournamentScreen() {
 }
 
 template <class Sink>
+void ReportCatalogue<Sink>::reportDailyScreen() {
+  Sink::reportScreen("Gameplay Daily");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportDailyResultsScreen() {
+  Sink::reportScreen("Daily Results");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportDailyButtonEvent() {
+  ReportButton<Sink>("Daily");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportDailyOver(int score, int streak) {
+  Sink::reportEvent("Daily Game Over", "Score: " + std::to_string(score), "Streak: " + std::to_string(streak));
+}
+
+template <class Sink>
 void ReportCatalogue<Sink>::reportLaunchAppEvent() {
   Sink::reportEvent("Launch App (" + std::to_string(ReportTexts::DEFAULTVERSIONUMBER()) + ")",
                     ReportTexts::PlayerState(), ReportTexts::Launches());

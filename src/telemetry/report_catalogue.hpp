@@ -29,6 +29,9 @@ class ReportCatalogue {
   static void reportMoreGamesScreen();
   static void reportTournamentScreen();
   static void reportStatisticsScreen();
+  // Today's road (the daily run): its own screens and events.
+  static void reportDailyScreen();
+  static void reportDailyResultsScreen();
 
   // Events.
   static void reportLaunchAppEvent();
@@ -49,6 +52,8 @@ class ReportCatalogue {
   static void reportSoundToggleEvent(bool soundon);
   // A settings row beyond the original ones changed ("Music Volume", "70").
   static void reportSettingChangedEvent(const std::string& setting, const std::string& value);
+  static void reportDailyButtonEvent();
+  static void reportDailyOver(int score, int streak);
 };
 
 }  // namespace game

@@ -36,6 +36,7 @@ constexpr const char* kKeys[] = {
     "common.on",          // On
     "common.off",         // Off
     "hud.pause",          // Pause
+    "menu.daily",         // Daily
     "",                   // None
 };
 // clang-format on

@@ -37,6 +37,7 @@ enum class CaptionKey : int {
   On,
   Off,
   Pause,
+  Daily,
   None,  // no caption (a picture button)
   Count
 };

@@ -10,7 +10,8 @@ class GlobalVars;
 
 // Where a run is started from: a difficulty button of the main menu, or the results screen's
 // replay button (the difficulty of the run just played).
-enum class RunStartPath { MainMenu, Replay };
+// Daily: today's road, started as the game scene that lays it opens (with Normal's tables).
+enum class RunStartPath { MainMenu, Replay, Daily };
 
 // The steps of starting a run. Each way in takes them in its own order, and the order is what
 // the trace and the reports show, so it is kept as data (RunStartSteps), one list per way in.
@@ -28,6 +29,7 @@ enum class RunStartStep : std::uint8_t {
   ReportExtreme,   // the "Gameplay Extreme" screen, to both sinks
   ReportPlay,      // the play button event, to both sinks
   ReportReplay,    // the replay button event, to both sinks
+  ReportDaily,     // the daily road's screen, to both sinks
 };
 
 // The steps, in order, of starting a run of `difficulty` by `path`; empty for a difficulty

@@ -2,6 +2,7 @@
 #include "ui/ui_controller.hpp"
 
 #include "core/build_settings.hpp"
+#include "core/daily_road.hpp"
 #include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/core/log.hpp"
@@ -18,6 +19,7 @@
 #include "gameplay/presentation/remote_focus.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
+#include "ui/run_start.hpp"
 #include "ui/screens/screens.hpp"
 #include "util/util.hpp"
 
@@ -104,7 +106,12 @@ void UIController::OnEnable() {
 }
 
 void UIController::Start() {
-  if (doAnimInAtStart) DOAnimIN();
+  // The scene that lays today's road starts its run at once.
+  if (DailyRoad::active && !DailyRoad::resultsDue) {
+    StartRun(Difficulties::Normal, RunStartPath::Daily);
+  } else if (doAnimInAtStart) {
+    DOAnimIN();
+  }
   switch (Util::Language) {
     case Util::LanguageType::FRENCH: LanguageFRENCHClicked(); break;
     case Util::LanguageType::SPANISH: LanguageSPANISHClicked(); break;

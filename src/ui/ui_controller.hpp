@@ -137,6 +137,8 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   void OnClickPlayEasy();
   void OnClickExtreme();
   void OnClickResultsPlay();
+  // DAILY: today's road.
+  void OnClickDaily();
 
   // Results and boards (ui_results.cpp).
   void ShowResults();

@@ -1,4 +1,5 @@
 // The difficulty buttons of the main menu and the replay button of the results screen.
+#include "core/daily_road.hpp"
 #include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "core/store_rules.hpp"
@@ -12,6 +13,7 @@
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/run_start.hpp"
 #include "ui/ui_controller.hpp"
+#include "util/util.hpp"
 
 namespace game {
 namespace {
@@ -32,6 +34,11 @@ constexpr RunStartStep kExtreme[] = {S::CountPlay,  S::SetDifficulty,  S::Record
 constexpr RunStartStep kReplay[] = {S::LeaveResults, S::RecordRunStart, S::PlayMusic,   S::AnimateOut,
                                     S::ShowTutorial, S::HideMainBanner, S::ReportReplay};
 
+// Today's road: Normal's tables and music; no play is counted and nothing is saved of the
+// three difficulties, and its own report goes out.
+constexpr RunStartStep kDaily[] = {S::SetDifficulty, S::PlayMusic,  S::AnimateOut,     S::ResetSpeed,
+                                   S::ShowTutorial,  S::InGameplay, S::HideMainBanner, S::ReportDaily};
+
 struct MenuOrder {
   Difficulties difficulty;
   std::span<const RunStartStep> steps;
@@ -43,6 +50,7 @@ constexpr MenuOrder kMenuOrders[] = {
 
 std::span<const RunStartStep> RunStartSteps(Difficulties difficulty, RunStartPath path) {
   if (path == RunStartPath::Replay) return kReplay;
+  if (path == RunStartPath::Daily) return kDaily;
   for (const MenuOrder& order : kMenuOrders)
     if (order.difficulty == difficulty) return order.steps;
   return {};
@@ -99,6 +107,10 @@ void UIController::StartRun(Difficulties difficulty, RunStartPath path) {
         GoogleAnalyticsController::reportReplayButtonEvent();
         FCMController::reportReplayButtonEvent();
         break;
+      case S::ReportDaily:
+        GoogleAnalyticsController::reportDailyScreen();
+        FCMController::reportDailyScreen();
+        break;
     }
   }
 }
@@ -107,7 +119,23 @@ void UIController::OnClickPlay() { StartRun(Difficulties::Normal, RunStartPath::
 void UIController::OnClickPlayEasy() { StartRun(Difficulties::Easy, RunStartPath::MainMenu); }
 void UIController::OnClickExtreme() { StartRun(Difficulties::Extreme, RunStartPath::MainMenu); }
 
+void UIController::OnClickDaily() {
+  if (!ClaimRunStart()) return;
+  GoogleAnalyticsController::reportDailyButtonEvent();
+  FCMController::reportDailyButtonEvent();
+  // Today's road is laid from its own seed as the game scene is built: the scene is built anew.
+  DailyRoad::pending = true;
+  Util::ReloadLevel();
+}
+
 void UIController::OnClickResultsPlay() {
+  // After today's road, another go at it.
+  if (DailyRoad::resultsShown) {
+    DailyRoad::resultsShown = false;
+    runStarted_ = false;
+    OnClickDaily();
+    return;
+  }
   const GlobalVars* g = GlobalVars::Instance();
   StartRun(g ? g->Difficulty : Difficulties::Normal, RunStartPath::Replay);
 }

@@ -23,6 +23,7 @@ constexpr Entry kTable[] = {
     {"menu.scores",             {"SCORES",              "SCORES",                 "PUNTOS",                 "PUNKTE",                  "PLACAR"}},
     {"menu.moreGames",          {"MORE GAMES",          "AUTRES JEUX",            "MÁS JUEGOS",             "MEHR SPIELE",             "MAIS JOGOS"}},
     {"menu.followUs",           {"FOLLOW US",           "SUIVEZ-NOUS",            "SÍGUENOS",               "FOLGT UNS",               "SIGA-NOS"}},
+    {"menu.daily",              {"DAILY",               "DU JOUR",                "DIARIO",                 "TÄGLICH",                 "DIÁRIO"}},
     // --- during a run
     {"hud.pauseHint",           {"{}: pause",           "{} : pause",             "{}: pausa",              "{}: Pause",               "{}: pausa"}},
     {"hud.pause",               {"II",                  "II",                     "II",                     "II",                      "II"}},
@@ -73,6 +74,8 @@ constexpr Entry kTable[] = {
     {"pause.resume",            {"RESUME",              "REPRENDRE",              "CONTINUAR",              "WEITER",                  "CONTINUAR"}},
     {"results.playAgain",       {"PLAY AGAIN",          "REJOUER",                "JUGAR OTRA VEZ",         "NOCHMAL SPIELEN",         "JOGAR DE NOVO"}},
     {"results.menu",            {"MENU",                "MENU",                   "MENÚ",                   "MENÜ",                    "MENU"}},
+    {"daily.best",              {"TODAY'S BEST: {}",    "RECORD DU JOUR : {}",    "MEJOR DE HOY: {}",       "HEUTE BESTE: {}",         "MELHOR DE HOJE: {}"}},
+    {"daily.streak",            {"{} DAY STREAK",       "SÉRIE : {} JOURS",       "RACHA: {} DÍAS",         "SERIE: {} TAGE",          "SEQUÊNCIA: {} DIAS"}},
     // --- controls
     {"controls.title",          {"CONTROLS",            "COMMANDES",              "CONTROLES",              "STEUERUNG",               "CONTROLES"}},
     {"controls.shape",          {"CHANGE SHAPE",        "CHANGER DE FORME",       "CAMBIAR FORMA",          "FORM WECHSELN",           "MUDAR FORMA"}},

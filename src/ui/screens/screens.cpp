@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/daily_road.hpp"
 #include "core/global_vars.hpp"
 #include "core/settings_keys.hpp"
 #include "core/store_rules.hpp"
@@ -20,6 +21,7 @@
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/banner_controller.hpp"
+#include "util/captions.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -148,7 +150,40 @@ void PauseScreen::Close() {
 
 engine::GameObject* ResultsScreen::Root() const { return host_.Screen(ScreenType::Results); }
 
+void ResultsScreen::OpenDaily() {
+  DailyRoad::resultsDue = false;
+  DailyRoad::resultsShown = true;
+  GlobalVars* g = GlobalVars::Instance();
+  if (g) {
+    g->GamePauseState = PauseState::Default;
+    g->InResults = true;
+  }
+  engine::ShowScreen(views_.TutorialImage, false);
+  Show(views_.ResultsBannerButton, false);
+  const DailyRoad::Standing s = DailyRoad::Read(engine::Engine::Current().store(), DailyRoad::day);
+  if (views_.ScoreText) views_.ScoreText->text = Util::ScoreText + ": " + std::to_string(DailyRoad::lastScore);
+  // The daily line: the best of the day and the streak of days played.
+  if (views_.BestText)
+    views_.BestText->text = captions::Format("daily.best", std::to_string(s.best)) + "\n" +
+                            captions::Format("daily.streak", std::to_string(s.streak));
+  if (views_.ToBeatText) views_.ToBeatText->gameObject().SetActive(false);
+  if (views_.NewScoreText) views_.NewScoreText->SetActive(DailyRoad::lastWasBest && DailyRoad::lastScore > 0);
+  if (views_.BestTextHighlight) views_.BestTextHighlight->Stop();
+  engine::ShowScreen(Root(), true);
+  host_.ButtonSelect(views_.ResultsPlayButton);
+  CloseUpResults();
+  GoogleAnalyticsController::reportDailyResultsScreen();
+  GoogleAnalyticsController::reportDailyOver(DailyRoad::lastScore, s.streak);
+  FCMController::reportDailyResultsScreen();
+  FCMController::reportDailyOver(DailyRoad::lastScore, s.streak);
+  host_.OnMainHide(true);
+}
+
 void ResultsScreen::Open() {
+  if (DailyRoad::resultsDue) {
+    OpenDaily();
+    return;
+  }
   engine::Log::Info("===========>> UI Controller <<=========== ShowResults");
   // Every other results screen shows the results banner; the count outlives the launch.
   auto& store = engine::Engine::Current().store();
@@ -212,6 +247,7 @@ void ResultsScreen::CloseUpResults() {
 }
 
 void ResultsScreen::Close() {
+  DailyRoad::resultsShown = false;
   host_.OnMainHide(false);
   engine::ShowScreen(Root(), false);
   if (views_.BestTextHighlight) views_.BestTextHighlight->Stop();

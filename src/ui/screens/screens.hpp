@@ -124,6 +124,8 @@ class ResultsScreen final : public Screen {
  private:
   // The card closes up when no banner shows: no gap where it would be.
   void CloseUpResults();
+  // The results of today's road: its score, the best of the day and the streak.
+  void OpenDaily();
 };
 
 // The hint over the road before the figure runs: a tap anywhere starts it; back pauses.

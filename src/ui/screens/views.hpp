@@ -52,8 +52,9 @@ enum class MainMenuEntry : int {
   MoreGames = 9,
   Social = 10,
   Version = 11,
+  Daily = 12,  // today's road
 };
-inline constexpr int kMainMenuEntries = 12;
+inline constexpr int kMainMenuEntries = 13;
 
 // The main menu: the title plate with the best scores, the banner place, the buttons.
 struct MainMenuView {
