@@ -6,7 +6,6 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED) # no version: Debian 12's version file is broken
 find_package(glm CONFIG REQUIRED)
 find_package(CURL REQUIRED)

@@ -1,8 +1,7 @@
 # `cpack -G DEB` in a build folder makes the Debian package of what cmake/Install.cmake installs
 # (scripts/package.sh does the whole thing). Its library dependencies are worked out from the
-# binaries by dpkg-shlibdeps; the font comes from the system's font package, and the sound mixer
-# and libcurl, which the game loads when sound starts and with its first request rather than
-# linking them, are named here.
+# binaries by dpkg-shlibdeps; the font comes from the system's font package, and libcurl,
+# which the game loads with its first request rather than linking it, is named here.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "shapegate")
 set(CPACK_PACKAGE_VENDOR "The Shapegate developers")
@@ -20,7 +19,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.87) | libcurl3-gnutls (>= 7.87)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.87) | libcurl3-gnutls (>= 7.87)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")

@@ -1,5 +1,5 @@
 # The browser build's libraries: Debian's emscripten, and SDL2, SDL2_ttf, SDL2_image,
-# SDL2_mixer, freetype, zlib and SQLite built from Debian's source packages into one prefix by
+# freetype, zlib and SQLite built from Debian's source packages into one prefix by
 # scripts/web.sh. They are linked by the full path of each archive: a bare -lSDL2 makes
 # emscripten reach for its own downloadable copy, which is not there offline. The header-only
 # libraries (GLM, nlohmann-json, CLI11) are Debian's own, seen through links in the prefix so
@@ -24,7 +24,6 @@ shapegate_web_library(SQLite::SQLite3 libsqlite3.a)
 shapegate_web_library(SDL2::SDL2 libSDL2.a)
 shapegate_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a libfreetype.a libz.a)
 shapegate_web_library(SDL2_image::SDL2_image libSDL2_image.a)
-shapegate_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
 foreach(_header_only IN ITEMS glm::glm nlohmann_json::nlohmann_json CLI11::CLI11)
   add_library(${_header_only} INTERFACE IMPORTED GLOBAL)
   set_target_properties(${_header_only} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SHAPEGATE_WEB_PREFIX}/host-include")

@@ -5,7 +5,7 @@
 #   scripts/web.sh --test     the same, then the browser test (headless Chromium)
 #   scripts/web.sh --deps     only the toolchain and the libraries
 # Everything comes from Debian's packages: the compiler is Debian's emscripten, and SDL2,
-# SDL2_ttf, SDL2_image, SDL2_mixer, freetype, zlib and SQLite are built from Debian's own
+# SDL2_ttf, SDL2_image, freetype, zlib and SQLite are built from Debian's own
 # source packages into build/web-deps/prefix, once; later runs reuse that prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -154,12 +154,6 @@ build_image() {
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF
 }
 
-build_mixer() {
-  fetch_source libsdl2-mixer
-  cmake_library libsdl2-mixer mixer -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF
-}
-
 # SQLite: its one-file build, made by its own makefile. One page, one connection: no WAL (its
 # shared-memory index has nothing to share in a browser), no loadable extensions.
 build_sqlite() {
@@ -184,7 +178,7 @@ build_headers() {
 
 build_deps() {
   mkdir -p "$prefix/lib" "$prefix/include" "$b"
-  for library in zlib sdl2 freetype ttf image mixer sqlite headers; do build_one $library; done
+  for library in zlib sdl2 freetype ttf image sqlite headers; do build_one $library; done
 }
 
 install_toolchain

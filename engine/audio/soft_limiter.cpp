@@ -25,4 +25,25 @@ void SoftLimiter::Process(std::int16_t* samples, std::size_t frames, int channel
   }
 }
 
+void SoftLimiter::Process(const float* mix, std::int16_t* out, std::size_t frames, int channels) {
+  const float range = ceiling_ - knee_;
+  const auto count = static_cast<std::size_t>(channels);
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float* in = mix + f * count;
+    std::int16_t* to = out + f * count;
+    float peak = 0.0f;
+    for (std::size_t c = 0; c < count; ++c) peak = std::max(peak, std::fabs(in[c] / 32768.0f));
+    level_ = std::max(peak, level_ * release_);
+    if (level_ <= knee_) {
+      for (std::size_t c = 0; c < count; ++c)
+        to[c] = static_cast<std::int16_t>(std::clamp(std::lround(in[c]), -32768L, 32767L));
+      continue;
+    }
+    // A sum far past full scale bends all the way to the ceiling: cut towards zero, not rounded,
+    // so that not even the last step reaches it.
+    const float gain = (knee_ + range * std::tanh((level_ - knee_) / range)) / level_;
+    for (std::size_t c = 0; c < count; ++c) to[c] = static_cast<std::int16_t>(std::trunc(in[c] * gain));
+  }
+}
+
 }  // namespace engine

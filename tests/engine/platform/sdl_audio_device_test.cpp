@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 
-#include "engine/platform/sdl/mixer_library.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,7 +210,6 @@ TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
     const AudioClip music = Square("music", 44100, 2, 1.0, kLevel);
     const AudioClip marker = Square("marker", 44100, 2, 0.03, kMarker);
     const int voice = device.CreateVoice();
-    const MixerLibrary& mixer = *MixerLibrary::Get();
     auto waitPolling = [&](double seconds) {
       WaitFor(
           [&] {
@@ -228,7 +225,7 @@ TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
     device.FadeOutAndPause(voice, kPause);
     EXPECT_TRUE(device.IsPlaying(voice)) << "paused counts as playing";
     waitPolling(0.5);
-    EXPECT_EQ(mixer.Playing(voice), 1) << "paused, not stopped, once faded";
+    EXPECT_TRUE(device.MixerHolds(voice)) << "paused, not stopped, once faded";
     device.ResumeFadingIn(voice, kResume);
     waitPolling(0.6);
     device.FadeOutAndStop(voice, kStop);
@@ -236,7 +233,7 @@ TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
     ASSERT_TRUE(WaitFor(
         [&] {
           device.Poll();
-          return mixer.Playing(voice) == 0;
+          return !device.MixerHolds(voice);
         },
         3.0))
         << "and halted once the fade has been heard";
@@ -293,9 +290,8 @@ TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
     // Mono at half the device rate: the same duration once converted.
     const AudioClip clip = Square("click", 22050, 1, 0.1, 10000);
     device.PlayOneShot(clip, 0.5f);
-    const MixerLibrary& mixer = *MixerLibrary::Get();
-    EXPECT_EQ(mixer.Playing(-1), 1);
-    ASSERT_TRUE(WaitFor([&] { return mixer.Playing(-1) == 0; }, 5.0));
+    EXPECT_EQ(device.OneShotsSounding(), 1);
+    ASSERT_TRUE(WaitFor([&] { return device.OneShotsSounding() == 0; }, 5.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the driver write out
   }
   const auto heard = Listen(Heard(), 2000);

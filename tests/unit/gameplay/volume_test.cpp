@@ -99,8 +99,8 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
   ASSERT_GT(rms[0], 300.0) << "full volume is heard";
   for (std::size_t i = 1; i < rms.size(); ++i) {
     EXPECT_LT(rms[i], rms[i - 1]) << volumes[i] << " % is quieter than " << volumes[i - 1] << " %";
-    // The same stretch of music, scaled: the level is the volume's gain of the full one, within
-    // the mixer's own step (it sets a channel's level in 128 steps; the music's full level is 58).
+    // The same stretch of music, scaled: the level is the volume's gain of the full one (the
+    // mixer scales every sample by it), within a tenth and a 58th of the music's full level.
     if (volumes[i] > 0) {
       const double gain = PlayerPreferences::Gain(volumes[i]);
       EXPECT_NEAR(rms[i] / rms[0], gain, 0.1 * gain + 1.0 / 58.0);
