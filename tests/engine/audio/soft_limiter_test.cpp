@@ -8,19 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/square_wave.hpp"
+
 namespace engine {
 namespace {
 
 constexpr int kRate = 44100;
-const int kCeiling = static_cast<int>(std::lround(std::pow(10.0, -1.0 / 20.0) * 32768.0));
-
-// A stereo square wave of the given amplitude, both channels alike.
-std::vector<std::int16_t> Square(int amplitude, int frames) {
-  std::vector<std::int16_t> pcm;
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < 2; ++c) pcm.push_back(static_cast<std::int16_t>((i / 40) % 2 ? amplitude : -amplitude));
-  return pcm;
-}
+const int kCeiling = testing_support::kLimiterCeiling;
+const auto Square = testing_support::SquareFrames;
 
 int Peak(const std::vector<std::int16_t>& pcm, std::size_t from = 0) {
   int peak = 0;

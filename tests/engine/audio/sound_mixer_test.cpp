@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
+#include "support/square_wave.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kRate = 44100;
-const int kCeiling = static_cast<int>(std::lround(std::pow(10.0, -1.0 / 20.0) * 32768.0));
+const int kCeiling = testing_support::kLimiterCeiling;
 
 // Stereo frames: a square wave (both channels), a constant level per channel, or each frame's
 // own index (which shows where a voice is in its clip).
-std::vector<std::int16_t> Square(int amplitude, int frames) {
-  std::vector<std::int16_t> pcm;
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < 2; ++c) pcm.push_back(static_cast<std::int16_t>((i / 40) % 2 ? amplitude : -amplitude));
-  return pcm;
-}
+const auto Square = testing_support::SquareFrames;
 std::vector<std::int16_t> Level(int left, int right, int frames) {
   std::vector<std::int16_t> pcm;
   for (int i = 0; i < frames; ++i) {
