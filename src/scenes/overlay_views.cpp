@@ -93,7 +93,7 @@ HelpView BuildHelp(engine::World& world, engine::GameObject& canvas, UIControlle
   // The three shapes the figure takes, in tap order.
   ShapeIcons(world, "HelpShape", *o.card, kTop, Vec2(-220, -250), Vec2(220, 0), 150.0f);
   static const std::vector<LabelRowOf<V>> kLabels = {
-      {"HelpText", "", OnCardAt(-560, Vec2(780, 420)), {40.0f, kCardText}, &V::HelpText}};
+      {"HelpText", "", OnCardAt(-538, Vec2(780, 400)), {40.0f, kCardText}, &V::HelpText}};
   CardLabels(world, o.card, kLabels, view);
   // The player's own keys for the two actions of a run (not on a phone: it has none).
   const std::pair<const char*, engine::ActionId> keyLines[] = {{"controls.shapeHint", actions::Shape},

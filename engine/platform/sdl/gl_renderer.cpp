@@ -814,8 +814,7 @@ const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixe
   ++stats_.textRenders;
   ++uploads_;
 
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+  SDL_Surface* surface = RenderTextLines(font, text, wrapWidth, lines_);
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > maxSize || surface->h > maxSize) {

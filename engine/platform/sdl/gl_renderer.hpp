@@ -191,6 +191,7 @@ class GlRenderer {
   std::vector<UiBatch> lastUiBatches_;
   UiLayout uiLayout_;
   std::vector<std::uint8_t> scratch_;
+  std::string lines_;  // a label's text broken into lines, reused
 
   _TTF_Font* font_ = nullptr;
   _TTF_Font* boldFont_ = nullptr;
