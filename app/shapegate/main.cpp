@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/common_options.hpp"
@@ -197,14 +199,24 @@ int main(int argc, char** argv) {
   const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
   options.renderer.fontPath = fonts.regular;
   options.renderer.boldFontPath = fonts.bold;
+  // The saved settings open beside the window and the GL driver's loading: the engine wants
+  // them, the window does not (and SQLite is linked with the program, so this thread does not
+  // wait on the library loader the window is busy with).
+  std::future<std::unique_ptr<engine::SettingsStore>> opening = std::async(std::launch::async, [&dataFolder] {
+    return dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder)
+                      : std::make_unique<engine::SettingsStore>();
+  });
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
     engine::Log::Error(
         "Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
-  auto store =
-      dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
+  // The loading scene's web client wants libcurl, but the first picture does not: it loads
+  // beside the store, the loading scene and the first frame, not before them. The window and
+  // the GL driver are loaded by now (the loader takes one library at a time).
+  const std::jthread network = engine::CurlLibrary::LoadInBackground();
+  std::unique_ptr<engine::SettingsStore> store = opening.get();
   if (replay)
     for (const auto& value : replay->store)
       if (!game::PutStored(*store, value)) {

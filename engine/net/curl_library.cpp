@@ -137,6 +137,10 @@ const CurlLibrary& CurlLibrary::Get() {
 
 bool CurlLibrary::Loaded() { return g_loaded; }
 
+std::jthread CurlLibrary::LoadInBackground() {
+  return std::jthread([] { Get(); });
+}
+
 void CurlLibrary::HoldBackUnusedTls() {
   if (g_loaded || std::getenv(kNoImplicitTls)) return;  // the player's own setting stands
   g_heldBackTls = setenv(kNoImplicitTls, "1", 0) == 0;

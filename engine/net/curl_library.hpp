@@ -1,6 +1,8 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <thread>
+
 namespace engine {
 
 // libcurl, loaded by its first user rather than with the program: libcurl and the two dozen
@@ -39,6 +41,11 @@ struct CurlLibrary {
   static const CurlLibrary& Get();
   // Whether it has been loaded yet.
   static bool Loaded();
+  // Loads it on a thread of its own, for a program that will want it soon but has other work
+  // first (the window's first picture): the two dozen libraries' loading, relocation and
+  // OpenSSL's start-up then happen beside that work, and a first Get() on another thread waits
+  // for them only if they are not done yet. The thread is joined when the handle goes.
+  static std::jthread LoadInBackground();
   // Called first thing in main, while the process has one thread. libcurl's RTMP and LDAP
   // libraries bring GnuTLS along, which sets itself up as it loads (its random pool, the
   // system's trust store through p11-kit), about a megabyte that plain HTTPS through OpenSSL

@@ -41,6 +41,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
       Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     else if (!options_.controllerMappings.empty())
       LoadControllerMappings(options_.controllerMappings);
+    LaunchTimeline::Mark("controllers");
     if (CreateWindowAndContext()) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
