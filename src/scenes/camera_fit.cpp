@@ -100,6 +100,13 @@ void CameraFit::Update() {
     // A new display shape is framed at once; everything else is eased after.
     offset_ = snap ? target.offset : offset_ + (target.offset - offset_) * Ease(dt, rig::kFollowTime);
     size_ = snap ? target.size : size_ + (target.size - size_) * Ease(dt, rig::kZoomTime);
+    // The ease never quite arrives: within half a pixel of where it is going the view is there,
+    // or the whole screen would be drawn again for a second of moves nobody can see.
+    if (display.y > 0.0f && size_ > 0.0f) {
+      const float halfPixel = size_ / display.y;  // the view's half height spans display.y / 2 pixels
+      if (glm::length(target.offset - offset_) < halfPixel) offset_ = target.offset;
+      if (std::fabs(target.size - size_) < halfPixel) size_ = target.size;
+    }
     camera_->minOrthographicSize = 0.0f;
     // A tween drives the size (nothing does during a run; kept for any that might).
     if (!e.tweens().IsTweening(camera_)) camera_->orthographicSize = size_;
