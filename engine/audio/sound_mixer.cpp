@@ -78,6 +78,11 @@ bool SoundMixer::Paused(int voice) const {
   return v && v->data && v->paused;
 }
 
+std::size_t SoundMixer::Position(int voice) const {
+  const Voice* v = Get(voice);
+  return v && v->data ? v->at : 0;
+}
+
 void SoundMixer::PlayOneShot(std::span<const std::int16_t> frames, float volume) {
   Voice* slot = nullptr;
   for (std::size_t i = kVoices; i < voices_.size(); ++i) {

@@ -43,6 +43,8 @@ class SoundMixer {
   // The voice sounds or is paused (a fade out still heard counts).
   bool Holds(int voice) const;
   bool Paused(int voice) const;
+  // The frame the voice plays next (0 when it holds nothing).
+  std::size_t Position(int voice) const;
   // Fire and forget, on a one-shot slot.
   void PlayOneShot(std::span<const std::int16_t> frames, float volume);
   int OneShotsSounding() const;

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/played_pages.hpp"
 #include "engine/core/launch_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/sdl/sound_library_chatter.hpp"
@@ -15,6 +17,11 @@ namespace {
 
 constexpr std::size_t kMaxConverted = 128;
 constexpr Uint16 kBufferFrames = 1024;
+// Music, not effects: clips this long give their pages back as they play...
+constexpr std::size_t kLongClipSamples = 4 * SdlAudioDevice::kRate * SoundMixer::kChannels;
+// ...those a second behind the play position, looked at twice a second.
+constexpr std::size_t kKeptSamples = SdlAudioDevice::kRate * SoundMixer::kChannels;
+constexpr double kPageCheckSeconds = 0.5;
 
 }  // namespace
 
@@ -92,6 +99,47 @@ void SdlAudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
 
 void SdlAudioDevice::Poll() {
   if (!takenOver_ && found_.load(std::memory_order_acquire)) TakeOver();
+  if (open_) ReleasePlayedPages();
+}
+
+void SdlAudioDevice::ReleasePlayedPages() {
+  const double now = Now();
+  if (now < nextPageCheck_) return;
+  nextPageCheck_ = now + kPageCheckSeconds;
+  const std::size_t count = std::min(voices_.size(), static_cast<std::size_t>(SoundMixer::kVoices));
+  std::array<std::size_t, SoundMixer::kVoices> position{};
+  std::array<bool, SoundMixer::kVoices> holds{};
+  {
+    Locked lock(*this);
+    for (std::size_t i = 0; i < count; ++i) {
+      holds[i] = mixer_.Holds(static_cast<int>(i));
+      position[i] = mixer_.Position(static_cast<int>(i)) * SoundMixer::kChannels;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Voice& v = voices_[i];
+    // What the mixer reads in place from the program's samples, if it is long.
+    std::span<const std::int16_t> playing;
+    if (v.inUse && v.clip && holds[i] && v.clip->samples.empty() && v.clip->builtIn.size() >= kLongClipSamples &&
+        v.clip->sampleRate == kRate && v.clip->channels == SoundMixer::kChannels)
+      playing = v.clip->builtIn;
+    if (v.pages.data() != playing.data() || v.pages.size() != playing.size()) {
+      // Stopped or changed: all of what it played goes (and what was read ahead).
+      PlayedPages::Release(v.pages, 0, v.pages.size());
+      v.pages = playing;
+      v.releasedTo = 0;
+    }
+    if (v.pages.empty()) continue;
+    const std::size_t upTo = position[i] > kKeptSamples ? position[i] - kKeptSamples : 0;
+    if (upTo < v.releasedTo) {  // round the loop again: the end of the last pass goes
+      PlayedPages::Release(v.pages, v.releasedTo, v.pages.size());
+      v.releasedTo = 0;
+    }
+    if (upTo > v.releasedTo) {
+      PlayedPages::Release(v.pages, v.releasedTo, upTo);
+      v.releasedTo = upTo;
+    }
+  }
 }
 
 void SdlAudioDevice::WaitUntilReady() {

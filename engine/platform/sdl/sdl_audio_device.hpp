@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -83,6 +84,10 @@ class SdlAudioDevice : public AudioDevice {
     double startedAt = 0, pausedAt = 0, length = 0;
     const AudioClip* clip = nullptr;  // while it loops, to start it on a device found late
     float volume = 1.0f;
+    // The built-in samples the voice last played long enough to let its played pages go, and
+    // how far (in samples) they have gone.
+    std::span<const std::int16_t> pages;
+    std::size_t releasedTo = 0;
   };
   // A clip at another rate or layout than the mixer's, converted once.
   struct Converted {
@@ -106,6 +111,8 @@ class SdlAudioDevice : public AudioDevice {
   void Look();
   bool TryOpen();
   void TakeOver();  // on the frame thread, once found
+  // Lets the pages of long built-in clips go a while after they were played (PlayedPages).
+  void ReleasePlayedPages();
   static void Fill(void* self, std::uint8_t* stream, int bytes);
   void Start(int voice, const AudioClip& clip, bool loop, float volume, float fadeSeconds, float delaySeconds);
   // The clip as the mixer's frames; empty when it cannot be played.
@@ -123,6 +130,7 @@ class SdlAudioDevice : public AudioDevice {
   bool open_ = false;             // the frame thread's view: the device is found and taken over
   bool subsystemStarted_ = false;
   bool warnedVoices_ = false;
+  double nextPageCheck_ = 0;
   std::string driver_ = "none";
   std::uint64_t uses_ = 0;
   std::vector<Voice> voices_;

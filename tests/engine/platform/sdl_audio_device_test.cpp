@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/mapped_samples.hpp"
 #include "support/pcm_file.hpp"
 #include "support/temp_dir.hpp"
 
@@ -282,6 +283,51 @@ TEST_F(DiskAudio, FadesRiseAndFallSmoothlyOverTheirLengthAndEndInPauseOrStop) {
   (void)pauseStart;
   (void)stopStart;
 }
+
+#if defined(__linux__)
+// Music is read in place from the program's read-only pages: once it stops, none of them stay in
+// the process's resident set (as it plays, those a second behind it go: how many pages one
+// touch maps depends on the kernel's page cache, so the game's benchmark shows that part), and
+// every sample is heard as it was.
+TEST_F(DiskAudio, ALongBuiltInClipGivesItsPlayedPagesBack) {
+  constexpr int kSeconds = 6;
+  std::vector<std::int16_t> pattern(static_cast<std::size_t>(44100 * 2 * kSeconds));
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::int16_t>(i * 7 % 20000 - 10000);
+  const testing_support::MappedSamples mapped(dir_.path() / "music.raw", pattern);
+  ASSERT_EQ(mapped.samples().size(), pattern.size());
+  const long page = sysconf(_SC_PAGESIZE) / 1024;
+  {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.open());
+    AudioClip music;
+    music.name = "music";
+    music.builtIn = mapped.samples();
+    const int voice = device.CreateVoice();
+    device.Play(voice, music, false, 1.0f);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          device.Poll();
+          return !device.IsPlaying(voice);
+        },
+        kSeconds + 10.0));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          device.Poll();
+          return mapped.ResidentKib() <= page;
+        },
+        3.0))
+        << "none of it once it has stopped, but for the last page, which it shares with what follows";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the driver write out
+  }
+  const std::vector<std::int16_t> pcm = Heard();
+  std::size_t first = 0;
+  while (first < pcm.size() && pcm[first] == 0) ++first;
+  first -= first % 2;
+  ASSERT_GE(pcm.size(), first + pattern.size());
+  EXPECT_TRUE(std::equal(pattern.begin() + 1, pattern.end(), pcm.begin() + static_cast<std::ptrdiff_t>(first) + 1))
+      << "heard sample for sample";
+}
+#endif
 
 TEST_F(DiskAudio, AOneShotAtAnotherRateIsResampledAndScaled) {
   {
