@@ -26,6 +26,13 @@ constexpr int kRate = 44100 * 2;  // samples a second, both channels
 
 struct Heard {
   std::vector<std::int16_t> pcm;
+  // What was heard from the first sound on. The driver writes from the moment the device opens,
+  // and the engine the test builds after that takes longer on a busy machine, so the music
+  // starts a varying stretch into the file; measuring from its start compares like with like.
+  Heard FromFirstSound() const {
+    const auto first = std::find_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return s != 0; });
+    return {{first - (first - pcm.begin()) % 2, pcm.end()}};
+  }
   // Root mean square and peak over [from, to) seconds.
   double Rms(double from, double to) const {
     const auto [a, b] = Range(from, to);
@@ -90,11 +97,14 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
       h.Frame();
       Wait(kRisen + 0.7);
     });
-    ASSERT_GT(heard.pcm.size(), static_cast<std::size_t>((kRisen + 0.6) * kRate));
-    rms.push_back(heard.Rms(kRisen + 0.1, kRisen + 0.6));
     if (v == 0) {
       EXPECT_EQ(heard.Peak(0.0, kRisen + 0.7), 0) << "0 % is silent";
+      rms.push_back(0.0);
+      continue;
     }
+    const Heard music = heard.FromFirstSound();
+    ASSERT_GT(music.pcm.size(), static_cast<std::size_t>((kRisen + 0.6) * kRate));
+    rms.push_back(music.Rms(kRisen + 0.1, kRisen + 0.6));
   }
   ASSERT_GT(rms[0], 300.0) << "full volume is heard";
   for (std::size_t i = 1; i < rms.size(); ++i) {
@@ -117,12 +127,13 @@ TEST(Volume, AChangeReachesTheMusicPlayingNow) {
     h.Frame();  // the manager hears the change
     Wait(0.9);
   });
-  EXPECT_GT(heard.Rms(kRisen + 0.1, kRisen + 0.45), 300.0);
+  const Heard music = heard.FromFirstSound();
+  EXPECT_GT(music.Rms(kRisen + 0.1, kRisen + 0.45), 300.0);
   // The end of what was heard, well after the change (the driver writes in real time, so the
   // file's last stretch is the last moments).
-  const double heardSeconds = static_cast<double>(heard.pcm.size()) / kRate;
+  const double heardSeconds = static_cast<double>(music.pcm.size()) / kRate;
   ASSERT_GT(heardSeconds, 1.0);
-  EXPECT_EQ(heard.Peak(heardSeconds - 0.35, heardSeconds), 0) << "the music went quiet";
+  EXPECT_EQ(music.Peak(heardSeconds - 0.35, heardSeconds), 0) << "the music went quiet";
 }
 
 TEST(Volume, TheClickPlaysAtTheEffectsVolume) {
