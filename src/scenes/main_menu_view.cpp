@@ -58,6 +58,9 @@ Place Right(float x, float y, Vec2 size) { return {Vec2(1.0f, 0.5f), Vec2(0.5f),
 // the top at the least height), so on a taller display it stays level with the right column.
 Place Left(float y, Vec2 size) { return {Vec2(0.0f, 0.5f), Vec2(0.0f, 1.0f), Vec2(40.0f, 480.0f + y), size}; }
 
+// The tutorial's card.
+constexpr Vec2 kTutorialCard(600, 420);
+
 // Where the social page's entry sits beside more games, and alone when more games is hidden.
 const Place kSocialUpright = Bottom(kPairX, 170, Vec2(470, 100));
 const Place kSocialWide = Right(kWidePairX, -155, kWideLink);
@@ -158,6 +161,26 @@ const LabelRowOf<MainMenuView> kVersion = {
     {30.0f, kMutedInk},
     &MainMenuView::VersionText};
 
+// The help picture's text, beside its three shapes.
+const LabelRowOf<MainMenuView> kHelpImageText = {"HelpImageText",
+                                                 "",
+                                                 At({Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(145, 0), Vec2(790, 320)},
+                                                    {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(125, 0), Vec2(450, 310)}),
+                                                 {33.0f, kInk, false, engine::TextAlign::Left},
+                                                 &MainMenuView::HelpImageText};
+
+// The social page's address, where its button would be (a television has no browser): the
+// caption over the address without its scheme and "www.", as it stands when the menu is made.
+LabelRowOf<MainMenuView> SocialAddress() {
+  std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
+  if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
+  if (page.rfind("www.", 0) == 0) page = page.substr(4);
+  return {"FacebookText",
+          Caption(CaptionKey::FollowUs) + "\n" + page,
+          At(kSocialUpright, kSocialWide),
+          {26.0f, kInk, true}};
+}
+
 // The labels of a run: the score on its plate, the speed readout (for developers,
 // showSpeed=true; the run controller writes it), the pause key's hint, the tutorial's text.
 const LabelRowOf<HudView> kScore = {"Score",
@@ -169,6 +192,30 @@ const LabelRowOf<HudView> kSpeed = {"SpeedText",
                                     "",
                                     At({Vec2(0.0f), Vec2(0.0f), Vec2(30, 24), Vec2(560, 44)}),
                                     {30.0f, engine::Color(1, 1, 1, 0.6f), false, engine::TextAlign::Left}};
+// The player's pause keys on their plate under the pause button, on one line (the plate grows
+// with it).
+const LabelRowOf<HudView> kPauseKeyHint = {"PauseKeyHint",
+                                           LabelText::Hint("hud.pauseHint", actions::Pause),
+                                           Filling(Vec2(-36, 0)),
+                                           {30.0f, kInk, true, engine::TextAlign::Center, 0.0f, false}};
+
+// The tutorial card: the tap and the shapes with an arrow between each two, the help text (or,
+// once the player knows the game, the call to start) under them, and above the card the
+// player's own keys for the shape (not on a phone).
+const std::vector<LabelRowOf<HudView>> kTutorialSteps = {
+    {"TutorialStep0", "\u203A", At({Vec2(0.5f), Vec2(0.5f), Vec2(14.5f, 4), Vec2(60, 90)}), {64.0f, kMutedInk, true}},
+    {"TutorialStep1", "\u203A", At({Vec2(0.5f), Vec2(0.5f), Vec2(149.5f, 4), Vec2(60, 90)}), {64.0f, kMutedInk, true}},
+};
+const LabelRowOf<HudView> kTutorialText = {"TutorialText",
+                                           LabelText::Of(Util::HelpText),
+                                           Filling(Vec2(-40, -150), Vec2(0, -55)),
+                                           {32.0f, kInk},
+                                           &HudView::tutorialText};
+const LabelRowOf<HudView> kTutorialKeys = {
+    "TutorialKeys",
+    LabelText::Hint("controls.shapeHint", actions::Shape),
+    At({Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, kTutorialCard.y + 12), Vec2(kTutorialCard.x, 50)}),
+    {28.0f, kInk, false, engine::TextAlign::Center, 30.0f}};
 
 }  // namespace
 
@@ -210,10 +257,7 @@ MainMenuView BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIC
                            Left(-480, Vec2(600, 330)));
   ui::Fill(helpImage, kSolidPlate, engine::ImageShape::RoundedRect, 40.0f).raycastTarget = false;
   ShapeIcons(world, "HelpIcon", helpImage, Vec2(0.0f, 0.5f), Vec2(72, 86), Vec2(0, -86), 56.0f);
-  auto& helpImageText =
-      Placed(world, "HelpImageText", &helpImage, {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(145, 0), Vec2(790, 320)},
-             {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(125, 0), Vec2(450, 310)});
-  view.HelpImageText = &ui::Label(helpImageText, "", 33.0f, kInk, false, engine::TextAlign::Left);
+  BuildLabel(world, &helpImage, kHelpImageText, view);
   helpImage.SetActive(false);
   view.HelpImage = &helpImage;
 
@@ -233,11 +277,7 @@ MainMenuView BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIC
   auto& row3 = *rows.back();
   view.FBButton = view.MainButtonsToHide[static_cast<std::size_t>(MainMenuEntry::Social)];
   // On a television there is no browser: the page's address is shown instead.
-  auto& fbText = Placed(world, "FacebookText", &row3, kSocialUpright, kSocialWide);
-  std::string page = BuildSettings::Get().SOCIAL_PAGE_URL;
-  if (const auto scheme = page.find("://"); scheme != std::string::npos) page = page.substr(scheme + 3);
-  if (page.rfind("www.", 0) == 0) page = page.substr(4);
-  ui::Label(fbText, Caption(CaptionKey::FollowUs) + "\n" + page, 26.0f, kInk, true);
+  auto& fbText = BuildLabel(world, &row3, SocialAddress(), view).gameObject();
   fbText.SetActive(false);
   view.FBText = &fbText;
   // Alone in its row (no more games offline, or none offered) the social entry moves to the
@@ -280,9 +320,7 @@ HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController&
   auto& keyHint = ui::Element(world, "PauseKeyPlate", &pauseHolder, Vec2(1.0f, 0.0f), Vec2(0, -44), Vec2(300, 56),
                               Vec2(1.0f, 0.5f));
   ui::Fill(keyHint, kPlate, engine::ImageShape::RoundedRect, 28.0f).raycastTarget = false;
-  auto& keyHintText = ui::Label(ui::Stretched(world, "PauseKeyHint", &keyHint, Vec2(-36, 0)), "", 30.0f, kInk, true);
-  keyHintText.wrap = false;
-  MarkControlHint(keyHintText, "hud.pauseHint", actions::Pause);
+  engine::Text& keyHintText = BuildLabel(world, &keyHint, kPauseKeyHint, view);
   keyHint.AddComponent<PlateFitsLabel>().label = &keyHintText;
   keyHint.AddComponent<DesactivateIfMobile>();
   pauseHolder.SetActive(false);
@@ -300,7 +338,7 @@ HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController&
   tutorialButton.navigable = false;
   tutorialButton.silentPress = true;  // the tap starts the run, which has its own sound
   tutorialButton.onClick = [&tap] { tap.OnTap(); };
-  const Vec2 cardSize(600, 420);
+  const Vec2 cardSize = kTutorialCard;
   auto& spot = Placed(world, "TutorialSpot", &tutorial, {Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 60), cardSize},
                       {Vec2(0.0f), Vec2(0.0f), Vec2(40, 40), cardSize});
   // Narrowed for a player who knows the game: it stays in the middle of its spot.
@@ -312,20 +350,9 @@ HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController&
   tapImage.sprite = TapPicture();
   tapImage.raycastTarget = false;
   ShapeIcons(world, "TutorialShape", cue, Vec2(0.5f), Vec2(-53, 0), Vec2(135, 0), 72.0f);
-  for (int i = 0; i < 2; ++i)
-    ui::Label(ui::Element(world, "TutorialStep" + std::to_string(i), &cue, Vec2(0.5f),
-                          Vec2(14.5f + 135.0f * static_cast<float>(i), 4), Vec2(60, 90)),
-              "\u203A", 64.0f, kMutedInk, true);
-  auto& text = ui::Stretched(world, "TutorialText", &card, Vec2(-40, -150));
-  text.GetComponent<engine::RectTransform>()->anchoredPosition = Vec2(0, -55);
-  view.tutorialText = &ui::Label(text, Util::HelpText, 32.0f, kInk);
-  // Above the card, the player's own keys for the shape (not on a phone).
-  auto& keys = ui::Element(world, "TutorialKeys", &spot, Vec2(0.5f, 0.0f), Vec2(0, cardSize.y + 12),
-                           Vec2(cardSize.x, 50), Vec2(0.5f, 0.0f));
-  engine::Text& keysText = ui::Label(keys, "", 28.0f, kInk);
-  keysText.largestScaled = 30.0f;
-  MarkControlHint(keysText, "controls.shapeHint", actions::Shape);
-  keys.AddComponent<DesactivateIfMobile>();
+  BuildLabels(world, &cue, kTutorialSteps, view);
+  BuildLabel(world, &card, kTutorialText, view);
+  BuildLabel(world, &spot, kTutorialKeys, view).gameObject().AddComponent<DesactivateIfMobile>();
   tutorial.SetActive(false);
   view.TutorialImage = &tutorial;
   view.tutorialSubImage = &card;

@@ -10,6 +10,7 @@
 #include "scenes/ui_builder.hpp"
 #include "ui/control_hint.hpp"
 #include "ui/ui_controller.hpp"
+#include "util/captions.hpp"
 
 namespace game {
 
@@ -46,16 +47,20 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
   return button;
 }
 
-MenuViews& ViewsOf(UIController& ui) { return ui; }
-
 engine::Button& RowButton(engine::World& world, engine::GameObject* parent, const char* name, const char* handler,
-                          std::function<void()> onClick, CaptionKey caption, Place portrait, Place landscape,
-                          float fontSize, bool card) {
+                          std::function<void()> onClick, CaptionKey caption, const char* key, Place portrait,
+                          Place landscape, float fontSize, bool card) {
   engine::Button& b = MenuButton(world, name, parent, portrait, landscape, Caption(caption), handler,
                                  std::move(onClick), card ? kCardButton : kButton, card ? kInk : kButtonInk, fontSize);
   // The caption follows the language when the player picks one.
-  if (caption != CaptionKey::None)
-    if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) MarkCaption(*text, caption);
+  if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) {
+    if (key) {
+      text->text = std::string(captions::Text(key));
+      MarkCaption(*text, key);
+    } else if (caption != CaptionKey::None) {
+      MarkCaption(*text, caption);
+    }
+  }
   return b;
 }
 
@@ -96,7 +101,7 @@ LabelPlace At(Place place) { return {LabelPlace::Kind::Fixed, place, place, engi
 LabelPlace At(Place portrait, Place landscape) {
   return {LabelPlace::Kind::Placed, portrait, landscape, engine::Vec2(0.0f)};
 }
-LabelPlace Filling(engine::Vec2 grow) { return {LabelPlace::Kind::Filling, {}, {}, grow}; }
+LabelPlace Filling(engine::Vec2 grow, engine::Vec2 shift) { return {LabelPlace::Kind::Filling, {}, {}, grow, shift}; }
 
 engine::Text& RowLabel(engine::World& world, engine::GameObject* parent, const std::string& name, const LabelText& text,
                        const LabelPlace& place, const LabelStyle& style) {
@@ -104,9 +109,14 @@ engine::Text& RowLabel(engine::World& world, engine::GameObject* parent, const s
   switch (place.kind) {
     case LabelPlace::Kind::Fixed: o = &Fixed(world, name, parent, place.portrait); break;
     case LabelPlace::Kind::Placed: o = &Placed(world, name, parent, place.portrait, place.landscape); break;
-    case LabelPlace::Kind::Filling: o = &ui::Stretched(world, name, parent, place.grow); break;
+    case LabelPlace::Kind::Filling:
+      o = &ui::Stretched(world, name, parent, place.grow);
+      o->GetComponent<engine::RectTransform>()->anchoredPosition = place.shift;
+      break;
   }
   engine::Text& label = ui::Label(*o, text.Now(), style.fontSize, style.color, style.bold, style.align);
+  if (style.largest > 0.0f) label.largestScaled = style.largest;
+  label.wrap = style.wrap;
   if (text.follows) MarkCaption(label, text.caption);
   if (text.key && text.hint)
     MarkControlHint(label, text.key, text.action);
@@ -142,6 +152,15 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
   Overlay o = MakeOverlay(world, canvas, name, Caption(title), cardSize);
   if (auto* text = o.card->GetComponentInChildren<engine::Text>()) MarkCaption(*text, title);
   return o;
+}
+
+engine::Text* TitleFromTable(const Overlay& overlay, const char* key) {
+  auto* title = overlay.card->GetComponentInChildren<engine::Text>();
+  if (title) {
+    title->text = std::string(captions::Text(key));
+    MarkCaption(*title, key);
+  }
+  return title;
 }
 
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,

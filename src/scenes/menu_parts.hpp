@@ -13,6 +13,7 @@
 #include "engine/ui/orientation_placement.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/captions.hpp"
+#include "ui/controls_screen.hpp"
 #include "ui/screens/views.hpp"
 
 namespace engine {
@@ -62,14 +63,12 @@ engine::Button& MenuButton(engine::World& world, const std::string& name, engine
                            std::function<void()> onClick, engine::Color color = menu_style::kButton,
                            engine::Color ink = menu_style::kButtonInk, float fontSize = 0.0f);
 
-// The screen controller as the views it is made of.
-MenuViews& ViewsOf(UIController& ui);
-
 // One button of a screen's layout table. SG_BUTTON(PlayNormal, OnClickPlay) names it once:
 // the scene object `PlayNormal` (what the runner and the tests press), bound to the handler
 // named "OnClickPlay", which calls UIController::OnClickPlay; a screen's own handler is
 // SG_BUTTON_OF(StatsScreen, StatsClose, OnClickStatsClose), which calls the screen's. The last
-// column is the field of the screen's view (`View`) it fills, if any.
+// columns are the field of the screen's view (`View`) it fills, if any, and a key of the caption
+// table for a caption that is not one of the menus' (CaptionKey::None then).
 template <class View, class Owner = UIController>
 struct ButtonRowOf {
   const char* name;
@@ -80,17 +79,16 @@ struct ButtonRowOf {
   Place landscape;
   float fontSize = 0.0f;                   // 0: chosen from the button's height
   engine::Button* View::*field = nullptr;  // the view's field for it, if any
+  const char* key = nullptr;               // its caption from the caption table, following the language
 };
 #define SG_BUTTON(object, handler) #object, #handler, &UIController::handler
 #define SG_BUTTON_OF(owner, object, handler) #object, #handler, &owner::handler
-// A row whose field is any of the screen controller's views.
-using ButtonRow = ButtonRowOf<MenuViews>;
 
 // A row's button under `parent` in the menu's colours (`card`: the colours of the light
-// cards), bound to its handler.
+// cards), bound to its handler; its caption is `caption`, or the caption table's `key`.
 engine::Button& RowButton(engine::World& world, engine::GameObject* parent, const char* name, const char* handler,
-                          std::function<void()> onClick, CaptionKey caption, Place portrait, Place landscape,
-                          float fontSize, bool card);
+                          std::function<void()> onClick, CaptionKey caption, const char* key, Place portrait,
+                          Place landscape, float fontSize, bool card);
 
 // Builds a row's button, bound to its handler on `owner`, and files it in its field of `view`.
 template <class View, class Owner>
@@ -98,16 +96,10 @@ engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, co
                             std::type_identity_t<Owner>& owner, std::type_identity_t<View>& view, bool card = false) {
   std::function<void()> onClick;
   if (row.call) onClick = [&owner, call = row.call] { (owner.*call)(); };
-  engine::Button& b = RowButton(world, parent, row.name, row.handler, std::move(onClick), row.caption, row.portrait,
-                                row.landscape, row.fontSize, card);
+  engine::Button& b = RowButton(world, parent, row.name, row.handler, std::move(onClick), row.caption, row.key,
+                                row.portrait, row.landscape, row.fontSize, card);
   if (row.field) view.*row.field = &b;
   return b;
-}
-
-// The same, filed in the screen controller's views.
-inline engine::Button& BuildButton(engine::World& world, engine::GameObject* parent, const ButtonRow& row,
-                                   UIController& ui, bool card = false) {
-  return BuildButton(world, parent, row, ui, ViewsOf(ui), card);
 }
 
 // What a label says: a caption of the menus or a key of the caption table (with the value for
@@ -143,16 +135,19 @@ struct LabelPlace {
   Place portrait{};
   Place landscape{};
   engine::Vec2 grow{0.0f};
+  engine::Vec2 shift{0.0f};  // a filling label's offset from its parent's middle
 };
 LabelPlace At(Place place);
 LabelPlace At(Place portrait, Place landscape);
-LabelPlace Filling(engine::Vec2 grow = engine::Vec2(0.0f));
+LabelPlace Filling(engine::Vec2 grow = engine::Vec2(0.0f), engine::Vec2 shift = engine::Vec2(0.0f));
 
 struct LabelStyle {
   float fontSize;
   engine::Color color;
   bool bold = false;
   engine::TextAlign align = engine::TextAlign::Center;
+  float largest = 0.0f;  // the most it grows to at a larger text size (0: the labels' usual bound)
+  bool wrap = true;      // false: one line, however long
 };
 
 // One label of a screen's layout table: its object name, what it says, where, how, and the
@@ -178,6 +173,13 @@ engine::Text& BuildLabel(engine::World& world, engine::GameObject* parent, const
   if (row.field) view.*row.field = &t;
   return t;
 }
+
+// Builds a table's labels under `parent`, top to bottom.
+template <class View>
+void BuildLabels(engine::World& world, engine::GameObject* parent, const std::vector<LabelRowOf<View>>& rows,
+                 std::type_identity_t<View>& view) {
+  for (const LabelRowOf<View>& row : rows) BuildLabel(world, parent, row, view);
+}
 // The same for a label no view keeps.
 engine::Text& BuildLabel(engine::World& world, engine::GameObject* parent, const std::string& name,
                          const LabelText& text, const LabelPlace& place, const LabelStyle& style);
@@ -196,6 +198,9 @@ Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std:
 // The same with its title from the caption table, following the language.
 Overlay MakeOverlay(engine::World& world, engine::GameObject* canvas, const std::string& name, CaptionKey title,
                     engine::Vec2 cardSize);
+
+// An overlay's title from the caption table, following the language.
+engine::Text* TitleFromTable(const Overlay& overlay, const char* key);
 
 // A button on an overlay card, at `y` below the card's top.
 engine::Button& CardButton(engine::World& world, const std::string& name, engine::GameObject* card, float y,
@@ -240,10 +245,10 @@ class PlateFitsLabel : public engine::Component {
 MainMenuView BuildMainMenu(engine::World& world, engine::GameObject& canvas, UIController& ui);
 void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The statistics screen and the usage-report question (preference_views.cpp).
-void BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui);
-void BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui);
-// The controls screen (controls_view.cpp).
-void BuildControls(engine::World& world, engine::GameObject& canvas, UIController& ui);
+StatisticsView BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui);
+ConsentView BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui);
+// The controls screen (controls_view.cpp): its view is the screen's own.
+ControlsView BuildControls(engine::World& world, engine::GameObject& canvas, UIController& ui);
 // The in-game score plate, the pause button and the tutorial hint.
 HudView BuildHud(engine::World& world, engine::GameObject& canvas, UIController& ui, GameManager& gm);
 

@@ -26,6 +26,7 @@
 #include "ui/banner_controller.hpp"
 #include "ui/control_hint.hpp"
 #include "ui/link_buttons.hpp"
+#include "ui/screens/screens.hpp"
 #include "ui/ui_controller.hpp"
 #include "util/captions.hpp"
 #include "util/util.hpp"
@@ -40,8 +41,12 @@ namespace {
 constexpr Vec2 kTop(0.5f, 1.0f);
 using U = UIController;
 
-// A label on an overlay card, at `y` below the card's top.
-LabelPlace OnCardAt(float y, Vec2 size) { return At(OnCard(y, size)); }
+// A label on an overlay card, at `y` below the card's top and `x` from its middle.
+LabelPlace OnCardAt(float y, Vec2 size, float x = 0.0f) {
+  Place p = OnCard(y, size);
+  p.position.x = x;
+  return At(p);
+}
 
 // A small pill at the right end of a settings row: "ON" in green or "OFF" in grey.
 engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
@@ -66,9 +71,9 @@ engine::Text& RowCaption(engine::Button& row) {
 // A button of an overlay card's table, filling its field of the screen's view.
 template <class View>
 ButtonRowOf<View> Card(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
-                       Vec2 size, engine::Button* View::*field = nullptr) {
+                       Vec2 size, engine::Button* View::*field = nullptr, const char* key = nullptr) {
   const Place p = OnCard(y, size);
-  return {name, handler, call, caption, p, p, 0.0f, field};
+  return {name, handler, call, caption, p, p, 0.0f, field, key};
 }
 
 // Builds a card's buttons from its table, top to bottom.
@@ -80,31 +85,28 @@ std::vector<engine::Button*> CardButtons(engine::World& world, engine::GameObjec
   return out;
 }
 
-// Builds a card's labels from its table, top to bottom.
-template <class View>
-void CardLabels(engine::World& world, engine::GameObject* card, const std::vector<LabelRowOf<View>>& rows, View& view) {
-  for (const LabelRowOf<View>& row : rows) BuildLabel(world, card, row, view);
-}
-
 HelpView BuildHelp(engine::World& world, engine::GameObject& canvas, UIController& ui) {
   using V = HelpView;
   HelpView view;
   const Overlay o = MakeOverlay(world, &canvas, "HelpScreen", CaptionKey::HowToPlay, Vec2(900, 960));
   // The three shapes the figure takes, in tap order.
   ShapeIcons(world, "HelpShape", *o.card, kTop, Vec2(-220, -250), Vec2(220, 0), 150.0f);
+  // The help, then the player's own keys for the two actions of a run, one line under it above
+  // the close button (not on a phone: it has none).
   static const std::vector<LabelRowOf<V>> kLabels = {
-      {"HelpText", "", OnCardAt(-538, Vec2(780, 400)), {40.0f, kCardText}, &V::HelpText}};
-  CardLabels(world, o.card, kLabels, view);
-  // The player's own keys for the two actions of a run (not on a phone: it has none).
-  const std::pair<const char*, engine::ActionId> keyLines[] = {{"controls.shapeHint", actions::Shape},
-                                                               {"hud.pauseHint", actions::Pause}};
-  for (int i = 0; i < 2; ++i) {
-    auto& line = ui::Element(world, i == 0 ? "HelpShapeKeys" : "HelpPauseKeys", o.card, kTop,
-                             Vec2(i == 0 ? -210.0f : 210.0f, -772), Vec2(420, 60));
-    engine::Text& text = ui::Label(line, "", 26.0f, kCardText);
-    text.largestScaled = 28.0f;  // one line under the help, above the close button
-    MarkControlHint(text, keyLines[i].first, keyLines[i].second);
-    line.AddComponent<DesactivateIfMobile>();
+      {"HelpText", "", OnCardAt(-538, Vec2(780, 400)), {40.0f, kCardText}, &V::HelpText},
+      {"HelpShapeKeys",
+       LabelText::Hint("controls.shapeHint", actions::Shape),
+       OnCardAt(-772, Vec2(420, 60), -210),
+       {26.0f, kCardText, false, engine::TextAlign::Center, 28.0f}},
+      {"HelpPauseKeys",
+       LabelText::Hint("hud.pauseHint", actions::Pause),
+       OnCardAt(-772, Vec2(420, 60), 210),
+       {26.0f, kCardText, false, engine::TextAlign::Center, 28.0f}},
+  };
+  for (const LabelRowOf<V>& row : kLabels) {
+    engine::Text& label = BuildLabel(world, o.card, row, view);
+    if (row.text.hint) label.gameObject().AddComponent<DesactivateIfMobile>();
   }
   static const std::vector<ButtonRowOf<V>> kButtons = {
       Card<V>(SG_BUTTON(HelpClose, OnClickHelpClose), CaptionKey::Close, -860, Vec2(400, 110), &V::HelpCloseButton)};
@@ -154,10 +156,9 @@ MoreGamesView BuildMoreGames(engine::World& world, engine::GameObject& canvas, U
 // two columns (sound and comfort left, the rest right).
 enum class RowKind { Plain, Toggle, Value, Slider };
 struct SettingsRow {
-  ButtonRow button;
+  ButtonRowOf<SettingsView> button;
   RowKind kind;
-  int column;                 // on a wide display
-  const char* key = nullptr;  // the caption of a row whose caption is not its button's
+  int column;  // on a wide display
 };
 
 constexpr float kRowHeight = 100.0f, kSliderHeight = 124.0f, kRowGap = 20.0f, kRowsTop = -150.0f;
@@ -166,17 +167,19 @@ constexpr float kPortraitRow = 840.0f, kLandscapeRow = 840.0f, kColumnX = 440.0f
 
 float HeightOf(RowKind kind) { return kind == RowKind::Slider ? kSliderHeight : kRowHeight; }
 
-ButtonRow Setting(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption) {
-  return {name, handler, call, caption, {}, {}, 0.0f, nullptr};
+// A settings row's button (its places come from its place in the table); `key`: its caption
+// from the caption table.
+ButtonRowOf<SettingsView> Setting(const char* name, const char* handler, void (UIController::*call)(),
+                                  CaptionKey caption, engine::Button* SettingsView::*field = nullptr,
+                                  const char* key = nullptr) {
+  return {name, handler, call, caption, {}, {}, 0.0f, field, key};
 }
 
 // A value at the right end of a row ("125 %"), in the colours of an "on" pill.
 engine::Text& ValuePill(engine::World& world, const std::string& name, engine::GameObject& row) {
   auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-90, 0), Vec2(130, 64));
   ui::Fill(pill, kOn, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
-  auto& label = ui::Label(ui::Stretched(world, name + "Label", &pill), "", 30.0f, kInk, true);
-  label.largestScaled = 36.0f;
-  return label;
+  return BuildLabel(world, &pill, name + "Label", "", Filling(), {30.0f, kInk, true, engine::TextAlign::Center, 36.0f});
 }
 
 // A volume row: its caption and value above, the track below; a press or a drag sets the
@@ -192,10 +195,10 @@ engine::Slider& VolumeSlider(engine::World& world, const std::string& name, engi
   rect->pivot = Vec2(0.0f, 1.0f);
   rect->anchoredPosition = Vec2(40, -8);
   rect->size = Vec2(560, 60);
-  auto& number = ui::Element(world, name + "Value", &row.gameObject(), Vec2(1.0f, 1.0f), Vec2(-40, -8), Vec2(180, 60),
-                             Vec2(1.0f, 1.0f));
-  value = &ui::Label(number, "", 34.0f, kInk, true, engine::TextAlign::Right);
-  value->largestScaled = 46.0f;
+  // The volume in figures at the top right.
+  value = &BuildLabel(world, &row.gameObject(), name + "Value", "",
+                      At({Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(-40, -8), Vec2(180, 60)}),
+                      {34.0f, kInk, true, engine::TextAlign::Right, 46.0f});
   // The track the pointer is read along: the row's width less its ends.
   auto& track =
       ui::Element(world, name + "Track", &row.gameObject(), Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(kTrackWidth, 14));
@@ -231,28 +234,28 @@ class FitCardToCanvas : public engine::Component {
   }
 };
 
-void BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+SettingsView BuildSettings(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = SettingsView;
+  SettingsView view;
+  SettingsScreen& screen = ui.screens().settings;
   const Overlay o = MakeOverlay(world, &canvas, "Settings", CaptionKey::Settings, Vec2(900, 1000));
+  // The volume rows are sliders: pressing one sets the volume where it is pressed.
   // clang-format off
   std::vector<SettingsRow> rows = {
-      {Setting(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None),                 RowKind::Toggle, 0},
-      {Setting(SG_BUTTON(Music, OnMusicClicked), CaptionKey::None),                 RowKind::Toggle, 0},
-      {Setting(SG_BUTTON(MusicVolume, OnClickSettings), CaptionKey::None),          RowKind::Slider, 0, "settings.musicVolume"},
-      {Setting(SG_BUTTON(EffectsVolume, OnClickSettings), CaptionKey::None),        RowKind::Slider, 0, "settings.effectsVolume"},
-      {Setting(SG_BUTTON(ReduceMotion, OnReduceMotionClicked), CaptionKey::None),   RowKind::Toggle, 0, "settings.reduceMotion"},
-      {Setting(SG_BUTTON(LargerText, OnLargerTextClicked), CaptionKey::None),       RowKind::Value,  0, "settings.largerText"},
-      {Setting(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours),              RowKind::Plain,  1},
-      {Setting(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language),       RowKind::Plain,  1},
-      {Setting(SG_BUTTON(UsageReports, OnUsageReportsClicked), CaptionKey::None),   RowKind::Toggle, 1, "settings.usageReports"},
+      {Setting(SG_BUTTON(Sound, OnSoundClicked), CaptionKey::None),                                    RowKind::Toggle, 0},
+      {Setting(SG_BUTTON(Music, OnMusicClicked), CaptionKey::None),                                    RowKind::Toggle, 0},
+      {Setting("MusicVolume", "OnClickSettings", nullptr, CaptionKey::None, nullptr, "settings.musicVolume"),     RowKind::Slider, 0},
+      {Setting("EffectsVolume", "OnClickSettings", nullptr, CaptionKey::None, nullptr, "settings.effectsVolume"), RowKind::Slider, 0},
+      {Setting(SG_BUTTON(ReduceMotion, OnReduceMotionClicked), CaptionKey::None, nullptr, "settings.reduceMotion"), RowKind::Toggle, 0},
+      {Setting(SG_BUTTON(LargerText, OnLargerTextClicked), CaptionKey::None, nullptr, "settings.largerText"),       RowKind::Value,  0},
+      {Setting(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours),                                 RowKind::Plain,  1},
+      {Setting(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language, &V::LanguagesButton),     RowKind::Plain,  1},
+      {Setting(SG_BUTTON(UsageReports, OnUsageReportsClicked), CaptionKey::None, nullptr, "settings.usageReports"), RowKind::Toggle, 1},
       // The store page: a button component of its own.
-      {Setting("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame),           RowKind::Plain,  1},
-      {Setting(SG_BUTTON(Controls, OnClickControls), CaptionKey::None),             RowKind::Plain,  1, "settings.controls"},
+      {Setting("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame),                              RowKind::Plain,  1},
+      {Setting(SG_BUTTON(Controls, OnClickControls), CaptionKey::None, &V::ControlsButton, "settings.controls"), RowKind::Plain, 1},
   };
   // clang-format on
-  rows[3].button.call = nullptr;
-  rows[2].button.call = nullptr;
-  rows[7].button.field = &U::LanguagesButton;
-  rows.back().button.field = &U::ControlsButton;
   // The usage-report row only where the player has the choice (the build may decide for them).
   if (!AnalyticsConsent::PlayerDecides()) rows.erase(rows.begin() + 8);
 
@@ -269,12 +272,12 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   }
   const float landscapeBottom = std::min(columnY[0], columnY[1]);
   const Vec2 closeSize(400, 96);
-  ButtonRow close{SG_BUTTON(SettingsClose, OnClickSettingsClose),
-                  CaptionKey::Close,
-                  OnCard(portraitY - 10 - closeSize.y * 0.5f, closeSize),
-                  OnCard(landscapeBottom - 10 - closeSize.y * 0.5f, closeSize),
-                  0.0f,
-                  &U::SettingsCloseButton};
+  const ButtonRowOf<V> close{SG_BUTTON(SettingsClose, OnClickSettingsClose),
+                             CaptionKey::Close,
+                             OnCard(portraitY - 10 - closeSize.y * 0.5f, closeSize),
+                             OnCard(landscapeBottom - 10 - closeSize.y * 0.5f, closeSize),
+                             0.0f,
+                             &V::SettingsCloseButton};
   // The card holds its rows in either orientation.
   auto& cardPlace = o.card->AddComponent<engine::OrientationPlacement>();
   cardPlace.portrait = {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(kPortraitCard.x, -portraitY + closeSize.y + 50)};
@@ -283,57 +286,52 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, UIControlle
   cardPlace.Apply();
   o.card->AddComponent<FitCardToCanvas>();
 
+  SettingsView::PreferenceRows& prefs = view.Prefs;
   std::vector<engine::Button*> buttons;
   for (const SettingsRow& r : rows) {
-    engine::Button& b = BuildButton(world, o.card, r.button, ui, true);
+    engine::Button& b = BuildButton(world, o.card, r.button, ui, view, true);
     buttons.push_back(&b);
     const std::string name = r.button.name;
-    engine::Text* caption = b.gameObject().GetComponentInChildren<engine::Text>();
-    if (r.key && caption) {
-      caption->text = std::string(captions::Text(r.key));
-      MarkCaption(*caption, r.key);
-    }
     if (r.kind == RowKind::Toggle || r.kind == RowKind::Value) {
       engine::Text& text = RowCaption(b);
-      if (name == "Sound") ui.SoundText = &text;
-      if (name == "Music") ui.MusicText = &text;
+      if (name == "Sound") view.SoundText = &text;
+      if (name == "Music") view.MusicText = &text;
     }
     if (r.kind == RowKind::Toggle) {
-      engine::GameObject** on = name == "Sound"          ? &ui.SoundOn
-                                : name == "Music"        ? &ui.MusicOn
-                                : name == "ReduceMotion" ? &ui.Prefs.reduceMotionOn
-                                                         : &ui.Prefs.usageReportsOn;
-      engine::GameObject** off = name == "Sound"          ? &ui.SoundOff
-                                 : name == "Music"        ? &ui.MusicOff
-                                 : name == "ReduceMotion" ? &ui.Prefs.reduceMotionOff
-                                                          : &ui.Prefs.usageReportsOff;
+      engine::GameObject** on = name == "Sound"          ? &view.SoundOn
+                                : name == "Music"        ? &view.MusicOn
+                                : name == "ReduceMotion" ? &prefs.reduceMotionOn
+                                                         : &prefs.usageReportsOn;
+      engine::GameObject** off = name == "Sound"          ? &view.SoundOff
+                                 : name == "Music"        ? &view.MusicOff
+                                 : name == "ReduceMotion" ? &prefs.reduceMotionOff
+                                                          : &prefs.usageReportsOff;
       *on = &StatePill(world, name + "On", b.gameObject(), true);
       *off = &StatePill(world, name + "Off", b.gameObject(), false);
     }
-    if (r.kind == RowKind::Value) ui.Prefs.textScaleValue = &ValuePill(world, name + "Value", b.gameObject());
+    if (r.kind == RowKind::Value) prefs.textScaleValue = &ValuePill(world, name + "Value", b.gameObject());
     if (r.kind == RowKind::Slider) {
       const bool music = name == "MusicVolume";
-      engine::Slider& slider =
-          VolumeSlider(world, name, b, music ? ui.Prefs.musicVolumeValue : ui.Prefs.effectsVolumeValue);
-      (music ? ui.Prefs.musicVolume : ui.Prefs.effectsVolume) = &slider;
-      slider.onValueChanged = [&ui, music](int value, bool byPointer) {
+      engine::Slider& slider = VolumeSlider(world, name, b, music ? prefs.musicVolumeValue : prefs.effectsVolumeValue);
+      (music ? prefs.musicVolume : prefs.effectsVolume) = &slider;
+      slider.onValueChanged = [&screen, music](int value, bool byPointer) {
         if (music)
-          ui.OnMusicVolumeChanged(value, byPointer);
+          screen.OnMusicVolumeChanged(value, byPointer);
         else
-          ui.OnEffectsVolumeChanged(value, byPointer);
+          screen.OnEffectsVolumeChanged(value, byPointer);
       };
-      slider.onDragEnded = [&ui, music](int) { ui.OnVolumeDragEnded(music); };
+      slider.onDragEnded = [&screen, music](int) { screen.OnVolumeDragEnded(music); };
     }
     if (name == "Rate") {
       auto& rater = b.gameObject().AddComponent<ButtonRate>();
       b.onClick = [&rater] { rater.OnClickedRate(); };
     }
   }
-  buttons.push_back(&BuildButton(world, o.card, close, ui, true));
+  buttons.push_back(&BuildButton(world, o.card, close, ui, view, true));
   // Buttons on the light cards keep their own colour; the colour sets tint them.
   for (engine::Button* b : buttons) ui.InsideButtonsToChange.push_back(b);
-  ui.ShowPreferenceRows();
   ui.Screens[static_cast<int>(ScreenType::Settings)] = o.screen;
+  return view;
 }
 
 ColorsView BuildColors(engine::World& world, engine::GameObject& canvas, UIController& ui) {
@@ -459,17 +457,12 @@ LeaderboardsView BuildLeaderboards(engine::World& world, engine::GameObject& can
     std::vector<ButtonRowOf<V>> rows = {Card<V>(SG_BUTTON(LeaderboardsClose, OnClickLeaderboardsClose),
                                                 CaptionKey::Close, -810, Vec2(400, 100), &V::LeaderboardsCloseButton),
                                         Card<V>(SG_BUTTON(Statistics, OnClickStatistics), CaptionKey::None, -810,
-                                                Vec2(400, 100), &V::StatisticsButton)};
+                                                Vec2(400, 100), &V::StatisticsButton, "leaderboards.statistics")};
     for (Place* p : {&rows[0].portrait, &rows[0].landscape}) p->position.x = -220.0f;
     for (Place* p : {&rows[1].portrait, &rows[1].landscape}) p->position.x = 220.0f;
     return rows;
   }();
-  for (engine::Button* b : CardButtons(world, o.card, kButtons, ui, view))
-    if (b->gameObject().name() == "Statistics")
-      if (auto* text = b->gameObject().GetComponentInChildren<engine::Text>()) {
-        text->text = std::string(captions::Text("leaderboards.statistics"));
-        MarkCaption(*text, "leaderboards.statistics");
-      }
+  CardButtons(world, o.card, kButtons, ui, view);
   ui.Screens[static_cast<int>(ScreenType::Leaderboards)] = o.screen;
   return view;
 }
@@ -497,7 +490,7 @@ ResultsView BuildResults(engine::World& world, engine::GameObject& canvas, UICon
       {"ResultsBest", "", OnCardAt(-280, Vec2(700, 90)), {56.0f, kCardText, true}, &V::BestText},
       {"ResultsToBeat", "", OnCardAt(-360, Vec2(820, 60)), {36.0f, kCardText, false}, &V::ToBeatText},
   };
-  CardLabels(world, o.card, kLabels, view);
+  BuildLabels(world, o.card, kLabels, view);
   view.BestTextHighlight = &view.BestText->gameObject().AddComponent<engine::PulseAnimation>();
   auto& badge = ui::Element(world, "NewScore", o.card, Vec2(1.0f, 1.0f), Vec2(-110, -40), Vec2(200, 90));
   ui::Fill(badge, kAccent, engine::ImageShape::RoundedRect, 45.0f).raycastTarget = false;
@@ -549,21 +542,22 @@ void BuildOverlays(engine::World& world, engine::GameObject& canvas, UIControlle
     ui.Screens[static_cast<std::size_t>(i)] = &world.CreateObject("Screen" + std::to_string(i), &placeholders);
   ui.Screens[static_cast<int>(ScreenType::TournamentDetails)] = &world.CreateObject("TournamentDetails", &placeholders);
 
-  // Each screen's view is the controller's: the screens read them there. The settings, the
-  // statistics and the usage-report question fill the controller's own rows as well.
+  // Each screen's view is the controller's: the screens read them there. The controls screen
+  // keeps its own.
   MenuViews& views = ui;
   static_cast<ResultsView&>(views) = BuildResults(world, canvas, ui);
   static_cast<HelpView&>(views) = BuildHelp(world, canvas, ui);
   static_cast<MoreGamesView&>(views) = BuildMoreGames(world, canvas, ui);
-  BuildSettings(world, canvas, ui);
+  static_cast<SettingsView&>(views) = BuildSettings(world, canvas, ui);
+  ui.screens().settings.ShowPreferenceRows();
   static_cast<ColorsView&>(views) = BuildColors(world, canvas, ui);
   static_cast<LanguagesView&>(views) = BuildLanguages(world, canvas, ui);
   static_cast<LeaderboardsView&>(views) = BuildLeaderboards(world, canvas, ui);
-  BuildStatistics(world, canvas, ui);
+  static_cast<StatisticsView&>(views) = BuildStatistics(world, canvas, ui);
   BuildPause(world, canvas, ui);
-  BuildControls(world, canvas, ui);
+  ui.screens().controls.view = BuildControls(world, canvas, ui);
   // Last: over everything else on the first launch.
-  BuildConsent(world, canvas, ui);
+  static_cast<ConsentView&>(views) = BuildConsent(world, canvas, ui);
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "engine/ui/text.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/ui_builder.hpp"
+#include "ui/screens/screens.hpp"
 #include "ui/ui_controller.hpp"
-#include "util/captions.hpp"
 
 namespace game {
 
@@ -18,94 +18,86 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kTop(0.5f, 1.0f);
-using U = UIController;
 
-engine::Text& Caption(engine::World& world, const std::string& name, engine::GameObject* parent, Vec2 anchor,
-                      Vec2 position, Vec2 size, const char* key, float fontSize, engine::Color color, bool bold,
-                      engine::TextAlign align) {
-  auto& label = ui::Label(ui::Element(world, name, parent, anchor, position, size, anchor),
-                          std::string(captions::Text(key)), fontSize, color, bold, align);
-  MarkCaption(label, key);
-  return label;
-}
-
-ButtonRow OnCardRow(const char* name, const char* handler, void (UIController::*call)(), CaptionKey caption, float y,
-                    Vec2 size, engine::Button* MenuViews::*field, float x = 0.0f) {
-  Place p = OnCard(y, size);
-  p.position.x = x;
-  return {name, handler, call, caption, p, p, 0.0f, field};
+// A label at the left or the right end of its line, in the middle of its height.
+Place LineEnd(float side, float x, Vec2 size) {
+  const Vec2 anchor(side, 0.5f);
+  return {anchor, anchor, Vec2(x, 0), size};
 }
 
 }  // namespace
 
-void BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+StatisticsView BuildStatistics(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = StatisticsView;
+  StatisticsView view;
+  StatisticsScreen& screen = ui.screens().statistics;
   const Overlay o = MakeOverlay(world, &canvas, "Statistics", "", Vec2(960, 1000));
-  if (auto* title = o.card->GetComponentInChildren<engine::Text>()) {
-    title->text = std::string(captions::Text("stats.title"));
-    MarkCaption(*title, "stats.title");
-  }
-  // One line a total: what it is on the left, the figure on the right.
-  const char* keys[] = {"stats.runsEasy", "stats.runsNormal", "stats.runsExtreme", "stats.gates",
-                        "stats.longest",  "stats.time",       "stats.streak"};
-  const char* names[] = {"RunsEasy", "RunsNormal", "RunsExtreme", "Gates", "Longest", "Time", "Streak"};
-  for (int i = 0; i < 7; ++i) {
+  TitleFromTable(o, "stats.title");
+  // One line a total, in the RunStatistics order: what it is on the left, the figure on the right.
+  struct Total {
+    const char* name;
+    const char* key;
+  };
+  static const Total kTotals[] = {
+      {"RunsEasy", "stats.runsEasy"}, {"RunsNormal", "stats.runsNormal"}, {"RunsExtreme", "stats.runsExtreme"},
+      {"Gates", "stats.gates"},       {"Longest", "stats.longest"},       {"Time", "stats.time"},
+      {"Streak", "stats.streak"}};
+  for (std::size_t i = 0; i < std::size(kTotals); ++i) {
+    const std::string name = std::string("Stat") + kTotals[i].name;
     const float y = -190.0f - 92.0f * static_cast<float>(i);
-    auto& line = ui::Element(world, std::string("Stat") + names[i], o.card, kTop, Vec2(0, y), Vec2(860, 80));
+    auto& line = ui::Element(world, name, o.card, kTop, Vec2(0, y), Vec2(860, 80));
     if (i % 2 == 0)
       ui::Fill(line, engine::Color::Hex(0xE6E8F2), engine::ImageShape::RoundedRect, 24.0f).raycastTarget = false;
-    Caption(world, std::string("Stat") + names[i] + "Caption", &line, Vec2(0.0f, 0.5f), Vec2(30, 0), Vec2(560, 70),
-            keys[i], 36.0f, kCardText, false, engine::TextAlign::Left);
-    auto& value = ui::Label(ui::Element(world, std::string("Stat") + names[i] + "Value", &line, Vec2(1.0f, 0.5f),
-                                        Vec2(-30, 0), Vec2(250, 70), Vec2(1.0f, 0.5f)),
-                            "0", 40.0f, kCardTitle, true, engine::TextAlign::Right);
-    value.largestScaled = 50.0f;
-    ui.Prefs.statistics.push_back(&value);
+    const LabelRowOf<V> labels[] = {
+        {name + "Caption",
+         LabelText::Key(kTotals[i].key, ""),
+         At(LineEnd(0.0f, 30, Vec2(560, 70))),
+         {36.0f, kCardText, false, engine::TextAlign::Left}},
+        {name + "Value",
+         "0",
+         At(LineEnd(1.0f, -30, Vec2(250, 70))),
+         {40.0f, kCardTitle, true, engine::TextAlign::Right, 50.0f}},
+    };
+    BuildLabel(world, &line, labels[0], view);
+    view.StatisticsValues.push_back(&BuildLabel(world, &line, labels[1], view));
   }
-  const ButtonRow close = OnCardRow(SG_BUTTON(StatisticsClose, OnClickStatisticsClose), CaptionKey::Close, -900,
-                                    Vec2(400, 100), &U::StatisticsCloseButton);
-  ui.InsideButtonsToChange.push_back(&BuildButton(world, o.card, close, ui, true));
+  static const ButtonRowOf<V, StatisticsScreen> kClose{
+      SG_BUTTON_OF(StatisticsScreen, StatisticsClose, OnClickStatisticsClose),
+      CaptionKey::Close,
+      OnCard(-900, Vec2(400, 100)),
+      OnCard(-900, Vec2(400, 100)),
+      0.0f,
+      &V::StatisticsCloseButton};
+  ui.InsideButtonsToChange.push_back(&BuildButton(world, o.card, kClose, screen, view, true));
   ui.Screens[static_cast<int>(ScreenType::Statistics)] = o.screen;
+  return view;
 }
 
-void BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+ConsentView BuildConsent(engine::World& world, engine::GameObject& canvas, UIController& ui) {
+  using V = ConsentView;
+  ConsentView view;
+  ConsentScreen& screen = ui.screens().consent;
   const Overlay o = MakeOverlay(world, &canvas, "Consent", "", Vec2(900, 820));
-  if (auto* title = o.card->GetComponentInChildren<engine::Text>()) {
-    title->text = std::string(captions::Text("consent.title"));
-    MarkCaption(*title, "consent.title");
-  }
-  Caption(world, "ConsentText", o.card, kTop, Vec2(0, -170), Vec2(780, 420), "consent.text", 38.0f, kCardText, false,
-          engine::TextAlign::Center)
-      .largestScaled = 46.0f;
+  TitleFromTable(o, "consent.title");
+  static const LabelRowOf<V> kText = {"ConsentText",
+                                      LabelText::Key("consent.text", ""),
+                                      At({kTop, kTop, Vec2(0, -170), Vec2(780, 420)}),
+                                      {38.0f, kCardText, false, engine::TextAlign::Center, 46.0f}};
+  BuildLabel(world, o.card, kText, view);
   // Yes and no side by side, the same size and colour: neither is the easy way out.
-  const ButtonRow yes{"ConsentYes",
-                      "OnConsentYes",
-                      &UIController::OnConsentYes,
-                      CaptionKey::None,
-                      OnCard(-700, Vec2(340, 120)),
-                      OnCard(-700, Vec2(340, 120)),
-                      0.0f,
-                      nullptr};
-  ButtonRow no{"ConsentNo",
-               "OnConsentNo",
-               &UIController::OnConsentNo,
-               CaptionKey::None,
-               OnCard(-700, Vec2(340, 120)),
-               OnCard(-700, Vec2(340, 120)),
-               0.0f,
-               &U::ConsentNoButton};
-  ButtonRow left = yes;
-  left.portrait.position.x = left.landscape.position.x = -200.0f;
-  no.portrait.position.x = no.landscape.position.x = 200.0f;
-  for (const ButtonRow* row : {&left, &no}) {
-    engine::Button& b = BuildButton(world, o.card, *row, ui, true);
-    const char* key = row == &left ? "consent.yes" : "consent.no";
-    if (auto* text = b.gameObject().GetComponentInChildren<engine::Text>()) {
-      text->text = std::string(captions::Text(key));
-      MarkCaption(*text, key);
-    }
-    ui.InsideButtonsToChange.push_back(&b);
-  }
+  static const std::vector<ButtonRowOf<V, ConsentScreen>> kButtons = [] {
+    const Place yes{kTop, Vec2(0.5f), Vec2(-200, -700), Vec2(340, 120)};
+    const Place no{kTop, Vec2(0.5f), Vec2(200, -700), Vec2(340, 120)};
+    return std::vector<ButtonRowOf<V, ConsentScreen>>{
+        {SG_BUTTON_OF(ConsentScreen, ConsentYes, OnConsentYes), CaptionKey::None, yes, yes, 0.0f, nullptr,
+         "consent.yes"},
+        {SG_BUTTON_OF(ConsentScreen, ConsentNo, OnConsentNo), CaptionKey::None, no, no, 0.0f, &V::ConsentNoButton,
+         "consent.no"}};
+  }();
+  for (const auto& row : kButtons)
+    ui.InsideButtonsToChange.push_back(&BuildButton(world, o.card, row, screen, view, true));
   ui.Screens[static_cast<int>(ScreenType::Consent)] = o.screen;
+  return view;
 }
 
 }  // namespace game

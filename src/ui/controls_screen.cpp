@@ -10,8 +10,6 @@
 #include "engine/ui/screen.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/control_names.hpp"
-#include "ui/screens/screens.hpp"
-#include "ui/ui_controller.hpp"
 #include "util/captions.hpp"
 
 namespace game {
@@ -184,30 +182,26 @@ void ControlsPanel::Update() {
   if (revision_ != ControlsRevision() || pad_ != e.input().padKind || language_ != Util::Language) Refresh();
 }
 
-void UIController::OnClickControls() { screens().controls.Open(); }
-void UIController::OnClickControlsClose() { screens().controls.Close(); }
-void UIController::OnClickControlsReset() {
-  if (controlsPanel) controlsPanel->Reset();
-}
-
-ControlsScreen::ControlsScreen(ScreenHost& host) : Screen(host), ui_(static_cast<UIController&>(host)) {}
-
-engine::GameObject* ControlsScreen::Root() const { return ui_.Screen(ScreenType::Controls); }
+engine::GameObject* ControlsScreen::Root() const { return host_.Screen(ScreenType::Controls); }
 
 void ControlsScreen::Open() {
   engine::ShowScreen(Root(), true);
-  engine::ShowScreen(ui_.Screen(ScreenType::Settings), false);
-  if (ControlsPanel* panel = ui_.controlsPanel) {
+  engine::ShowScreen(host_.Screen(ScreenType::Settings), false);
+  if (ControlsPanel* panel = view.panel) {
     panel->Refresh();
-    if (!panel->rows.empty()) ui_.ButtonSelect(panel->rows.front().button);
+    if (!panel->rows.empty()) host_.ButtonSelect(panel->rows.front().button);
   }
 }
 
 void ControlsScreen::Close() {
-  if (ControlsPanel* panel = ui_.controlsPanel) panel->StopListening();
+  if (ControlsPanel* panel = view.panel) panel->StopListening();
   engine::ShowScreen(Root(), false);
-  engine::ShowScreen(ui_.Screen(ScreenType::Settings), true);
-  ui_.ButtonSelect(ui_.ControlsButton ? ui_.ControlsButton : ui_.SettingsCloseButton);
+  engine::ShowScreen(host_.Screen(ScreenType::Settings), true);
+  host_.ButtonSelect(views_.ControlsButton ? views_.ControlsButton : views_.SettingsCloseButton);
+}
+
+void ControlsScreen::OnClickControlsReset() {
+  if (view.panel) view.panel->Reset();
 }
 
 }  // namespace game

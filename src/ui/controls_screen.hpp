@@ -17,8 +17,6 @@ class Text;
 
 namespace game {
 
-class UIController;
-
 // The controls screen's rows and what happens on it: a row pressed waits for the next key,
 // mouse button or pad button, which the row's action then gets (or loses, when it had it, or
 // takes from another action); the line under the rows says what happened or why not. Every
@@ -64,17 +62,23 @@ class ControlsPanel : public engine::Component {
 // The caption key of an action's row ("controls.shape").
 const char* ControlCaptionKey(engine::ActionId action);
 
+// What the controls screen is made of: its panel of rows (the builder makes it).
+struct ControlsView {
+  ControlsPanel* panel = nullptr;
+};
+
 // Opened from the settings screen, in its place; closing (or back) goes back to it.
 class ControlsScreen final : public Screen {
  public:
-  explicit ControlsScreen(ScreenHost& host);
+  using Screen::Screen;
   engine::GameObject* Root() const override;
   void Back() override { Close(); }
   void Open();
   void Close();
+  void OnClickControlsClose() { Close(); }
+  void OnClickControlsReset();
 
- private:
-  UIController& ui_;  // its rows are the controller's panel
+  ControlsView view;
 };
 
 }  // namespace game

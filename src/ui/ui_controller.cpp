@@ -83,14 +83,14 @@ void UIController::OnEnable() {
   }
   Util::ShowResults = false;
   ApplyLanguage(g ? static_cast<int>(g->Language) : 0);
-  ShowSoundRow();
+  screens_->settings.ShowSoundRow();
   if (g && g->musicOn) {
     if (auto* audio = AudioManager::Instance()) audio->PlayMusic(MusicTrackOf(g->Difficulty), true);
   } else if (auto* audio = AudioManager::Instance()) {
     audio->StopMusic();
   }
-  ShowMusicRow();
-  ShowPreferenceRows();
+  screens_->settings.ShowMusicRow();
+  screens_->settings.ShowPreferenceRows();
   if (VersionText) VersionText->text = "v" + BuildSettings::Get().VERSION_STRING;
   Show(textLast, false);
   Show(textExtremeBest, true);

@@ -15,13 +15,11 @@
 namespace engine {
 class Camera;
 class GameObject;
-class Slider;
 class Text;
 }  // namespace engine
 
 namespace game {
 
-class ControlsPanel;
 class GameManager;
 enum class RunStartPath;
 struct MenuScreens;
@@ -72,21 +70,6 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   std::vector<engine::Component*> contentSizeFitterToDesactivateAtStart;
   std::vector<engine::Component*> layoutElementToDesactivate;
   UIEvent OnUIAnimInStart, OnUIAnimInEnd, OnUIAnimOutStart, OnUIAnimOutEnd;
-  // The controls screen: its row on the settings screen and its rows (controls_screen.hpp).
-  ControlsPanel* controlsPanel = nullptr;
-
-  // The settings rows beyond sound and music on/off: volumes, comfort, usage reports; the
-  // statistics screen and the usage-report question (ui_preferences.cpp).
-  struct PreferenceRows {
-    engine::Slider *musicVolume = nullptr, *effectsVolume = nullptr;
-    engine::Text *musicVolumeValue = nullptr, *effectsVolumeValue = nullptr, *textScaleValue = nullptr;
-    engine::GameObject *reduceMotionOn = nullptr, *reduceMotionOff = nullptr;
-    engine::GameObject *usageReportsOn = nullptr, *usageReportsOff = nullptr;
-    // By the RunStatistics order: runs on Easy, Normal, Extreme, gates, longest, time, session best.
-    std::vector<engine::Text*> statistics;
-  };
-  PreferenceRows Prefs;
-
   // Life cycle.
   void Awake() override;
   void OnEnable() override;
@@ -128,8 +111,6 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   void OnClickPauseClose();
   void OnClickFacebook();
   void OnClickControls();
-  void OnClickControlsClose();
-  void OnClickControlsReset();
 
   // Starting a run (ui_run_start.cpp): every way in is StartRun, with its own order of steps.
   void StartRun(Difficulties difficulty, RunStartPath path);
@@ -160,8 +141,6 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   void SetColorMarkers();
   void ChangeBGColor();
   void ChangeColors();
-  void OnSoundClicked();
-  void OnMusicClicked();
   void MoreGamesBannerClick(int index);
   void MoreGamesBannerClickNew(int index);
   std::string url_ios() const;
@@ -169,21 +148,16 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   std::string url_amazon() const;
   std::string URL_STORE() const;
 
-  // Volumes, comfort and usage reports (ui_preferences.cpp).
-  void OnMusicVolumeChanged(int percent, bool byPointer);
-  void OnEffectsVolumeChanged(int percent, bool byPointer);
-  // A drag of a volume slider let go: reported once.
-  void OnVolumeDragEnded(bool music);
+  // The settings rows, the statistics and the usage-report question (ui_preferences.cpp; the
+  // screens do the work).
+  void OnSoundClicked();
+  void OnMusicClicked();
   void OnReduceMotionClicked();
   void OnLargerTextClicked();
   void OnUsageReportsClicked();
-  // The rows show what is stored, and every label the text size.
-  void ShowPreferenceRows();
   void OnClickStatistics();
-  void OnClickStatisticsClose();
-  void FillStatistics() override;
-  void OnConsentYes();
-  void OnConsentNo();
+  // Fills the statistics screen's figures.
+  void FillStatistics();
   // The usage-report question, when it is due and was not put in this launch yet.
   void AskConsentIfDue();
 
@@ -202,8 +176,6 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   ~UIController() override;
 
  private:
-  void ShowSoundRow();
-  void ShowMusicRow();
   void HideServerContent();
   // The common start of every run button; false when this menu has started its run already.
   bool ClaimRunStart();

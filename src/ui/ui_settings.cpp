@@ -1,7 +1,6 @@
-// Languages, background colours and button colour sets, sound and music, the more-games
-// banners and the store page.
+// Languages, background colours and button colour sets, the more-games banners and the store
+// page.
 #include "core/build_settings.hpp"
-#include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
 #include "engine/net/link_policy.hpp"
 #include "engine/render/camera.hpp"
@@ -14,8 +13,8 @@
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/banner_controller.hpp"
 #include "ui/captions.hpp"
+#include "ui/screens/screens.hpp"
 #include "ui/ui_controller.hpp"
-#include "util/captions.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -37,13 +36,6 @@ void Click() {
   const GlobalVars* g = GlobalVars::Instance();
   if (g && g->soundsOn)
     if (auto* audio = AudioManager::Instance()) audio->PlaySoundFX_Click();
-}
-
-void Row(engine::GameObject* on, engine::GameObject* off, engine::Text* label, bool isOn, std::string_view turnOff,
-         std::string_view turnOn) {
-  if (on) on->SetActive(isOn);
-  if (off) off->SetActive(!isOn);
-  if (label) label->text = std::string(isOn ? turnOff : turnOn);
 }
 
 }  // namespace
@@ -95,9 +87,9 @@ void UIController::SetLangText() {
   SetLastText(Util::GetLastScore());
   // Every caption of every screen, shown or not, and the two rows whose text is their state.
   RefreshCaptions(gameObject().world());
-  ShowSoundRow();
-  ShowMusicRow();
-  ShowPreferenceRows();
+  screens_->settings.ShowSoundRow();
+  screens_->settings.ShowMusicRow();
+  screens_->settings.ShowPreferenceRows();
 }
 
 void UIController::SetLangMarkers() { Mark(LanguageMarkers, static_cast<int>(Util::Language)); }
@@ -158,46 +150,6 @@ void UIController::ChangeColors() {
     if (inside) b->colors.normalColor = *inside;
     if (highlight) b->colors.highlightedColor = *highlight;
   }
-}
-
-// --- sound and music ------------------------------------------------------------
-
-void UIController::ShowSoundRow() {
-  const GlobalVars* g = GlobalVars::Instance();
-  Row(SoundOn, SoundOff, SoundText, g && g->soundsOn, captions::Text("settings.soundOff"),
-      captions::Text("settings.soundOn"));
-}
-
-void UIController::ShowMusicRow() {
-  const GlobalVars* g = GlobalVars::Instance();
-  Row(MusicOn, MusicOff, MusicText, g && g->musicOn, captions::Text("settings.musicOff"),
-      captions::Text("settings.musicOn"));
-}
-
-void UIController::OnSoundClicked() {
-  GlobalVars* g = GlobalVars::Instance();
-  if (!g) return;
-  g->soundsOn = !g->soundsOn;
-  g->PutSettings();
-  ShowSoundRow();
-  GoogleAnalyticsController::reportSoundToggleEvent(g->soundsOn);
-  FCMController::reportSoundToggleEvent(g->soundsOn);
-  Click();  // turning sound on clicks, turning it off is silent
-}
-
-void UIController::OnMusicClicked() {
-  GlobalVars* g = GlobalVars::Instance();
-  if (!g) return;
-  g->musicOn = !g->musicOn;
-  g->PutSettings();
-  if (auto* audio = AudioManager::Instance()) {
-    if (g->musicOn)
-      audio->PlayMusic(MusicTrackOf(g->Difficulty), true);
-    else
-      audio->StopMusic();
-  }
-  ShowMusicRow();
-  Click();
 }
 
 // --- banners and the store page -----------------------------------------------------

@@ -25,8 +25,6 @@ class ScreenHost {
   virtual void HideMainBanner() = 0;
   // Fills the three boards from the stored top scores.
   virtual void SetScores() = 0;
-  // Fills the statistics screen's rows.
-  virtual void FillStatistics() = 0;
   // True once a run has been started from this menu.
   virtual bool runStarted() const = 0;
   virtual GameManager* Run() const = 0;

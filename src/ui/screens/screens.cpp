@@ -53,7 +53,7 @@ MenuScreens::MenuScreens(ScreenHost& host)
       languages(host),
       leaderboards(host),
       statistics(host),
-      consent(host),
+      consent(host, settings),
       pause(host),
       results(host),
       tutorial(host),
@@ -109,13 +109,6 @@ engine::Button* LanguagesScreen::FocusOnClose() const {
 }
 
 void LeaderboardsScreen::Opened() { host_.SetScores(); }
-
-void StatisticsScreen::Opened() {
-  engine::ShowScreen(host_.Screen(ScreenType::Leaderboards), false);
-  host_.FillStatistics();
-}
-
-void StatisticsScreen::Closed() { engine::ShowScreen(host_.Screen(ScreenType::Leaderboards), true); }
 
 void MoreGamesScreen::Opened() {
   for (engine::Button* b : views_.MoreGamesBtns) Show(b, false);

@@ -48,9 +48,26 @@ class HelpScreen final : public OverlayScreen {
   explicit HelpScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::HelpScreen) {}
 };
 
+// Sound and music on or off, the volumes, reduce motion, the text size and usage reports; the
+// pickers open from it (settings_screen.cpp).
 class SettingsScreen final : public OverlayScreen {
  public:
   explicit SettingsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Settings) {}
+
+  // Each row shows what is stored.
+  void ShowSoundRow();
+  void ShowMusicRow();
+  void ShowPreferenceRows();
+
+  void OnSoundClicked();
+  void OnMusicClicked();
+  void OnMusicVolumeChanged(int percent, bool byPointer);
+  void OnEffectsVolumeChanged(int percent, bool byPointer);
+  // A drag of a volume slider let go: reported once.
+  void OnVolumeDragEnded(bool music);
+  void OnReduceMotionClicked();
+  void OnLargerTextClicked();
+  void OnUsageReportsClicked();
 };
 
 class ColorsScreen final : public OverlayScreen {
@@ -90,6 +107,9 @@ class MoreGamesScreen final : public OverlayScreen {
 class StatisticsScreen final : public OverlayScreen {
  public:
   explicit StatisticsScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Statistics) {}
+  // Its figures from the stored totals.
+  void Fill();
+  void OnClickStatisticsClose() { Close(); }
 
  protected:
   void Opened() override;
@@ -100,7 +120,15 @@ class StatisticsScreen final : public OverlayScreen {
 // unanswered: nothing is sent, and the next launch asks again.
 class ConsentScreen final : public OverlayScreen {
  public:
-  explicit ConsentScreen(ScreenHost& host) : OverlayScreen(host, ScreenType::Consent) {}
+  ConsentScreen(ScreenHost& host, SettingsScreen& settings)
+      : OverlayScreen(host, ScreenType::Consent), settings_(settings) {}
+  void OnConsentYes() { Answer(true); }
+  void OnConsentNo() { Answer(false); }
+
+ private:
+  // The answer is kept, the question goes, and the settings' usage-report row shows it.
+  void Answer(bool yes);
+  SettingsScreen& settings_;
 };
 
 // Opened by the run controller; back resumes.

@@ -12,6 +12,7 @@ class GameObject;
 class Image;
 class PulseAnimation;
 class RectTransform;
+class Slider;
 class Text;
 }  // namespace engine
 
@@ -102,6 +103,14 @@ struct SettingsView {
   engine::Button* LanguagesButton = nullptr;
   engine::Button* SettingsCloseButton = nullptr;
   engine::Button* ControlsButton = nullptr;  // opens the controls in the settings' place
+  // The rows beyond sound and music on/off: the volumes, comfort and usage reports.
+  struct PreferenceRows {
+    engine::Slider *musicVolume = nullptr, *effectsVolume = nullptr;
+    engine::Text *musicVolumeValue = nullptr, *effectsVolumeValue = nullptr, *textScaleValue = nullptr;
+    engine::GameObject *reduceMotionOn = nullptr, *reduceMotionOff = nullptr;
+    engine::GameObject *usageReportsOn = nullptr, *usageReportsOff = nullptr;
+  };
+  PreferenceRows Prefs;
 };
 
 struct ColorsView {
@@ -120,9 +129,12 @@ struct LeaderboardsView {
   engine::Button* StatisticsButton = nullptr;  // opens the statistics in the boards' place
 };
 
-// The player's totals (the rows themselves are the controller's Prefs.statistics).
+// The player's totals.
 struct StatisticsView {
   engine::Button* StatisticsCloseButton = nullptr;
+  // The figures, by the RunStatistics order: runs on Easy, Normal, Extreme, gates, longest,
+  // time, session best.
+  std::vector<engine::Text*> StatisticsValues;
 };
 
 // The first launch's usage-report question.
