@@ -113,8 +113,9 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  unsigned kinds_ = 0;        // ComponentKind bits of the components above
-  std::uint64_t serial_ = 0;  // creation order in the world
+  unsigned kinds_ = 0;         // ComponentKind bits of the components above
+  std::uint64_t serial_ = 0;   // creation order in the world
+  std::uint64_t removal_ = 0;  // the world's removal pass that collected it (0: none yet)
   Vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

@@ -33,10 +33,17 @@ void World::EndBatch() {
 
 void World::IndexAdd(Component& c) {
   c.serial_ = nextComponentSerial_++;
-  const std::type_index type(typeid(c));
-  auto [at, made] = bucketOf_.try_emplace(type, buckets_.size());
-  if (made) buckets_.push_back(TypeBucket{type, {}});
-  auto& items = buckets_[at->second].items;
+  // By the address of the type's record first (a pointer's hash); the name's hash only for a
+  // record not seen before.
+  const std::type_info& info = typeid(c);
+  auto known = bucketOfInfo_.find(&info);
+  if (known == bucketOfInfo_.end()) {
+    const std::type_index type(info);
+    auto [at, made] = bucketOf_.try_emplace(type, buckets_.size());
+    if (made) buckets_.push_back(TypeBucket{type, {}});
+    known = bucketOfInfo_.emplace(&info, at->second).first;
+  }
+  auto& items = buckets_[known->second].items;
   assert(std::find(items.begin(), items.end(), &c) == items.end() && "a component attached twice");
   // Nearly always the newest: inserted from the back.
   auto pos = items.end();
@@ -176,13 +183,16 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
   removing_ = true;
   ++componentsVersion_;
   doomed.clear();
-  // Collect whole subtrees, children after parents.
+  // Collect whole subtrees, children after parents. Each object collected carries this pass's
+  // number, so a root given twice or inside another root's subtree is collected once.
+  const std::uint64_t pass = ++removalPass_;
   for (auto* r : roots) {
     stack.assign(1, r);
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
-      if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
+      if (g->removal_ == pass) continue;
+      g->removal_ = pass;
       doomed.push_back(g);
       g->destroyPending_ = true;
       for (auto* c : g->children_) stack.push_back(c);
@@ -212,8 +222,7 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
   // Only what was collected goes now: an object destroyed by one of the handlers above is
   // marked too, but waits in pendingRemoval_ for its own handlers in the next frame (and a
   // child going now leaves such a parent, so the parent holds nothing that is gone).
-  std::sort(doomed.begin(), doomed.end());
-  auto goesNow = [&doomed](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
+  auto goesNow = [pass](const GameObject* g) { return g->removal_ == pass; };
   for (auto* g : doomed) {
     if (g->parent_ && !goesNow(g->parent_)) g->DetachFromParent();
   }
@@ -232,8 +241,8 @@ void World::UnloadScene() {
       if (!o->destroyPending_) MarkForRemoval(*o);
       roots.push_back(o.get());
     }
-  for (auto* p : pendingRemoval_)
-    if (std::find(roots.begin(), roots.end(), p) == roots.end()) roots.push_back(p);
+  // A root given twice is collected once (RemoveNow).
+  roots.insert(roots.end(), pendingRemoval_.begin(), pendingRemoval_.end());
   pendingRemoval_.clear();
   RemoveNow(roots);
 }

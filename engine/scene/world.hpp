@@ -156,6 +156,7 @@ class World {
   std::vector<Component*> components_;
   std::vector<TypeBucket> buckets_;
   std::unordered_map<std::type_index, std::size_t> bucketOf_;
+  std::unordered_map<const std::type_info*, std::size_t> bucketOfInfo_;
   mutable std::unordered_map<std::type_index, Matches> matches_;
   std::uint64_t nextObjectSerial_ = 1;
   std::uint64_t nextComponentSerial_ = 1;
@@ -165,6 +166,7 @@ class World {
   // Scratch room for removals, kept so that retiring objects does not allocate.
   std::vector<GameObject*> removingRoots_, doomed_, removeStack_, markStack_;
   bool removing_ = false;
+  std::uint64_t removalPass_ = 0;  // numbers the removal passes (GameObject::removal_)
   std::uint64_t componentsVersion_ = 0;
   int batchDepth_ = 0;
 };
