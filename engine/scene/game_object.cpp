@@ -30,6 +30,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   kinds_ |= component->KindBits();
   Component& ref = *component;
+  // Room for a few at the first: most objects carry two to four components, and a scene build
+  // makes hundreds of objects.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   world_->OnComponentAttached(ref);
 }
@@ -50,10 +53,13 @@ void GameObject::SetAsFirstSibling() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  const Mat4 world = localToWorld();
+  const Mat4 world = worldPositionStays ? localToWorld() : Mat4(1.0f);
   DetachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    if (parent_->children_.empty()) parent_->children_.reserve(4);
+    parent_->children_.push_back(this);
+  }
   if (worldPositionStays) {
     const Mat4 parentInv = parent_ ? glm::inverse(parent_->localToWorld()) : Mat4(1.0f);
     const Mat4 local = parentInv * world;

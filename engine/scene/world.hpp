@@ -61,15 +61,12 @@ class World {
   // Every T on objects active in the hierarchy, in scene order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
-    std::vector<Component*> found;
-    for (std::size_t b : BucketsOf<T>())
-      for (Component* c : buckets_[b].items)
-        if (Findable(*c)) found.push_back(c);
-    std::sort(found.begin(), found.end(), [](const Component* x, const Component* y) { return Before(*x, *y); });
-    std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
-    return out;
+    return Collect<T>(false);
+  }
+  // Every T on objects not being removed, hidden ones too, in scene order.
+  template <class T>
+  std::vector<T*> FindObjectsOfTypeHiddenToo() const {
+    return Collect<T>(true);
   }
   // Counts objects carrying T that are not being removed (active or not).
   template <class T>
@@ -148,6 +145,18 @@ class World {
         m.buckets.push_back(m.seen);
     }
     return m.buckets;
+  }
+  template <class T>
+  std::vector<T*> Collect(bool hiddenToo) const {
+    std::vector<Component*> found;
+    for (std::size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items)
+        if (hiddenToo ? !c->owner_->destroyPending_ : Findable(*c)) found.push_back(c);
+    std::sort(found.begin(), found.end(), [](const Component* x, const Component* y) { return Before(*x, *y); });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    return out;
   }
   void IndexAdd(Component& component);
   void IndexRemoveDoomed();

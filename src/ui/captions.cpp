@@ -79,10 +79,9 @@ CaptionText& MarkCaption(engine::Text& text, std::string key, std::string value)
 }
 
 void RefreshCaptions(engine::World& world) {
-  // Hidden screens too: a language is chosen rarely, and every caption follows at once.
-  for (const auto& o : world.objects())
-    if (!o->destroyed())
-      if (auto* c = o->GetComponent<CaptionText>()) c->Refresh();
+  // Hidden screens too: a language is chosen rarely, and every caption follows at once. An
+  // object carries one caption at most (MarkCaption).
+  for (CaptionText* c : world.FindObjectsOfTypeHiddenToo<CaptionText>()) c->Refresh();
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "util/captions.hpp"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace game::captions {
 namespace {
@@ -168,10 +172,21 @@ constexpr Entry kTable[] = {
 };
 // clang-format on
 
+// The table's keys in order, made once: a scene build looks up a few hundred captions.
+struct KeyIndex {
+  std::array<std::pair<std::string_view, const Entry*>, std::size(kTable)> keys;
+  KeyIndex() {
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {kTable[i].key, &kTable[i]};
+    // Stable: of two entries with one key, the first in the table is found, as a walk would.
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+};
+
 const Entry* Find(std::string_view key) {
-  for (const Entry& e : kTable)
-    if (key == e.key) return &e;
-  return nullptr;
+  static const KeyIndex index;
+  const auto at = std::lower_bound(index.keys.begin(), index.keys.end(), key,
+                                   [](const auto& entry, std::string_view k) { return entry.first < k; });
+  return at != index.keys.end() && at->first == key ? at->second : nullptr;
 }
 
 }  // namespace
