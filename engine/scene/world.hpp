@@ -63,10 +63,17 @@ class World {
   std::vector<T*> FindObjectsOfType() const {
     return Collect<T>(false);
   }
-  // Every T on objects not being removed, hidden ones too, in scene order.
-  template <class T>
-  std::vector<T*> FindObjectsOfTypeHiddenToo() const {
-    return Collect<T>(true);
+  // Calls visit(T&) for every T on objects not being removed, hidden ones too, in scene order
+  // (visit must not add or remove components). One kind of T is walked where it lies.
+  template <class T, class F>
+  void ForEachOfTypeHiddenToo(F&& visit) const {
+    const std::vector<std::size_t>& buckets = BucketsOf<T>();
+    if (buckets.size() == 1) {
+      for (Component* c : buckets_[buckets.front()].items)
+        if (!c->owner_->destroyPending_) visit(*dynamic_cast<T*>(c));
+      return;
+    }
+    for (T* c : Collect<T>(true)) visit(*c);
   }
   // Counts objects carrying T that are not being removed (active or not).
   template <class T>

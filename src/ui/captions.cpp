@@ -81,7 +81,7 @@ CaptionText& MarkCaption(engine::Text& text, std::string key, std::string value)
 void RefreshCaptions(engine::World& world) {
   // Hidden screens too: a language is chosen rarely, and every caption follows at once. An
   // object carries one caption at most (MarkCaption).
-  for (CaptionText* c : world.FindObjectsOfTypeHiddenToo<CaptionText>()) c->Refresh();
+  world.ForEachOfTypeHiddenToo<CaptionText>([](CaptionText& c) { c.Refresh(); });
 }
 
 }  // namespace game

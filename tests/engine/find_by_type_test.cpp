@@ -33,14 +33,30 @@ TEST(FindByType, AnswersInSceneOrderWithDerivedTypesAndSkipsHiddenAndRemovedObje
   EXPECT_EQ(w.FindObjectsOfType<Base>(), (std::vector<Base*>{&ba, &db, &bc}));
   EXPECT_EQ(w.CountObjectsWith<Base>(), 3);
 
+  auto visited = [&w] {
+    std::vector<Base*> out;
+    w.ForEachOfTypeHiddenToo<Base>([&out](Base& x) { out.push_back(&x); });
+    return out;
+  };
+  auto visitedDerived = [&w] {
+    std::vector<Derived*> out;
+    w.ForEachOfTypeHiddenToo<Derived>([&out](Derived& x) { out.push_back(&x); });
+    return out;
+  };
+
   a.SetActive(false);
   EXPECT_EQ(w.FindObjectOfType<Base>(), static_cast<Base*>(&db)) << "hidden objects are not found";
   EXPECT_EQ(w.CountObjectsWith<Base>(), 3) << "but are counted";
+  EXPECT_EQ(visited(), (std::vector<Base*>{&ba, &db, &bc})) << "and visited, in scene order";
+  EXPECT_EQ(visitedDerived(), (std::vector<Derived*>{&db})) << "one kind, walked where it lies";
   w.Destroy(b);
   EXPECT_EQ(w.FindObjectOfType<Derived>(), nullptr) << "an object marked for removal is gone at once";
+  EXPECT_EQ(visited(), (std::vector<Base*>{&ba, &bc}));
+  EXPECT_TRUE(visitedDerived().empty());
   h.Frame();
   EXPECT_EQ(w.FindObjectsOfType<Base>(), (std::vector<Base*>{&bc}));
   EXPECT_EQ(w.CountObjectsWith<Base>(), 2);
+  EXPECT_EQ(visited(), (std::vector<Base*>{&ba, &bc}));
 
   // A type asked for before any component of it exists is found once one arrives.
   EXPECT_EQ(w.FindObjectOfType<Other>(), c.GetComponent<Other>());

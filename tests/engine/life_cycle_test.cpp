@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,38 @@ TEST_F(LifeCycle, AnObjectDestroyedWhileAnotherIsRemovedGetsItsOwnRemovalNextFra
     EXPECT_EQ(std::vector<std::string>(g_calls.end() - 2, g_calls.end()),
               (std::vector<std::string>{"other.OnDisable", "other.OnDestroy"}));
   }
+}
+
+// A scene unload takes objects already destroyed this frame along: a child destroyed before
+// its parent, and a root destroyed twice, each go once, parents before their children.
+TEST_F(LifeCycle, AnUnloadTakesObjectsDestroyedThatFrameOnceEach) {
+  h.engine().scenes().Register("A", [](engine::World& w) {
+    auto& parent = w.CreateObject("parent");
+    parent.AddComponent<Recorder>("parent");
+    w.CreateObject("child", &parent).AddComponent<Recorder>("child");
+    w.CreateObject("root").AddComponent<Recorder>("root");
+  });
+  h.engine().scenes().Register("B", [](engine::World& w) { w.CreateObject("fromB"); });
+  ASSERT_TRUE(h.engine().scenes().RequestLoad("A"));
+  h.Frame();
+  h.Frame();
+  engine::World& w = h.world();
+  engine::GameObject& root = *w.Find("root");
+  w.Destroy(*w.Find("child"));
+  w.Destroy(root);
+  w.Destroy(root);
+  ASSERT_TRUE(h.engine().scenes().RequestLoad("B"));
+  g_calls.clear();
+  h.Frame();
+  for (const char* tag : {"parent", "child", "root"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), std::string(tag) + ".OnDisable"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), std::string(tag) + ".OnDestroy"), 1);
+  }
+  auto at = [&](const char* call) { return std::find(g_calls.begin(), g_calls.end(), call) - g_calls.begin(); };
+  EXPECT_LT(at("parent.OnDestroy"), at("child.OnDestroy"));
+  EXPECT_EQ(w.ObjectCount(), 1u);
+  EXPECT_NE(w.Find("fromB"), nullptr);
 }
 
 TEST_F(LifeCycle, FindsComponentsByTypeAndSkipsRemovedObjects) {

@@ -164,7 +164,8 @@ struct FaultRow {
   int status;
   const char* error;
   Expect expect;
-  std::function<void(const Launched&)> more;
+  // Further checks; they may run the launch on (the menu is up when they start).
+  std::function<void(Launched&)> more;
 };
 
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
@@ -338,7 +339,14 @@ const FaultRow kRows[] = {
      0,
      "",
      {false, true, true, 4, nullptr, "for pictures held at once"},
-     [](const Launched& r) {
+     [](Launched& r) {
+       // The menu does not wait for the results pictures: count once every one of the twenty
+       // downloads has ended, kept or refused, whichever order they arrived and decoded in.
+       auto ended = [&r] {
+         return r.log.TextsStartingWith("Banner Load ").size() + r.log.TextsStartingWith("ResultsBanner Load ").size();
+       };
+       ASSERT_TRUE(r.launch.RunUntil([&] { return ended() == 20u; }, 120))
+           << ended() << " of the 20 picture downloads ended";
        std::size_t held = r.g().serverResultsImages.size();
        for (const engine::Image* image : r.g().serverImages) held += image->sprite ? 1 : 0;
        EXPECT_EQ(held, 3u) << "as many 16 MiB pictures as the budget holds, and no more";
