@@ -34,6 +34,10 @@ ContentServer::ContentServer() : server_(std::make_unique<httplib::Server>()) {
         for (auto waited = std::chrono::milliseconds(0); waited < route.delay && !stopping_;
              waited += std::chrono::milliseconds(10))
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (route.holdUntil)
+          for (auto waited = std::chrono::milliseconds(0);
+               waited < route.holdAtMost && !stopping_ && !route.holdUntil(); waited += std::chrono::milliseconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         response.status = route.status;
         response.set_content(route.body, route.contentType);
         break;

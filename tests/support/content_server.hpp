@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ class ContentServer {
     Mode mode = Mode::Body;
     std::size_t chunkedBytes = 320 * 1024;  // ChunkedOverCap only
     std::chrono::milliseconds delay{0};     // Body only: waits this long before answering
+    // Body only, after the delay: answers once this holds (asked every 10 ms on the server's
+    // thread, so it must be safe to call there), or once holdAtMost has passed.
+    std::function<bool()> holdUntil{};
+    std::chrono::milliseconds holdAtMost{0};
   };
 
   ContentServer();

@@ -485,13 +485,18 @@ TEST(Banners, TheResultsBannerOpensTheLinkOfThePictureItShows) {
     BannerSetup s;
     s.firetv = tv;
     s.edit = [](json&, ContentServer& server) {
-      ContentServer::Route slow{200, testing_support::PngBytes(kResultsWidth + 0, 4), "image/png",
-                                ContentServer::Mode::Body};
-      slow.delay = std::chrono::milliseconds(1500);
-      server.Set(ResultsPicturePath(0), slow);
       server.Set(ResultsPicturePath(1), {404, "gone", "text/plain", ContentServer::Mode::Body});
     };
     Menus m(s);
+    // Entry 0's picture is answered once the game has taken entry 2's, however long that takes
+    // on a busy machine; held at most 2.5 s, short of the picture download's own limit of 3 s
+    // without a byte.
+    ContentServer::Route slow{200, testing_support::PngBytes(kResultsWidth + 0, 4), "image/png",
+                              ContentServer::Mode::Body};
+    const std::string quick = "ResultsBanner Load " + m.site.server.Url(ResultsPicturePath(2));
+    slow.holdUntil = [&m, quick] { return !m.log.TextsStartingWith(quick).empty(); };
+    slow.holdAtMost = std::chrono::milliseconds(2500);
+    m.site.server.Set(ResultsPicturePath(0), slow);
     ASSERT_NO_FATAL_FAILURE(m.Open());
     game::GlobalVars& g = m.g();
     ASSERT_EQ(m.g().resultsImageSources, (std::vector<int>{2, 0}));
