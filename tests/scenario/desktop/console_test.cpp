@@ -23,6 +23,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+// The game runs until its menu scene has been up for 6 s of game time (counted from the scene's
+// load), saves a screenshot and quits: the whole launch and some time on the menu, however long
+// a busy machine takes to get there.
 testing_support::ProcessResult Launch(const testing_support::TempDir& data, bool verbose) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   unsetenv("SDL_AUDIODRIVER");  // the machine's own sound, as a player has it
@@ -34,9 +37,13 @@ testing_support::ProcessResult Launch(const testing_support::TempDir& data, bool
                                 "--screenshot",
                                 (data.path() / "shot.png").string(),
                                 "--after",
-                                "8"};
+                                "0",
+                                "--screenshot-when",
+                                "scene=Game",
+                                "--shot-delay",
+                                "6"};
   if (verbose) argv.push_back("--verbose");
-  return RunProcess(argv, 120);
+  return RunProcess(argv, 140);
 }
 
 TEST(Console, ANormalLaunchOfflineWarnsOfNothing) {

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/settings_keys.hpp"
 #include "core/top_scores_text.hpp"
+#include "engine/core/log.hpp"
 #include "support/locking_process.hpp"
 #include "support/menu_fixture.hpp"
 
@@ -132,15 +135,26 @@ TEST_P(LockThroughLaunch, ThePlayerKeepsTheSavedPlayerCountersBestsAndBoards) {
 INSTANTIATE_TEST_SUITE_P(SavedData, LockThroughLaunch, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<LockRow>& row) { return std::string(row.param.name); });
 
-// Another program's write lock during a run and at the quit: the game plays on, and the quit
-// saves once the lock goes (within its wait) or says what it lost.
-TEST(SavedDataSafety, AWriteLockDuringARunDelaysTheSavesAndLosesNothing) {
+// Another program's write lock during a run and at the quit: the game plays on from memory; the
+// quit saves it all once the lock has gone, or, with the lock still held when its wait ends,
+// says in one line that this session's changes are lost and leaves what was saved before.
+struct WriteLockRow {
+  const char* name;
+  bool goneBeforeTheQuit;
+};
+void PrintTo(const WriteLockRow& row, std::ostream* os) { *os << row.name; }
+
+class WriteLockDuringARun : public ::testing::TestWithParam<WriteLockRow> {};
+
+TEST_P(WriteLockDuringARun, ThePlayerKeepsWhatWasSavedAndTheQuitSavesOrSaysWhatIsLost) {
+  const WriteLockRow& row = GetParam();
   MenuFixture f;
   const auto folder = f.h.dataDir().path();
   SavePlayer(folder);
   f.h.engine().ReopenStore();
   f.Launch();
   ASSERT_EQ(f.state().UserGUID, "player-1");
+  ASSERT_TRUE(f.h.engine().store().SaveNow()) << "the launch's count is on disk before the lock";
   LockingProcess lock(folder / "settings.db", LockingProcess::Kind::Write);
   ASSERT_TRUE(lock.holding());
   f.PlayRun(Difficulties::Easy, 9);
@@ -148,15 +162,44 @@ TEST(SavedDataSafety, AWriteLockDuringARunDelaysTheSavesAndLosesNothing) {
   const int plays = f.state().TotalPlays;
   EXPECT_EQ(f.state().EasyScores, (std::array<int, 4>{12, 9, 7, 4})) << "the game goes on from memory";
   EXPECT_EQ(engine::SettingsStore(folder).GetInt(keys::kTotalPlays), 50) << "nothing written while locked";
+  if (row.goneBeforeTheQuit) lock.Release();
+  std::vector<std::string> errors;
+  engine::Log::SetListener([&errors](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  const bool saved = f.h.engine().store().SavePending();
+  engine::Log::SetListener(nullptr);
   lock.Release();
-  ASSERT_TRUE(f.h.engine().store().SavePending());
   engine::SettingsStore after(folder);
-  EXPECT_EQ(after.GetInt(keys::kTotalPlays), plays);
-  EXPECT_GT(plays, 50);
-  EXPECT_EQ(after.GetInt(keys::kSavedFirstRun), 8);
-  EXPECT_EQ(after.GetString(keys::kEasyScores), game::TopScoresText(keys::kEasyScores, {12, 9, 7, 4}));
   EXPECT_EQ(after.GetString(keys::kUserGuid), "player-1");
+  EXPECT_EQ(after.GetInt(keys::kSavedFirstRun), 8);
+  EXPECT_EQ(after.GetString(keys::kNormalScores), game::TopScoresText(keys::kNormalScores, {500, 450, 420, 410}));
+  EXPECT_EQ(after.GetInt(keys::kBestScore), 500);
+  if (row.goneBeforeTheQuit) {
+    EXPECT_TRUE(saved) << ::testing::PrintToString(errors);
+    EXPECT_EQ(after.GetInt(keys::kTotalPlays), plays);
+    EXPECT_GT(plays, 50);
+    EXPECT_EQ(after.GetString(keys::kEasyScores), game::TopScoresText(keys::kEasyScores, {12, 9, 7, 4}));
+  } else {
+    EXPECT_FALSE(saved);
+    const auto quitLine = std::find_if(errors.begin(), errors.end(), [](const std::string& e) {
+      return e.find("could not be finished within 3 s") != std::string::npos;
+    });
+    ASSERT_NE(quitLine, errors.end()) << ::testing::PrintToString(errors);
+    EXPECT_NE(quitLine->find("is lost"), std::string::npos) << *quitLine;
+    // What was saved before the lock stays as it was: nothing is set back.
+    EXPECT_EQ(after.GetInt(keys::kTotalPlays), 50);
+    EXPECT_EQ(after.GetString(keys::kEasyScores), game::TopScoresText(keys::kEasyScores, {12, 7, 0, 0}));
+    EXPECT_EQ(after.GetInt(keys::kEasyBestScore), 12);
+  }
 }
+
+const WriteLockRow kWriteLockRows[] = {
+    {"GoneBeforeTheQuit", true},
+    {"HeldThroughTheQuit", false},
+};
+INSTANTIATE_TEST_SUITE_P(SavedData, WriteLockDuringARun, ::testing::ValuesIn(kWriteLockRows),
+                         [](const ::testing::TestParamInfo<WriteLockRow>& row) { return std::string(row.param.name); });
 
 // Counters a file from elsewhere holds at the int's end stay there instead of wrapping round.
 TEST(SavedDataSafety, CountersAtTheirEndStayThere) {
