@@ -88,6 +88,11 @@ std::optional<int> ToPadButton(const std::string& s) {
                                        "right", "misc", "p1", "p2", "p3",   "p4",    "touchpad"};
   for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
     if (s == kNames[i]) return i;
+  // The triggers and the sticks' directions, pulled or pushed past the press point.
+  static const char* const kAxes[] = {"lt",       "rt",    "ls-up",   "ls-down", "ls-left",
+                                      "ls-right", "rs-up", "rs-down", "rs-left", "rs-right"};
+  for (int i = 0; i < static_cast<int>(std::size(kAxes)); ++i)
+    if (s == kAxes[i]) return engine::pad::LeftTrigger + i;
   return std::nullopt;
 }
 
@@ -374,7 +379,8 @@ bool SimRunner::CmdPad(const Command& c, std::string& error) {
   const auto button = ToPadButton(c.args[0]);
   if (!button) {
     error = "unknown pad button '" + c.args[0] +
-            "' (a, b, x, y, back, guide, start, ls, rs, lb, rb, up, down, left, right, misc, p1-p4, touchpad)";
+            "' (a, b, x, y, back, guide, start, ls, rs, lb, rb, up, down, left, right, misc, p1-p4, touchpad, lt, rt, "
+            "ls-up, ls-down, ls-left, ls-right, rs-up, rs-down, rs-left, rs-right)";
     return false;
   }
   std::optional<engine::PadKind> kind;

@@ -68,6 +68,22 @@ inline constexpr int Paddle3 = 18;
 inline constexpr int Paddle4 = 19;
 inline constexpr int Touchpad = 20;
 inline constexpr int kCount = 21;
+// The triggers pulled and the sticks pushed, each way, bound as buttons: a pull or a push past
+// most of the way is one press, and the next needs it let back most of the way first. Numbered
+// clear of the buttons, so a later pad with more buttons does not meet them.
+inline constexpr int LeftTrigger = 32;
+inline constexpr int RightTrigger = 33;
+inline constexpr int LeftStickUp = 34;
+inline constexpr int LeftStickDown = 35;
+inline constexpr int LeftStickLeft = 36;
+inline constexpr int LeftStickRight = 37;
+inline constexpr int RightStickUp = 38;
+inline constexpr int RightStickDown = 39;
+inline constexpr int RightStickLeft = 40;
+inline constexpr int RightStickRight = 41;
+inline constexpr int kAxisEnd = 42;
+// A pad "button" the game knows: a button, or a trigger or a stick's direction.
+constexpr bool Known(int code) { return (code >= 0 && code < kCount) || (code >= LeftTrigger && code < kAxisEnd); }
 }  // namespace pad
 
 namespace mouse {

@@ -98,7 +98,7 @@ bool Sensible(InputDevice device, int code) {
   switch (device) {
     case InputDevice::Key: return code > 0;
     case InputDevice::MouseButton: return code > engine::mouse::Left && code <= 32;
-    case InputDevice::PadButton: return code >= 0 && code < pad::kCount;
+    case InputDevice::PadButton: return pad::Known(code);
   }
   return false;
 }

@@ -110,6 +110,20 @@ std::string PadButtonName(int button, PadKind kind) {
     case pad::DpadRight: return dpad + " \u2192";
     default: break;
   }
+  // The triggers by the names on them, the sticks in words with the way they are pushed.
+  static const char* const kArrows[] = {" \u2191", " \u2193", " \u2190", " \u2192"};
+  if (button == pad::LeftTrigger || button == pad::RightTrigger) {
+    const bool left = button == pad::LeftTrigger;
+    switch (kind) {
+      case PadKind::PlayStation: return left ? "L2" : "R2";
+      case PadKind::Nintendo: return left ? "ZL" : "ZR";
+      default: return left ? "LT" : "RT";
+    }
+  }
+  if (button >= pad::LeftStickUp && button <= pad::LeftStickRight)
+    return std::string(captions::Text("pad.leftStick")) + kArrows[button - pad::LeftStickUp];
+  if (button >= pad::RightStickUp && button <= pad::RightStickRight)
+    return std::string(captions::Text("pad.rightStick")) + kArrows[button - pad::RightStickUp];
   const char* const* names = kind == PadKind::Xbox          ? kXbox
                              : kind == PadKind::PlayStation ? kPlayStation
                              : kind == PadKind::Nintendo    ? kNintendo

@@ -132,6 +132,8 @@ constexpr Entry kTable[] = {
     {"pad.dpad",                {"D-pad",               "Croix",                  "Cruceta",                "Steuerkreuz",             "Direcional"}},
     {"pad.button",              {"Pad {}",              "Manette {}",             "Mando {}",               "Controller {}",           "Controle {}"}},
     {"pad.other",               {"Pad button {}",       "Bouton de manette {}",   "Botón del mando {}",     "Controller-Knopf {}",     "Botão do controle {}"}},
+    {"pad.leftStick",           {"Left stick",          "Stick gauche",           "Stick izquierdo",        "Linker Stick",            "Analógico esquerdo"}},
+    {"pad.rightStick",          {"Right stick",         "Stick droit",            "Stick derecho",          "Rechter Stick",           "Analógico direito"}},
     // --- the first launch's question
     {"consent.title",           {"USAGE REPORTS",       "STATISTIQUES D'USAGE",   "DATOS DE USO",           "NUTZUNGSDATEN",           "DADOS DE USO"}},
     {"consent.text",            {"May Shapegate send anonymous usage reports? They help us make the game better. You can change this in the settings at any time.",

@@ -205,8 +205,59 @@ void SdlInput::Handle(const SDL_Event& event, InputState& input) {
       input.AddPress(RawPress{InputDevice::PadButton, event.cbutton.button, true, false, input.mousePosition, summary});
       break;
     }
+    case SDL_CONTROLLERAXISMOTION: AxisMoved(event.caxis.which, event.caxis.axis, event.caxis.value, input); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (PadAxes& a : axes_)
+        if (a.pad == event.cdevice.which) a = PadAxes{};
+      break;
     default: break;
   }
+}
+
+void SdlInput::AxisMoved(int pad, int axis, int value, InputState& input) {
+  if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+  PadAxes* slot = nullptr;
+  for (PadAxes& a : axes_)
+    if (a.pad == pad) slot = &a;
+  if (!slot) {
+    // A pad seen for the first time takes a free place, or the first one (more pads than
+    // places: the oldest's axes start again from rest).
+    slot = &axes_[0];
+    for (PadAxes& a : axes_)
+      if (a.pad < 0) {
+        slot = &a;
+        break;
+      }
+    *slot = PadAxes{pad, {}};
+  }
+  signed char& side = slot->side[static_cast<std::size_t>(axis)];
+  const int was = side;
+  int now = was;
+  if (value >= kAxisPress)
+    now = 1;
+  else if (value <= -kAxisPress)
+    now = -1;
+  else if (value > -kAxisRelease && value < kAxisRelease)
+    now = 0;
+  side = static_cast<signed char>(now);
+  if (now == 0 || now == was) return;
+  // Down is positive on SDL's sticks; the triggers only go positive.
+  int code = -1;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: code = now > 0 ? pad::LeftTrigger : -1; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: code = now > 0 ? pad::RightTrigger : -1; break;
+    case SDL_CONTROLLER_AXIS_LEFTX: code = now > 0 ? pad::LeftStickRight : pad::LeftStickLeft; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: code = now > 0 ? pad::LeftStickDown : pad::LeftStickUp; break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: code = now > 0 ? pad::RightStickRight : pad::RightStickLeft; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: code = now > 0 ? pad::RightStickDown : pad::RightStickUp; break;
+    default: break;
+  }
+  if (code < 0) return;
+  if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad))
+    input.padKind = PadKindOfControllerType(SDL_GameControllerGetType(controller));
+  else if (input.padKind == PadKind::None)
+    input.padKind = PadKind::Generic;
+  input.AddPress(RawPress{InputDevice::PadButton, code, true, false, input.mousePosition, Summary::None});
 }
 
 }  // namespace engine

@@ -17,6 +17,10 @@ PadKind PadKindOfControllerType(int sdlControllerType);
 // drawable pixels with the origin bottom-left, whatever the screen's density.
 class SdlInput {
  public:
+  // How far (of 32767) a trigger or a stick goes before it is a press, and comes back before
+  // the next one can be.
+  static constexpr int kAxisPress = 20000;
+  static constexpr int kAxisRelease = 12000;
   // Window size in points and drawable size in pixels (they differ on HiDPI screens).
   void SetSizes(Vec2 windowPoints, Vec2 drawablePixels) {
     window_ = windowPoints;
@@ -40,7 +44,18 @@ class SdlInput {
   Vec2 WindowToPixels(int x, int y) const;
   Vec2 FingerToPixels(float x, float y) const;
 
+  // A trigger or a stick axis of one pad moved: a press once it is past kAxisPress, another
+  // only after it came back inside kAxisRelease (a stick may also swing straight to the other
+  // side: one press that way).
+  void AxisMoved(int pad, int axis, int value, InputState& input);
+
   Vec2 window_{0.0f}, drawable_{0.0f};
+  // Each pad's axes, by where they were last reported: -1, 0 or +1 (pushed that way).
+  struct PadAxes {
+    int pad = -1;  // SDL's instance id; -1 unused
+    std::array<signed char, 6> side{};
+  };
+  std::array<PadAxes, 8> axes_{};
   std::array<Finger, InputState::kMaxTouches> fingers_{};
   std::size_t fingerCount_ = 0;
 };

@@ -262,5 +262,63 @@ TEST(SdlInput, EveryPressOfAFrameReachesTheInputMapInOrder) {
   EXPECT_EQ(frames.Run({Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}).pressCount, 0u);
 }
 
+// Triggers and sticks as SDL reports them (axis motion, the stick's down positive): a press once
+// past the press point, none again until back inside the release point; a stick swung straight
+// across is one press the other way; each pad's axes are its own, and an unplugged pad's start
+// again from rest.
+TEST(SdlInputAxes, APastThePressPointIsOnePressUntilLetBack) {
+  auto axis = [](int pad, Uint8 which, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = which;
+    e.caxis.value = static_cast<Sint16>(value);
+    return e;
+  };
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 1;
+  struct Step {
+    SDL_Event event;
+    int press;  // the pad "button" pressed, or -1
+  };
+  const Step steps[] = {
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 10000), -1},
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 25000), pad::LeftTrigger},
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), -1},
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 14000), -1},  // not let back far enough
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000), -1},
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 5000), -1},
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 21000), pad::LeftTrigger},
+      {axis(2, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 21000), pad::LeftTrigger},  // another pad's own
+      {axis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), pad::RightTrigger},
+      {axis(1, SDL_CONTROLLER_AXIS_LEFTY, -32768), pad::LeftStickUp},
+      {axis(1, SDL_CONTROLLER_AXIS_LEFTY, 32767), pad::LeftStickDown},  // swung across
+      {axis(1, SDL_CONTROLLER_AXIS_LEFTX, 20000), pad::LeftStickRight},
+      {axis(1, SDL_CONTROLLER_AXIS_LEFTX, -20000), pad::LeftStickLeft},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTX, 32767), pad::RightStickRight},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTX, -32768), pad::RightStickLeft},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTY, -32768), pad::RightStickUp},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTY, 32767), pad::RightStickDown},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTY, 32767), -1},
+      {removed, -1},
+      {axis(1, SDL_CONTROLLER_AXIS_RIGHTY, 32767), pad::RightStickDown},  // plugged again, held
+  };
+  SdlInput in;
+  InputState state;
+  int row = 0;
+  for (const Step& step : steps) {
+    state.BeginFrame();
+    in.Handle(step.event, state);
+    ASSERT_EQ(state.pressCount, step.press < 0 ? 0u : 1u) << "row " << row;
+    if (step.press >= 0) {
+      EXPECT_EQ(state.presses[0].device, InputDevice::PadButton) << "row " << row;
+      EXPECT_EQ(state.presses[0].code, step.press) << "row " << row;
+      EXPECT_EQ(state.presses[0].summary, Summary::None) << "a stick does not move the focus";
+    }
+    ++row;
+  }
+}
+
 }  // namespace
 }  // namespace engine

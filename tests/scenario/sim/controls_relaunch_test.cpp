@@ -51,4 +51,30 @@ TEST(ControlsRelaunch, BoundOnTheScreenAndInForceAtTheNextLaunch) {
   EXPECT_TRUE(paused) << "P pauses the run";
 }
 
+// A trigger and a stick's direction, bound as the runner pulls and pushes them, stored in the
+// keys' own format and in force at the next launch.
+TEST(ControlsRelaunch, ATriggerAndAStickDirectionStayBound) {
+  testing_support::TempDir data;
+  const auto first = RunSim({"--offline", "--data-dir", data.path().string()},
+                            "launch\nuntil scene=Game timeout 30\n"
+                            "press Settings\npress Controls\n"
+                            "press ControlsRowShape\npad rt xbox\n"
+                            "press ControlsRowPause\npad ls-down\n"
+                            "press ControlsClose\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  {
+    engine::SettingsStore store(data.path());
+    EXPECT_EQ(store.GetString(game::keys::kControlsShape), "key:32 key:13 key:1073741912 key:1073741943 pad:0 pad:33");
+    EXPECT_EQ(store.GetString(game::keys::kControlsPause), "key:27 key:1073742094 pad:1 pad:35");
+  }
+  const auto second = RunSim({"--offline", "--data-dir", data.path().string()},
+                             "launch\nuntil scene=Game timeout 30\npress PlayNormal\nseconds 2\ntap\nseconds 1\n"
+                             "pad rt xbox\nframes 2\npad ls-down\nframes 2\nquit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(LastText(second, "PauseKeyHint"), "Pad B / Left stick \u2193: pause");
+  bool paused = false;
+  for (const auto& l : second.Of("screen")) paused = paused || (l["name"] == "PauseScreen" && l["shown"] == true);
+  EXPECT_TRUE(paused) << "the stick pushed down pauses the run";
+}
+
 }  // namespace

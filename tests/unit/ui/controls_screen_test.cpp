@@ -163,6 +163,23 @@ struct VirtualPad {
     });
     f.h.Frame();
   }
+  // A trigger or stick axis moved to `value` and held there: SDL's events of it into one frame.
+  void Axis(MenuFixture& f, SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(SDL_GameControllerGetJoystick(controller), axis, value);
+    SDL_GameControllerUpdate();
+    std::vector<SDL_Event> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) events.push_back(e);
+    f.h.platform().QueueInput([this, events](InputState& in) {
+      for (const SDL_Event& ev : events) input.Handle(ev, in);
+    });
+    f.h.Frame();
+  }
+  // A trigger pulled that far (0 let go … 32767 all the way): a virtual pad's trigger is a whole
+  // joystick axis, which SDL's mapping halves into the trigger's range.
+  void Trigger(MenuFixture& f, SDL_GameControllerAxis axis, int pulled) {
+    Axis(f, axis, static_cast<Sint16>(pulled * 2 - 32767));
+  }
   engine::SdlInput input;
   SDL_GameController* controller = nullptr;
   int index = -1;
@@ -189,6 +206,66 @@ TEST(ControlsScreen, APadBindsAndItsKindNamesTheGlyphs) {
   // Leaving with the pad's back (B) and the hint in a run names the pad's buttons.
   pad.Press(f, SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(Shown(f, "ControlsScreen"));
+}
+
+// A trigger and a stick's direction bind as buttons: one pull is one press however long it is
+// held or however it wavers short of letting go, and the next press needs it let back first.
+TEST(ControlsScreen, ATriggerPullIsOnePressAndAStickDirectionBindsToo) {
+  MenuFixture f;
+  f.Launch();
+  VirtualPad pad;
+  if (!pad.Plug(0x045e, 0x02ea)) GTEST_SKIP() << "no virtual game controller: " << SDL_GetError();
+  OpenControls(f);
+  ASSERT_TRUE(f.PressButton("ControlsRowShape"));
+  pad.Trigger(f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  EXPECT_TRUE(Bound(f, a::Shape, InputDevice::PadButton, engine::pad::RightTrigger));
+  EXPECT_EQ(TextOf(f, "ControlsStatus"), "RT added");
+  pad.Trigger(f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  ASSERT_TRUE(f.PressButton("ControlsRowPause"));
+  pad.Axis(f, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // the left stick pushed down
+  EXPECT_TRUE(Bound(f, a::Pause, InputDevice::PadButton, engine::pad::LeftStickDown));
+  EXPECT_NE(TextOf(f, "ControlsRowPauseBindings").find("Left stick \u2193"), std::string::npos)
+      << TextOf(f, "ControlsRowPauseBindings");
+  pad.Axis(f, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_EQ(f.h.engine().store().GetString(game::keys::kControlsShape),
+            "key:32 key:13 key:1073741912 key:1073741943 pad:0 pad:33");
+  pad.Trigger(f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+
+  ASSERT_TRUE(f.PressButton("ControlsClose"));
+  ASSERT_TRUE(f.PressButton("SettingsClose"));
+  f.StartRunning();
+  // Each frame the figure's shape changes is one shape press; a pull is one, held or not.
+  int changes = 0;
+  auto shape = f.player()->shape;
+  auto move = [&](int value) {
+    pad.Trigger(f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, value);
+    if (f.player()->shape != shape) ++changes;
+    shape = f.player()->shape;
+  };
+  struct Step {
+    int value;
+    int changesAfter;
+  };
+  const Step steps[] = {
+      {32767, 1},  // pulled: one change
+      {32767, 1},  // held
+      {30000, 1},  // held a little less
+      {15000, 1},  // let back, not far enough for another pull
+      {32000, 1},  // so pulled again, still the same press
+      {2000, 1},   // let go
+      {25000, 2},  // a second pull
+      {0, 2},
+  };
+  for (const Step& step : steps) {
+    move(step.value);
+    for (int i = 0; i < 5; ++i) move(step.value);  // and held there a few frames
+    EXPECT_EQ(changes, step.changesAfter) << "after the trigger at " << step.value;
+  }
+  // The hint by the pause button names the pad's own: B, then the stick.
+  EXPECT_EQ(TextOf(f, "PauseKeyHint"), "Pad B / Left stick \u2193: pause");
+  pad.Axis(f, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  f.h.Frames(3);
+  EXPECT_EQ(f.state().GamePauseState, game::PauseState::Paused) << "the stick pushed down pauses";
 }
 
 }  // namespace
