@@ -8,6 +8,21 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
+// A pad's face buttons drawn as badges inside a label's text: a filled disc with the button's
+// letter, or its symbol, cut out of it (the font has none of these). Each is one character of
+// the Private Use Area, so a label holds them like any other text and they are measured and
+// drawn in line with it.
+namespace badge {
+inline constexpr const char* A = "\uE000";
+inline constexpr const char* B = "\uE001";
+inline constexpr const char* X = "\uE002";
+inline constexpr const char* Y = "\uE003";
+inline constexpr const char* Cross = "\uE010";
+inline constexpr const char* Circle = "\uE011";
+inline constexpr const char* Square = "\uE012";
+inline constexpr const char* Triangle = "\uE013";
+}  // namespace badge
+
 // A text label inside its rectangle. Line breaks ('\n') start new lines; long lines wrap.
 class Text : public Component {
  public:

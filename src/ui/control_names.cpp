@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/ui/text.hpp"
 #include "util/captions.hpp"
 
 namespace game {
@@ -32,7 +33,7 @@ constexpr const char* kXbox[pad::kCount] = {
     nullptr, nullptr, nullptr, nullptr, "View", "Guide", "Menu", "LS", "RS", "LB", "RB",
     nullptr, nullptr, nullptr, nullptr, "Share", "P1", "P2", "P3", "P4", "Touchpad"};
 constexpr const char* kPlayStation[pad::kCount] = {
-    "\u2715", "\u25cb", "\u25a1", "\u25b3", "Create", "PS", "Options", "L3", "R3", "L1", "R1",
+    engine::badge::Cross, engine::badge::Circle, engine::badge::Square, engine::badge::Triangle, "Create", "PS", "Options", "L3", "R3", "L1", "R1",
     nullptr, nullptr, nullptr, nullptr, "Mic", "P1", "P2", "P3", "P4", "Touchpad"};
 constexpr const char* kNintendo[pad::kCount] = {
     nullptr, nullptr, nullptr, nullptr, "\u2212", "Home", "+", "LS", "RS", "L", "R",
@@ -128,9 +129,9 @@ std::string PadButtonName(int button, PadKind kind) {
                              : kind == PadKind::PlayStation ? kPlayStation
                              : kind == PadKind::Nintendo    ? kNintendo
                                                             : kGeneric;
-  // The face buttons' letters (the font has no circled ones): "Pad A", so no key is taken for them.
-  static const char* const kLetters[] = {"A", "B", "X", "Y"};
-  if (button >= pad::A && button <= pad::Y && !names[button]) return captions::Format("pad.button", kLetters[button]);
+  // The face buttons' letters on a badge of their own, so no key is taken for them.
+  static const char* const kLetters[] = {engine::badge::A, engine::badge::B, engine::badge::X, engine::badge::Y};
+  if (button >= pad::A && button <= pad::Y && !names[button]) return kLetters[button];
   if (button >= 0 && button < pad::kCount && names[button]) return names[button];
   return captions::Format("pad.other", std::to_string(button));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/text.hpp"  // the badges
+
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
 
@@ -29,6 +31,8 @@ TextExtent BreakLines(TTF_Font* font, const std::string& text, int wrapWidth, st
 // so a line that just fits gained an empty line under it and was drawn a line taller than
 // measured. `scratch` holds the broken text (reused).
 SDL_Surface* RenderTextLines(TTF_Font* font, const std::string& text, int wrapWidth, std::string& scratch);
+// The width of a line at the font's present size, badges included.
+int LineWidth(TTF_Font* font, const std::string& line);
 
 // The largest size from `want` down to `least` pixels at which the text fits a box of that many
 // pixels; `least` when none does. A label grown by the player's text size grows as far as its

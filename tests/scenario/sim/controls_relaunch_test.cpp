@@ -71,7 +71,7 @@ TEST(ControlsRelaunch, ATriggerAndAStickDirectionStayBound) {
                              "launch\nuntil scene=Game timeout 30\npress PlayNormal\nseconds 2\ntap\nseconds 1\n"
                              "pad rt xbox\nframes 2\npad ls-down\nframes 2\nquit\n");
   ASSERT_EQ(second.exitCode, 0) << second.stderrText;
-  EXPECT_EQ(LastText(second, "PauseKeyHint"), "Pad B / Left stick \u2193: pause");
+  EXPECT_EQ(LastText(second, "PauseKeyHint"), "\uE001 / Left stick \u2193: pause") << "B on its badge";
   bool paused = false;
   for (const auto& l : second.Of("screen")) paused = paused || (l["name"] == "PauseScreen" && l["shown"] == true);
   EXPECT_TRUE(paused) << "the stick pushed down pauses the run";

@@ -60,7 +60,7 @@ TEST(ControlsScreen, KeyboardAndMouseBindStoreAndRefuseByTheRules) {
   f.Launch();
   f.RecordTrace();
   OpenControls(f);
-  EXPECT_EQ(TextOf(f, "ControlsRowPauseBindings"), "Esc \u00b7 Back (remote) \u00b7 Pad B");
+  EXPECT_EQ(TextOf(f, "ControlsRowPauseBindings"), std::string("Esc \u00b7 Back (remote) \u00b7 ") + engine::badge::B);
 
   // Shape: Q, a new key.
   ASSERT_TRUE(f.PressButton("ControlsRowShape"));
@@ -196,8 +196,10 @@ TEST(ControlsScreen, APadBindsAndItsKindNamesTheGlyphs) {
   pad.Press(f, SDL_CONTROLLER_BUTTON_X);
   EXPECT_TRUE(Bound(f, a::Pause, InputDevice::PadButton, engine::pad::X));
   // A PlayStation pad: the square, and the circle for back.
-  EXPECT_EQ(TextOf(f, "ControlsStatus"), "\u25a1 added");
-  EXPECT_NE(TextOf(f, "ControlsRowPauseBindings").find("\u25cb \u00b7 \u25a1"), std::string::npos)
+  EXPECT_EQ(TextOf(f, "ControlsStatus"), std::string(engine::badge::Square) + " added");
+  EXPECT_NE(TextOf(f, "ControlsRowPauseBindings")
+                .find(std::string(engine::badge::Circle) + " \u00b7 " + engine::badge::Square),
+            std::string::npos)
       << TextOf(f, "ControlsRowPauseBindings");
   // The pad's A is the shape's only pad button: not taken for pause.
   ASSERT_TRUE(f.PressButton("ControlsRowPause"));
@@ -262,7 +264,7 @@ TEST(ControlsScreen, ATriggerPullIsOnePressAndAStickDirectionBindsToo) {
     EXPECT_EQ(changes, step.changesAfter) << "after the trigger at " << step.value;
   }
   // The hint by the pause button names the pad's own: B, then the stick.
-  EXPECT_EQ(TextOf(f, "PauseKeyHint"), "Pad B / Left stick \u2193: pause");
+  EXPECT_EQ(TextOf(f, "PauseKeyHint"), std::string(engine::badge::B) + " / Left stick \u2193: pause");
   pad.Axis(f, SDL_CONTROLLER_AXIS_LEFTY, 32767);
   f.h.Frames(3);
   EXPECT_EQ(f.state().GamePauseState, game::PauseState::Paused) << "the stick pushed down pauses";
