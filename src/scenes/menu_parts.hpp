@@ -43,7 +43,7 @@ inline constexpr Color kButtonInk = Color::Hex(0x23304A);
 inline constexpr Color kCardButton = Color::Hex(0x2E3A66);  // buttons on the light cards
 inline constexpr Color kAccent = Color::Hex(0xFF5E7E);
 inline constexpr Color kOn = Color::Hex(0x2FBF71);
-inline constexpr Color kOff = Color::Hex(0x9AA0B8);
+inline constexpr Color kOff = Color::Hex(0x646B8C);  // white on it reads clearly (5:1)
 inline constexpr Color kFocus = Color::Hex(0xFFC940);
 }  // namespace menu_style
 

@@ -52,8 +52,9 @@ LabelPlace OnCardAt(float y, Vec2 size, float x = 0.0f) {
 engine::GameObject& StatePill(engine::World& world, const std::string& name, engine::GameObject& row, bool on) {
   auto& pill = ui::Element(world, name, &row, Vec2(1.0f, 0.5f), Vec2(-80, 0), Vec2(110, 64));
   ui::Fill(pill, on ? kOn : kOff, engine::ImageShape::RoundedRect, 32.0f).raycastTarget = false;
-  BuildLabel(world, &pill, name + "Label", LabelText(on ? CaptionKey::On : CaptionKey::Off), Filling(),
-             {30.0f, kInk, true});
+  // Clear of the pill's round ends, and grown only as far as a word of three letters still is.
+  BuildLabel(world, &pill, name + "Label", LabelText(on ? CaptionKey::On : CaptionKey::Off), Filling(Vec2(-24, 0)),
+             {30.0f, kInk, true, engine::TextAlign::Center, 36.0f});
   return pill;
 }
 
@@ -399,6 +400,10 @@ LanguagesView BuildLanguages(engine::World& world, engine::GameObject& canvas, U
     const Choice c = choices[i];
     auto& b = CardButton(world, std::string("Language") + c.name, o.card, -210.0f - 125.0f * static_cast<float>(i),
                          Vec2(620, 105), c.caption, c.handlerName, [&ui, c] { (ui.*c.handler)(); });
+    // The caption keeps clear of the tick at its left end (and, to stay in the middle, of as
+    // much at the right), whatever the text size.
+    if (auto* caption = b.gameObject().GetComponentInChildren<engine::Text>())
+      caption->gameObject().GetComponent<engine::RectTransform>()->size.x -= 190.0f;
     auto& tick = ui::Element(world, std::string("LanguageMarker") + c.name, &b.gameObject(), Vec2(0.0f, 0.5f),
                              Vec2(60, 0), Vec2(56, 56));
     ui::Fill(tick, kOn, engine::ImageShape::Circle).raycastTarget = false;

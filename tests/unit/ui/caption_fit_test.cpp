@@ -6,7 +6,7 @@
 // by Larger text is drawn as large as its box holds, never smaller than as made: so at every
 // text size each label must fit at least as made. Within one screen, the text of a label must
 // not run into another label's (a caption, a button's caption) unless one holds the other, nor
-// off the card or button it sits on.
+// over a picture beside it (a tick, an icon), nor off the card or button it sits on.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -127,11 +127,14 @@ void CheckShown(MenuFixture& f, const std::string& where, std::set<std::string>&
   engine::UiLayout layout;
   const engine::Vec2 display = f.h.platform().DisplaySize();
   std::map<const engine::GameObject*, engine::UiRect> pictures;  // every drawn picture's place
+  std::vector<const engine::GameObject*> screenPictures;         // ... of the screen checked
   std::vector<ShownLabel> labels;
   layout.ForEachShown(f.world(), display, [&](const engine::UiNode& n) {
     if (const auto* image = n.object->GetComponent<engine::Image>();
-        image && image->isActiveAndEnabled() && image->color.a * n.alpha > 0.05f)
+        image && image->isActiveAndEnabled() && image->color.a * n.alpha > 0.05f) {
       pictures[n.object] = n.pixels;
+      if (inScreen(*n.object)) screenPictures.push_back(n.object);
+    }
     const auto* label = n.object->GetComponent<engine::Text>();
     if (!label || !label->isActiveAndEnabled() || label->text.empty()) return;
     checked.insert(n.object->name());
@@ -194,6 +197,16 @@ void CheckShown(MenuFixture& f, const std::string& where, std::set<std::string>&
                       Pixels(c) + ")");
     }
   }
+  // Nor over a picture beside it (a tick, an icon): only what holds it may lie under its text.
+  for (const ShownLabel& l : labels)
+    for (const engine::GameObject* picture : screenPictures) {
+      if (IsUnder(l.object, picture) || IsUnder(picture, l.object)) continue;
+      const engine::UiRect& p = pictures[picture];
+      const engine::Vec2 lo = glm::max(l.drawn.min, p.min), hi = glm::min(l.drawn.max(), p.max());
+      if (hi.x - lo.x > kSlack && hi.y - lo.y > kSlack)
+        faults.insert(where + " " + Describe(l) + " (" + Pixels(l.drawn) + ") runs over " + picture->name() + " (" +
+                      Pixels(p) + ")");
+    }
   for (std::size_t i = 0; i < labels.size(); ++i)
     for (std::size_t j = i + 1; j < labels.size(); ++j) {
       const ShownLabel& a = labels[i];
