@@ -25,8 +25,8 @@ std::optional<int> DailyRoad::DayOf(std::string_view date) {
   return static_cast<int>(std::chrono::sys_days(ymd).time_since_epoch().count());
 }
 
-std::string DailyRoad::DateOf(int day) {
-  const std::chrono::year_month_day ymd{std::chrono::sys_days(std::chrono::days(day))};
+std::string DailyRoad::DateOf(int on) {
+  const std::chrono::year_month_day ymd{std::chrono::sys_days(std::chrono::days(on))};
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                 static_cast<unsigned>(ymd.day()));
@@ -35,14 +35,14 @@ std::string DailyRoad::DateOf(int day) {
 
 int DailyRoad::Today() {
   const std::string given = SceneValues::Text("DAILY_DATE", "");
-  if (const auto day = DayOf(given)) return *day;
+  if (const auto set = DayOf(given)) return *set;
   const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   return static_cast<int>(now.time_since_epoch().count());
 }
 
-std::uint64_t DailyRoad::SeedOf(int day) {
+std::uint64_t DailyRoad::SeedOf(int on) {
   // splitmix64 of the day: neighbouring days get unrelated roads.
-  std::uint64_t z = static_cast<std::uint64_t>(day) + 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = static_cast<std::uint64_t>(on) + 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);

@@ -19,22 +19,22 @@ class DailyRoad {
   // Days since 1970-01-01 of a "YYYY-MM-DD" date; none for anything else.
   static std::optional<int> DayOf(std::string_view date);
   // "YYYY-MM-DD" of a day since 1970-01-01.
-  static std::string DateOf(int day);
+  static std::string DateOf(int on);
   // Today in UTC, or the day the DAILY_DATE scene value names (a test's clock, a replay's day).
   static int Today();
   // The road's seed for a day.
-  static std::uint64_t SeedOf(int day);
+  static std::uint64_t SeedOf(int on);
 
   // Where a player stands on a day: the best of the day and the streak, as stored.
   struct Standing {
-    int best = 0;    // the best score of `day` (0 before a run that day)
-    int streak = 0;  // days played in a row up to `day`; 0 when the last day played is older
+    int best = 0;    // the best score of the day (0 before a run that day)
+    int streak = 0;  // days played in a row up to the day; 0 when the last day played is older
   };
-  static Standing Read(const engine::SettingsStore& store, int day);
+  static Standing Read(const engine::SettingsStore& store, int on);
   // A daily run of `day` ended with `score`: the day's best and the streak move on (the first run
   // of a day counts the day). Returns the standing after it, and whether the score is the day's
   // new best.
-  static Standing Record(engine::SettingsStore& store, int day, int score, bool& newBest);
+  static Standing Record(engine::SettingsStore& store, int on, int score, bool& newBest);
 
   // The next load of the game scene lays today's road and starts its run.
   static inline bool pending = false;

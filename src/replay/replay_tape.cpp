@@ -6,6 +6,7 @@
 
 #include "core/difficulty.hpp"
 #include "core/global_vars.hpp"
+#include "engine/core/charconv.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/store/settings_store.hpp"
@@ -75,7 +76,8 @@ RecordedRun ReplayTape::Snapshot(engine::Engine& engine) const {
 
 std::vector<RecordedRun::Stored> StoredValues(const engine::SettingsStore& store) {
   std::vector<RecordedRun::Stored> out;
-  for (const auto& [key, value] : store.values()) {
+  for (const auto& entry : store.values()) {
+    const auto& key = entry.first;  // named, not bound: a lambda cannot capture a binding everywhere
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -89,7 +91,7 @@ std::vector<RecordedRun::Stored> StoredValues(const engine::SettingsStore& store
             out.push_back({"text", key, v});
           }
         },
-        value);
+        entry.second);
   }
   return out;
 }
@@ -103,7 +105,7 @@ bool PutStored(engine::SettingsStore& store, const RecordedRun::Stored& value) {
     store.SetInt(value.key, v);
   } else if (value.type == "float") {
     float v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     store.SetFloat(value.key, v);
   } else if (value.type == "text") {
