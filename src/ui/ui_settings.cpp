@@ -15,6 +15,7 @@
 #include "ui/captions.hpp"
 #include "ui/screens/screens.hpp"
 #include "ui/ui_controller.hpp"
+#include "util/captions.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -81,7 +82,10 @@ void UIController::SetLangText() {
   SetColorMarkers();
   // The tutorial hint and the main menu's score captions follow the language at once too,
   // rather than at the next scene load.
-  if (tutorialText && tutorialText->text != "'Tap to Start'") tutorialText->text = Util::HelpText;
+  // (A player who knows the game reads the call to start there, in large letters, instead.)
+  if (tutorialText)
+    tutorialText->text =
+        tutorialText->fontSize >= 80.0f ? std::string(captions::Text("tutorial.tapToStart")) : Util::HelpText;
   SetBestText(Util::GetBestScore());
   SetExtremeBestText(Util::GetExtremeBestScore());
   SetLastText(Util::GetLastScore());

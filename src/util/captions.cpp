@@ -132,6 +132,7 @@ constexpr Entry kTable[] = {
     {"pad.dpad",                {"D-pad",               "Croix",                  "Cruceta",                "Steuerkreuz",             "Direcional"}},
     {"pad.button",              {"Pad {}",              "Manette {}",             "Mando {}",               "Controller {}",           "Controle {}"}},
     {"pad.other",               {"Pad button {}",       "Bouton de manette {}",   "Botón del mando {}",     "Controller-Knopf {}",     "Botão do controle {}"}},
+    {"tutorial.tapToStart",     {"'Tap to Start'",      "'Touchez pour jouer'",   "'Toca para empezar'",    "'Tippen zum Starten'",    "'Toque para começar'"}},
     {"pad.leftStick",           {"Left stick",          "Stick gauche",           "Stick izquierdo",        "Linker Stick",            "Analógico esquerdo"}},
     {"pad.rightStick",          {"Right stick",         "Stick droit",            "Stick derecho",          "Rechter Stick",           "Analógico direito"}},
     // --- the first launch's question

@@ -260,7 +260,7 @@ void TutorialScreen::Open() {
   if (seasoned) {
     if (views_.tutorialText) {
       views_.tutorialText->fontSize = 80;
-      views_.tutorialText->text = "'Tap to Start'";
+      views_.tutorialText->text = captions::Text("tutorial.tapToStart");
     }
     if (views_.tutorialSubImage)
       if (auto* rect = views_.tutorialSubImage->GetComponent<engine::RectTransform>()) rect->size.x = 600;

@@ -357,4 +357,18 @@ TEST(ShortLists, AreSkippedWhereTheyEnd) {
   EXPECT_TRUE(f.PressButton("PlayNormal"));
 }
 
+// The short hint is in the player's language, and follows a change of it.
+TEST(TutorialCall, IsInThePlayersLanguage) {
+  MenuFixture f;
+  f.Launch([&](game::GlobalVars&) { f.h.engine().store().SetInt(game::keys::kBestScore, 9); });
+  f.ui()->LanguageGERMANClicked();
+  f.StartRun();
+  ASSERT_TRUE(f.Shown("Tutorial"));
+  EXPECT_EQ(f.ui()->tutorialText->text, "'Tippen zum Starten'");
+  f.ui()->LanguagePORTClicked();
+  EXPECT_EQ(f.ui()->tutorialText->text, "'Toque para começar'");
+  f.ui()->LanguageENGLISHClicked();
+  EXPECT_EQ(f.ui()->tutorialText->text, "'Tap to Start'");
+}
+
 }  // namespace
