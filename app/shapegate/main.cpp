@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -199,13 +198,6 @@ int main(int argc, char** argv) {
   const game::FontFiles fonts = game::GameFonts(engine::ProgramFolder());
   options.renderer.fontPath = fonts.regular;
   options.renderer.boldFontPath = fonts.bold;
-  // The saved settings open beside the window and the GL driver's loading: the engine wants
-  // them, the window does not (and SQLite is linked with the program, so this thread does not
-  // wait on the library loader the window is busy with).
-  std::future<std::unique_ptr<engine::SettingsStore>> opening = std::async(std::launch::async, [&dataFolder] {
-    return dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder)
-                      : std::make_unique<engine::SettingsStore>();
-  });
   engine::SdlPlatform platform(options);
   if (!platform.ok()) {
     engine::Log::Error(
@@ -216,7 +208,8 @@ int main(int argc, char** argv) {
   // beside the store, the loading scene and the first frame, not before them. The window and
   // the GL driver are loaded by now (the loader takes one library at a time).
   const std::jthread network = engine::CurlLibrary::LoadInBackground();
-  std::unique_ptr<engine::SettingsStore> store = opening.get();
+  auto store =
+      dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
   if (replay)
     for (const auto& value : replay->store)
       if (!game::PutStored(*store, value)) {
