@@ -169,7 +169,9 @@ TEST_P(WriteLockDuringARun, ThePlayerKeepsWhatWasSavedAndTheQuitSavesOrSaysWhatI
   });
   const bool saved = f.h.engine().store().SavePending();
   engine::Log::SetListener(nullptr);
-  lock.Release();
+  // What the quit left in the file, read while the other program still holds its write lock in
+  // the second row (the game's writer would try again once it goes; a quitting game is gone by
+  // then).
   engine::SettingsStore after(folder);
   EXPECT_EQ(after.GetString(keys::kUserGuid), "player-1");
   EXPECT_EQ(after.GetInt(keys::kSavedFirstRun), 8);
@@ -192,6 +194,7 @@ TEST_P(WriteLockDuringARun, ThePlayerKeepsWhatWasSavedAndTheQuitSavesOrSaysWhatI
     EXPECT_EQ(after.GetString(keys::kEasyScores), game::TopScoresText(keys::kEasyScores, {12, 7, 0, 0}));
     EXPECT_EQ(after.GetInt(keys::kEasyBestScore), 12);
   }
+  lock.Release();
 }
 
 const WriteLockRow kWriteLockRows[] = {
