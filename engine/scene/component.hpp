@@ -65,6 +65,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool startQueued_ = false;
+  bool updates_ = false;      // its class has an Update of its own (most components have none)
   std::uint64_t serial_ = 0;  // attach order in the world
 };
 

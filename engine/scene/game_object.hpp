@@ -60,6 +60,8 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    // Only a class that overrides Update is ever visited by the frame's update pass.
+    owned->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     T& ref = *owned;
     Attach(std::move(owned));
     return ref;

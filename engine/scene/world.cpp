@@ -75,9 +75,31 @@ void World::Wake(Component& c) {
   if (c.enabled_ && !c.owner_->destroyPending_ && c.owner_->activeInHierarchy()) MakeLive(c);
 }
 
+void World::ListUpdater(Component& c) {
+  if (!c.updates_ || !c.live_ || !c.started_) return;
+  const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), &c,
+                                   [](const Component* x, const Component* y) { return x->serial_ < y->serial_; });
+  if (at != updaters_.end() && *at == &c) return;
+  const std::ptrdiff_t p = at - updaters_.begin();
+  updaters_.insert(at, &c);
+  // Behind the pass (it came live after its turn): its first Update is the next frame's.
+  if (updating_ && p <= updateAt_) ++updateAt_;
+}
+
+void World::UnlistUpdater(Component& c) {
+  if (!c.updates_) return;
+  const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), &c,
+                                   [](const Component* x, const Component* y) { return x->serial_ < y->serial_; });
+  if (at == updaters_.end() || *at != &c) return;
+  const std::ptrdiff_t p = at - updaters_.begin();
+  updaters_.erase(at);
+  if (updating_ && p <= updateAt_) --updateAt_;
+}
+
 void World::MakeLive(Component& c) {
   if (c.live_) return;
   c.live_ = true;
+  ListUpdater(c);
   c.OnEnable();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -112,6 +134,7 @@ void World::SetLive(GameObject& o, bool live, bool root) {
       Wake(c);
     } else if (c.live_) {
       c.live_ = false;
+      UnlistUpdater(c);
       c.OnDisable();
     }
   }
@@ -124,6 +147,7 @@ void World::OnEnabledChanged(Component& c) {
     MakeLive(c);
   } else if (c.live_) {
     c.live_ = false;
+    UnlistUpdater(c);
     c.OnDisable();
   }
 }
@@ -135,17 +159,25 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->owner_->destroyPending_ || !c->live_ || c->started_) continue;
     c->started_ = true;
+    ListUpdater(*c);
     c->Start();
   }
   pendingStart_.clear();
 }
 
 void World::RunUpdates() {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->owner_->destroyPending_) c->Update();
+  // Every live, started component with an Update, in attach order, each as it stands when its
+  // turn comes: one that comes live ahead of the pass is updated in it, one attached during the
+  // pass (it has not started) is not.
+  const std::uint64_t attachedBefore = nextComponentSerial_;
+  updating_ = true;
+  for (updateAt_ = 0; updateAt_ < static_cast<std::ptrdiff_t>(updaters_.size()); ++updateAt_) {
+    Component* c = updaters_[static_cast<std::size_t>(updateAt_)];
+    if (c->serial_ >= attachedBefore) break;
+    if (!c->owner_->destroyPending_) c->Update();
   }
+  updating_ = false;
+  updateAt_ = -1;
 }
 
 void World::Destroy(GameObject& object) { MarkForRemoval(object); }
@@ -202,6 +234,7 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
     for (auto& c : g->components_)
       if (c->live_) {
         c->live_ = false;
+        UnlistUpdater(*c);
         c->OnDisable();
       }
   for (auto* g : doomed)

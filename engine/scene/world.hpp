@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -56,7 +57,7 @@ class World {
           if (!best || Before(*c, *best)) best = c;
           break;  // each bucket is in scene order
         }
-    return best ? dynamic_cast<T*>(const_cast<Component*>(best)) : nullptr;
+    return best ? As<T>(const_cast<Component*>(best)) : nullptr;
   }
   // Every T on objects active in the hierarchy, in scene order.
   template <class T>
@@ -70,7 +71,7 @@ class World {
     const std::vector<std::size_t>& buckets = BucketsOf<T>();
     if (buckets.size() == 1) {
       for (Component* c : buckets_[buckets.front()].items)
-        if (!c->owner_->destroyPending_) visit(*dynamic_cast<T*>(c));
+        if (!c->owner_->destroyPending_) visit(*As<T>(c));
       return;
     }
     for (T* c : Collect<T>(true)) visit(*c);
@@ -81,7 +82,7 @@ class World {
     int n = 0;
     for (std::size_t b : BucketsOf<T>())
       for (Component* c : buckets_[b].items)
-        if (!c->owner_->destroyPending_ && c->owner_->template GetComponent<T>() == dynamic_cast<T*>(c)) ++n;
+        if (!c->owner_->destroyPending_ && c->owner_->template GetComponent<T>() == As<T>(c)) ++n;
     return n;
   }
   GameObject* Find(std::string_view name) const;
@@ -116,6 +117,10 @@ class World {
   void MakeLive(Component& component);
   void MarkForRemoval(GameObject& object);
   void RemoveNow(const std::vector<GameObject*>& roots);
+  // The update pass's list: components whose class has an Update, live and started, in
+  // attach order (what a pass over every component would call, without visiting the rest).
+  void ListUpdater(Component& component);
+  void UnlistUpdater(Component& component);
 
   // The type index: every component under its exact type, each list in scene order; and,
   // per type asked for, which of those lists hold that type (or a type derived from it).
@@ -132,6 +137,19 @@ class World {
     return a.owner_->serial_ != b.owner_->serial_ ? a.owner_->serial_ < b.owner_->serial_ : a.serial_ < b.serial_;
   }
   static bool Findable(const Component& c) { return !c.owner_->destroyPending_ && c.owner_->activeInHierarchy(); }
+  // A component of an index bucket of T or of a class derived from it, as a T: a plain cast when
+  // it is exactly a T (the common case), the type check only for a derived one.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+      return dynamic_cast<T*>(c);
+    } else if constexpr (std::is_final_v<T>) {
+      return static_cast<T*>(c);
+    } else {
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+      return dynamic_cast<T*>(c);
+    }
+  }
   template <class T>
   const std::vector<std::size_t>& BucketsOf() const {
     Matches& m = matches_[std::type_index(typeid(T))];
@@ -162,7 +180,7 @@ class World {
     std::sort(found.begin(), found.end(), [](const Component* x, const Component* y) { return Before(*x, *y); });
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) out.push_back(As<T>(c));
     return out;
   }
   void IndexAdd(Component& component);
@@ -170,6 +188,10 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> updaters_;
+  // While the update pass runs: where it is in updaters_, kept in step as the list changes.
+  std::ptrdiff_t updateAt_ = -1;
+  bool updating_ = false;
   std::vector<TypeBucket> buckets_;
   std::unordered_map<std::type_index, std::size_t> bucketOf_;
   std::unordered_map<const std::type_info*, std::size_t> bucketOfInfo_;

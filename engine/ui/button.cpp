@@ -88,9 +88,13 @@ void Button::ApplyTint() {
   if (image != baseOf_ || image->color != written_) {
     base_ = image->color;
     baseOf_ = image;
+  } else if (tintWritten_ && tint_ == writtenTint_) {
+    return;  // what is there is what would be written (a still button, most frames)
   }
   image->color = Clamped(Times(base_, tint_));
   written_ = image->color;
+  writtenTint_ = tint_;
+  tintWritten_ = true;
 }
 
 void Button::OnDisable() {
@@ -98,6 +102,7 @@ void Button::OnDisable() {
   pointerDown_ = false;
   pressedUntil_ = -1.0;
   snap_ = true;
+  tintWritten_ = false;
   // Leave the picture in its own colour while hidden.
   if (Image* image = Target(); image && image == baseOf_ && image->color == written_) {
     image->color = base_;

@@ -87,6 +87,9 @@ class Button : public Component {
   Color base_{1, 1, 1, 1};
   Color written_{1, 1, 1, 1};
   const Image* baseOf_ = nullptr;
+  // The tint `written_` was made with: the same tint over the same picture writes nothing new.
+  Color writtenTint_{1, 1, 1, 1};
+  bool tintWritten_ = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 namespace engine {
 
 void OrientationPlacement::Apply() {
-  auto* rect = gameObject().GetComponent<RectTransform>();
+  if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();
+  RectTransform* rect = rect_;
   if (!rect || !Engine::Exists()) return;
   const Vec2 display = Engine::Current().platform().DisplaySize();
   const Place& p = IsWideDisplay(display) ? landscape : portrait;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // Two placements of an interface element, one for an upright display and one for a wide one
 // (as wide as tall counts as wide); the element takes the one that fits the display, also
 // when a window is resized or a tablet turned.
@@ -21,6 +23,9 @@ class OrientationPlacement : public Component {
   void Awake() override { Apply(); }
   void Update() override { Apply(); }
   void Apply();
+
+ private:
+  RectTransform* rect_ = nullptr;  // found once: an object keeps its rect transform
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
@@ -49,6 +50,9 @@ float Ease(float dt, float time) { return time > 0.0f ? 1.0f - std::exp(-dt * 3.
 
 void CameraFit::GateBox(const CubeElement& gate, Vec3 from, Vec2& lo, Vec2& hi) {
   using namespace block_look;
+  // rig::ToView, with the rig's axes fetched once for the two dozen corners.
+  const Vec3 right = rig::Right(), up = rig::Up();
+  const auto toView = [&](Vec3 offset) { return Vec2(glm::dot(offset, right), glm::dot(offset, up)); };
   const Vec3 c = gate.gameObject().position();
   // Where the block will stand once landed (a new one drops in from above).
   const Vec3 base(c.x, -1.0f, c.z);
@@ -58,25 +62,29 @@ void CameraFit::GateBox(const CubeElement& gate, Vec3 from, Vec2& lo, Vec2& hi) 
   const float bottom = kPanelCentreY - kPanelHeight * 0.5f, top = kPanelCentreY + kPanelHeight * 0.5f;
   for (float dx : {-0.5f, 0.5f})
     for (float dz : {-0.5f, 0.5f})
-      for (float dy : {-0.5f, 0.5f}) Grow(lo, hi, rig::ToView(base + Vec3(dx, dy, dz) - from));
+      for (float dy : {-0.5f, 0.5f}) Grow(lo, hi, toView(base + Vec3(dx, dy, dz) - from));
   // The panel, whichever way it faces.
   for (float a : {-across, across})
     for (float b : {-along, along})
       for (float dy : {bottom, top}) {
-        Grow(lo, hi, rig::ToView(base + Vec3(a, dy, b) - from));
-        Grow(lo, hi, rig::ToView(base + Vec3(b, dy, a) - from));
+        Grow(lo, hi, toView(base + Vec3(a, dy, b) - from));
+        Grow(lo, hi, toView(base + Vec3(b, dy, a) - from));
       }
 }
 
 void CameraFit::FigureBox(Vec2& lo, Vec2& hi) {
-  // The largest shape's outline, down to its shadow on the block.
-  lo = Vec2(1e9f);
-  hi = Vec2(-1e9f);
-  const float h = figure_look::kPyramidBase * 0.5f;
-  for (float dx : {-h, h})
-    for (float dz : {-h, h})
-      for (float dy : {figure_look::kShadowY, figure_look::kPyramidHeight * 0.5f})
-        Grow(lo, hi, rig::ToView(Vec3(dx, dy, dz)));
+  // The largest shape's outline, down to its shadow on the block: the same every frame.
+  static const std::pair<Vec2, Vec2> box = [] {
+    Vec2 l(1e9f), u(-1e9f);
+    const float h = figure_look::kPyramidBase * 0.5f;
+    for (float dx : {-h, h})
+      for (float dz : {-h, h})
+        for (float dy : {figure_look::kShadowY, figure_look::kPyramidHeight * 0.5f})
+          Grow(l, u, rig::ToView(Vec3(dx, dy, dz)));
+    return std::pair(l, u);
+  }();
+  lo = box.first;
+  hi = box.second;
 }
 
 void CameraFit::Awake() {

@@ -4,15 +4,30 @@
 
 namespace game::camera_rig {
 
-glm::quat Rotation() {
+namespace {
+glm::quat MakeRotation() {
   const glm::quat yaw = glm::angleAxis(glm::radians(kYawDegrees), engine::Vec3(0, 1, 0));
   const glm::quat pitch = glm::angleAxis(glm::radians(-kPitchDegrees), engine::Vec3(1, 0, 0));
   return yaw * pitch;
 }
+// The rig never turns: its axes are worked out once (the camera framing asks for them dozens of
+// times a frame).
+struct Axes {
+  glm::quat rotation = MakeRotation();
+  engine::Vec3 forward = rotation * engine::Vec3(0, 0, -1);
+  engine::Vec3 right = rotation * engine::Vec3(1, 0, 0);
+  engine::Vec3 up = rotation * engine::Vec3(0, 1, 0);
+};
+const Axes& TheAxes() {
+  static const Axes axes;
+  return axes;
+}
+}  // namespace
 
-engine::Vec3 Forward() { return Rotation() * engine::Vec3(0, 0, -1); }
-engine::Vec3 Right() { return Rotation() * engine::Vec3(1, 0, 0); }
-engine::Vec3 Up() { return Rotation() * engine::Vec3(0, 1, 0); }
+glm::quat Rotation() { return TheAxes().rotation; }
+engine::Vec3 Forward() { return TheAxes().forward; }
+engine::Vec3 Right() { return TheAxes().right; }
+engine::Vec3 Up() { return TheAxes().up; }
 
 engine::Vec3 PositionFor(engine::Vec3 focus) { return focus - Forward() * kDistance; }
 

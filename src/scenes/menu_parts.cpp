@@ -212,7 +212,8 @@ void PlateFitsLabel::Update() {
 }
 
 void CentredWhenAlone::Update() {
-  auto* placement = gameObject().GetComponent<engine::OrientationPlacement>();
+  if (!placement_) placement_ = gameObject().GetComponent<engine::OrientationPlacement>();
+  engine::OrientationPlacement* placement = placement_;
   if (!placement || !partner) return;
   if (!captured_) {
     // Alone, it takes the middle between its own place and its partner's.

@@ -222,7 +222,8 @@ class CentredWhenAlone : public engine::Component {
 
  private:
   bool captured_ = false;
-  float portraitX_[2] = {}, landscapeX_[2] = {};  // beside its partner, alone
+  float portraitX_[2] = {}, landscapeX_[2] = {};       // beside its partner, alone
+  engine::OrientationPlacement* placement_ = nullptr;  // found once: the object keeps it
 };
 
 // Keeps a plate (its rectangle's width) as wide as `label`'s text plus `padding` at each end,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/engine_harness.hpp"
@@ -148,6 +150,84 @@ TEST_F(LifeCycle, AnUnloadTakesObjectsDestroyedThatFrameOnceEach) {
   EXPECT_LT(at("parent.OnDestroy"), at("child.OnDestroy"));
   EXPECT_EQ(w.ObjectCount(), 1u);
   EXPECT_NE(w.Find("fromB"), nullptr);
+}
+
+// Runs a step of the test's own in its Update (once), after logging it.
+class Scripted : public engine::Component {
+ public:
+  explicit Scripted(std::string tag) : tag_(std::move(tag)) {}
+  void Update() override {
+    g_calls.push_back(tag_);
+    if (auto step = std::exchange(once, nullptr)) step();
+  }
+  std::function<void()> once;
+
+ private:
+  std::string tag_;
+};
+
+// A component with no Update of its own: the update pass never visits it, its life cycle is
+// the same.
+class NoUpdate : public engine::Component {
+ public:
+  void Start() override { g_calls.push_back("plain.Start"); }
+};
+
+TEST_F(LifeCycle, TheUpdatePassTakesEachComponentAsItStandsWhenItsTurnComes) {
+  // Four components in attach order; a's Update (or c's) changes another one during the pass.
+  struct Case {
+    const char* name;
+    char actor;  // whose Update does it
+    std::function<void(std::vector<Scripted*>&, engine::World&)> step;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  using V = std::vector<std::string>;
+  const Case cases[] = {
+      {"one ahead switched off", 'a', [](auto& s, auto&) { s[2]->SetEnabled(false); }, V{"a", "b", "d"},
+       V{"a", "b", "d"}},
+      {"itself switched off", 'a', [](auto& s, auto&) { s[0]->SetEnabled(false); }, V{"a", "b", "c", "d"},
+       V{"b", "c", "d"}},
+      {"one behind switched off and on", 'c',
+       [](auto& s, auto&) {
+         s[1]->SetEnabled(false);
+         s[1]->SetEnabled(true);
+       },
+       V{"a", "b", "c", "d"}, V{"a", "b", "c", "d"}},
+      {"one behind switched off", 'c', [](auto& s, auto&) { s[0]->SetEnabled(false); }, V{"a", "b", "c", "d"},
+       V{"b", "c", "d"}},
+      {"its object removed ahead", 'a', [](auto& s, auto& w) { w.Destroy(s[2]->gameObject()); }, V{"a", "b", "d"},
+       V{"a", "b", "d"}},
+      {"a new one attached (it starts next frame)", 'b',
+       [](auto&, auto& w) { w.CreateObject("e").template AddComponent<Scripted>("e"); }, V{"a", "b", "c", "d"},
+       V{"a", "b", "c", "d", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.world().Clear();
+    std::vector<Scripted*> s;
+    for (const char* tag : {"a", "b", "c", "d"}) s.push_back(&h.world().CreateObject(tag).AddComponent<Scripted>(tag));
+    h.world().CreateObject("plain").AddComponent<NoUpdate>();
+    h.Frame();  // all started
+    g_calls.clear();
+    s[static_cast<std::size_t>(c.actor - 'a')]->once = [&] { c.step(s, h.world()); };
+    h.Frame();
+    EXPECT_EQ(g_calls, c.thisFrame);
+    g_calls.clear();
+    h.Frame();
+    EXPECT_EQ(g_calls, c.nextFrame);
+  }
+  // One that came live ahead of the pass, already started before, is updated in it.
+  h.world().Clear();
+  g_calls.clear();
+  std::vector<Scripted*> s;
+  for (const char* tag : {"a", "b", "c"}) s.push_back(&h.world().CreateObject(tag).AddComponent<Scripted>(tag));
+  h.Frame();
+  s[2]->SetEnabled(false);
+  h.Frame();
+  g_calls.clear();
+  s[0]->once = [&] { s[2]->SetEnabled(true); };
+  h.Frame();
+  EXPECT_EQ(g_calls, (V{"a", "b", "c"}));
 }
 
 TEST_F(LifeCycle, FindsComponentsByTypeAndSkipsRemovedObjects) {

@@ -43,6 +43,13 @@ Color Mix(Color a, Color b, float t) {
   return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }
 
+// A bit's turn from its angles in degrees, in the order of GameObject::SetLocalEulerAngles (y,
+// then x, then z), as a quaternion straight away: dozens of bits spin every frame.
+glm::quat Turn(Vec3 degrees) {
+  const Vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
 const std::shared_ptr<const engine::Mesh>& BitMesh() {
   static const std::shared_ptr<const engine::Mesh> mesh = engine::MeshBuilder::Box(Vec3(1.0f));
   return mesh;
@@ -151,7 +158,8 @@ void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, fl
     b.life = life * (0.75f + 0.5f * Rand());
     b.size = size * (0.7f + 0.6f * Rand());
     b.object->SetPosition(at + glm::normalize(b.velocity) * from);
-    b.object->SetLocalEulerAngles(Vec3(Rand(), Rand(), Rand()) * 360.0f);
+    b.angles = Vec3(Rand(), Rand(), Rand()) * 360.0f;
+    b.object->SetLocalRotation(Turn(b.angles));
     b.object->SetLocalScale(Vec3(b.size));
     b.renderer->material().SetColor(color);
     b.object->SetActive(true);
@@ -170,7 +178,8 @@ void RunFeel::Update() {
     }
     b.velocity.y -= kGravity * dt;
     b.object->SetLocalPosition(b.object->localPosition() + b.velocity * dt);
-    b.object->SetLocalEulerAngles(b.object->localEulerAngles() + b.spin * dt);
+    b.angles += b.spin * dt;
+    b.object->SetLocalRotation(Turn(b.angles));
     const float left = 1.0f - b.age / b.life;
     b.object->SetLocalScale(Vec3(b.size * std::min(1.0f, left * 2.5f)));
   }

@@ -55,6 +55,7 @@ class RunFeel : public engine::Component {
     engine::MeshRenderer* renderer = nullptr;
     engine::Vec3 velocity{0.0f};
     engine::Vec3 spin{0.0f};
+    engine::Vec3 angles{0.0f};  // its turn, in degrees: spun on from here, not read back each frame
     float age = 0.0f;
     float life = 0.0f;
     float size = 0.0f;
