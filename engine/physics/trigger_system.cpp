@@ -28,10 +28,7 @@ void TriggerSystem::Tick(World& world) {
   if (boxesWorld_ != &world || boxesVersion_ != world.componentsVersion()) {
     boxesWorld_ = &world;
     boxesVersion_ = world.componentsVersion();
-    boxes_.clear();
-    for (auto& o : world.objects())
-      for (auto& c : o->components())
-        if (auto* box = dynamic_cast<BoxCollider*>(c.get())) boxes_.push_back(box);
+    world.CollectAll(boxes_);
   }
   bodies_.clear();
   volumes_.clear();

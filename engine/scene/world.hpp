@@ -76,6 +76,15 @@ class World {
     }
     for (T* c : Collect<T>(true)) visit(*c);
   }
+  // Every T on any object still in the world (active or not, also one removed at the end of
+  // this frame), in scene order, into `out` (its room is kept).
+  template <class T>
+  void CollectAll(std::vector<T*>& out) const {
+    out.clear();
+    for (std::size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items) out.push_back(As<T>(c));
+    std::sort(out.begin(), out.end(), [](const T* x, const T* y) { return Before(*x, *y); });
+  }
   // Counts objects carrying T that are not being removed (active or not).
   template <class T>
   int CountObjectsWith() const {

@@ -43,8 +43,8 @@ Color Mix(Color a, Color b, float t) {
   return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }
 
-// A bit's turn from its angles in degrees, in the order of GameObject::SetLocalEulerAngles (y,
-// then x, then z), as a quaternion straight away: dozens of bits spin every frame.
+// A turn from angles in degrees, in the order of GameObject::SetLocalEulerAngles (y, then x,
+// then z), as a quaternion straight away.
 glm::quat Turn(Vec3 degrees) {
   const Vec3 r = glm::radians(degrees);
   return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
@@ -158,8 +158,9 @@ void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, fl
     b.life = life * (0.75f + 0.5f * Rand());
     b.size = size * (0.7f + 0.6f * Rand());
     b.object->SetPosition(at + glm::normalize(b.velocity) * from);
-    b.angles = Vec3(Rand(), Rand(), Rand()) * 360.0f;
-    b.object->SetLocalRotation(Turn(b.angles));
+    b.turn = Turn(Vec3(Rand(), Rand(), Rand()) * 360.0f);
+    b.stepDt = -1.0f;
+    b.object->SetLocalRotation(b.turn);
     b.object->SetLocalScale(Vec3(b.size));
     b.renderer->material().SetColor(color);
     b.object->SetActive(true);
@@ -178,8 +179,12 @@ void RunFeel::Update() {
     }
     b.velocity.y -= kGravity * dt;
     b.object->SetLocalPosition(b.object->localPosition() + b.velocity * dt);
-    b.angles += b.spin * dt;
-    b.object->SetLocalRotation(Turn(b.angles));
+    if (dt != b.stepDt) {
+      b.step = Turn(b.spin * dt);
+      b.stepDt = dt;
+    }
+    b.turn = glm::normalize(b.turn * b.step);
+    b.object->SetLocalRotation(b.turn);
     const float left = 1.0f - b.age / b.life;
     b.object->SetLocalScale(Vec3(b.size * std::min(1.0f, left * 2.5f)));
   }

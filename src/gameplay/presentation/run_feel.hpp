@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
@@ -55,7 +56,11 @@ class RunFeel : public engine::Component {
     engine::MeshRenderer* renderer = nullptr;
     engine::Vec3 velocity{0.0f};
     engine::Vec3 spin{0.0f};
-    engine::Vec3 angles{0.0f};  // its turn, in degrees: spun on from here, not read back each frame
+    // Its turn, spun on each frame by the turn of one frame's spin (worked out again only when the
+    // frame time changes: the clock steps evenly), not read back from its rotation.
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat step{1.0f, 0.0f, 0.0f, 0.0f};
+    float stepDt = -1.0f;
     float age = 0.0f;
     float life = 0.0f;
     float size = 0.0f;
