@@ -21,6 +21,22 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 ORDER = ["Easy", "Normal, best below 10", "Normal, best 10 to 19", "Normal, best 20 or more", "Extreme"]
+# Cases often play alike over long stretches (their tables meet), so each case has a colour, a
+# dash and a width of its own: the first drawn widest, so a later line on top of it still lets
+# it show at both sides.
+STYLES = [
+    {"color": "#1f77b4", "linestyle": "-", "linewidth": 4.0, "alpha": 0.55},
+    {"color": "#ff7f0e", "linestyle": "-", "linewidth": 3.2, "alpha": 0.75},
+    {"color": "#2ca02c", "linestyle": (0, (4, 2)), "linewidth": 1.8},
+    {"color": "#d62728", "linestyle": (0, (1, 1.5)), "linewidth": 1.8},
+    {"color": "#9467bd", "linestyle": "-", "linewidth": 1.6},
+]
+NOTE = "Where lines lie on top of each other the cases play alike (their tables meet there)."
+
+
+def style_of(case, index):
+    """A case's own style: the same case looks the same on every page."""
+    return dict(STYLES[(ORDER.index(case) if case in ORDER else index) % len(STYLES)])
 
 
 def case_of(run):
@@ -70,40 +86,47 @@ def draw(groups, out):
         pictures.append((name, title))
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
-    for case, rs in groups.items():
+    for i, (case, rs) in enumerate(groups.items()):
         longest = max(rs, key=lambda r: r["score"])
         ax.step(xs[: longest["score"] + 1], [speed_at(longest, s) for s in xs[: longest["score"] + 1]], where="post",
-                label=case)
-    ax.set(xlabel="score", ylabel="seconds per block", title="Speed over score (the table in force)")
+                label=case, **style_of(case, i))
+    ax.set(xlabel="score", ylabel="seconds per block (lower is faster)",
+           title="Speed over score (the table in force, along the longest run)")
     ax.grid(alpha=0.3)
     ax.legend()
     save(fig, "speed.png", "Speed over score, per difficulty and best-score case")
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
-    for case, rs in groups.items():
-        ax.plot(xs, [sum(r["score"] >= s for r in rs) / len(rs) for s in xs], label=f"{case} ({len(rs)} runs)")
+    for i, (case, rs) in enumerate(groups.items()):
+        ax.plot(xs, [sum(r["score"] >= s for r in rs) / len(rs) for s in xs], label=f"{case} ({len(rs)} runs)",
+                **style_of(case, i))
     ax.set(xlabel="score", ylabel="share of runs still alive", title="Survival over score", ylim=(0, 1.02))
     ax.grid(alpha=0.3)
     ax.legend()
     save(fig, "survival.png", "Survival: the share of runs still alive at each score")
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
-    bins = list(range(0, top + 2, max(1, (top + 1) // 40)))
-    for case, rs in groups.items():
-        ax.hist([r["score"] for r in rs], bins=bins, histtype="step", linewidth=1.5, density=True, label=case)
-    ax.set(xlabel="final score", ylabel="share of runs", title="Score distributions")
+    width = max(1, (top + 1) // 40)
+    bins = list(range(0, top + width + 1, width))
+    for i, (case, rs) in enumerate(groups.items()):
+        style = style_of(case, i)
+        ax.hist([r["score"] for r in rs], bins=bins, histtype="step", weights=[1 / len(rs)] * len(rs), label=case,
+                color=style["color"], linestyle=style["linestyle"], linewidth=style["linewidth"],
+                alpha=style.get("alpha", 1.0))
+    ax.set(xlabel="final score", ylabel=f"share of runs (bins of {width} points)", title="Score distributions")
     ax.grid(alpha=0.3)
     ax.legend()
     save(fig, "scores.png", "Score distributions")
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
-    for case, rs in groups.items():
+    for i, (case, rs) in enumerate(groups.items()):
         mean = []
         for s in xs:
             alive = [speed_at(r, s) for r in rs if r["score"] >= s]
             mean.append(statistics.fmean(alive) if alive else float("nan"))
-        ax.plot(xs, mean, label=case)
-    ax.set(xlabel="score", ylabel="mean seconds per block", title="Seconds per block at each score (runs alive)")
+        ax.plot(xs, mean, label=case, **style_of(case, i))
+    ax.set(xlabel="score", ylabel="mean seconds per block (lower is faster)",
+           title="Seconds per block at each score (over the runs still alive)")
     ax.grid(alpha=0.3)
     ax.legend()
     save(fig, "seconds_per_block.png", "Seconds per block at each score, over the runs that reached it")
@@ -123,11 +146,12 @@ def page(groups, pictures, out):
     text = f"""<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Shapegate balancing</title>
 <style>body{{font-family:sans-serif;margin:2em;max-width:1100px}} table{{border-collapse:collapse}}
-td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}} td:first-child{{text-align:left}}
-figure{{display:inline-block;margin:1em 1em 1em 0}} img{{max-width:520px}}</style></head><body>
+td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}} td:first-child,th:first-child{{text-align:left}}
+figure{{margin:1.5em 0}} img{{max-width:100%}} figcaption{{color:#444}}</style></head><body>
 <h1>Shapegate balancing</h1>
 <table><tr><th>case</th><th>runs</th><th>mean score</th><th>median</th><th>best</th><th>mean run (s)</th></tr>
 {"".join(rows)}</table>
+<p>{html.escape(NOTE)}</p>
 {figures}
 </body></html>
 """
