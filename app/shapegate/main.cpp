@@ -26,6 +26,7 @@
 #include "engine/store/folder_lock.hpp"
 #include "engine/ui/button.hpp"
 #include "frame_meter.hpp"
+#include "gameplay/ghost.hpp"
 #include "replay/recording.hpp"
 #include "replay/replay_tape.hpp"
 #include "replay/run_keeper.hpp"
@@ -249,6 +250,10 @@ int main(int argc, char** argv) {
     start.displayWidth = recordedScreen.x;
     start.displayHeight = recordedScreen.y;
     tape.Record(std::move(start));
+    // The best daily run kept last time is today's ghost when it is of today (the board checks).
+    keeper->ReadBest("daily", [](game::Recording best) {
+      if (best.game == game::GameVersion() && best.runs.back().path) game::GhostBoard::Offer(best.runs.back().path);
+    });
     tape.onRunOver = [&tape, &engine, &keeper](const game::DifficultyRow& row) {
       game::Recording kept;
       kept.game = game::GameVersion();
@@ -257,6 +262,11 @@ int main(int argc, char** argv) {
       kept.runs.back().difficulty = row.name;
       std::string mode = row.name;
       for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      // Today's road is kept apart from the difficulties', with its figure path for the ghost.
+      if (game::DailyRoad::active) {
+        mode = "daily";
+        if (auto* trail = engine.world().FindObjectOfType<game::FigureTrail>()) kept.runs.back().path = trail->Finish();
+      }
       const int score = kept.runs.back().score;
       keeper->Keep(mode, std::move(kept), score);
     };

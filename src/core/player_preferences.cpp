@@ -54,6 +54,12 @@ void PlayerPreferences::SetReduceMotion(bool on) {
   ++revision_;
 }
 
+void PlayerPreferences::SetGhost(bool on) {
+  ghost_ = on;
+  Put(keys::kGhost, on ? 1 : 0);
+  ++revision_;
+}
+
 void PlayerPreferences::SetTextScale(int percent) {
   textScale_ = HoldTextScale(percent);
   engine::Text::SetTextScale(TextScaleFactor());
@@ -76,6 +82,7 @@ void PlayerPreferences::Load(const engine::SettingsStore& store) {
   musicVolume_ = HoldVolume(store.GetInt(keys::kMusicVolume, 100));
   effectsVolume_ = HoldVolume(store.GetInt(keys::kEffectsVolume, 100));
   reduceMotion_ = store.GetInt(keys::kReduceMotion, 0) != 0;
+  ghost_ = store.GetInt(keys::kGhost, 1) != 0;
   textScale_ = HoldTextScale(store.GetInt(keys::kTextScale, 100));
   engine::Text::SetTextScale(TextScaleFactor());
   ++revision_;
@@ -85,6 +92,7 @@ void PlayerPreferences::Reset() {
   musicVolume_ = 100;
   effectsVolume_ = 100;
   reduceMotion_ = false;
+  ghost_ = true;
   textScale_ = 100;
   engine::Text::SetTextScale(1.0f);
   ++revision_;

@@ -27,6 +27,8 @@ class PlayerPreferences {
 
   // No camera shake, no zoom on game over, fades instead of fly-ins, nothing pulsing.
   static bool ReduceMotion() { return reduceMotion_; }
+  // The best run of today's road drawn as a ghost on it; on by default.
+  static bool Ghost() { return ghost_; }
   // The interface's text and buttons, in percent: 100, 125 or 150.
   static int TextScale() { return textScale_; }
   static float TextScaleFactor() { return static_cast<float>(textScale_) / 100.0f; }
@@ -35,6 +37,7 @@ class PlayerPreferences {
   static void SetMusicVolume(int percent);
   static void SetEffectsVolume(int percent);
   static void SetReduceMotion(bool on);
+  static void SetGhost(bool on);
   static void SetTextScale(int percent);
   // One step up (+1) or down (-1), held to 0-100.
   static int StepVolume(int percent, int direction);
@@ -52,6 +55,7 @@ class PlayerPreferences {
   static inline int musicVolume_ = 100;
   static inline int effectsVolume_ = 100;
   static inline bool reduceMotion_ = false;
+  static inline bool ghost_ = true;
   static inline int textScale_ = 100;
   static inline std::uint32_t revision_ = 0;
 };

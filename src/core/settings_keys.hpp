@@ -24,6 +24,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";            // int per
 inline constexpr const char* kEffectsVolume = "effectsVolume";        // int percent 0-100 in tens, 100
 inline constexpr const char* kReduceMotion = "reduceMotion";          // int 0/1, 0
 inline constexpr const char* kTextScale = "textScale";                // int percent 100/125/150, 100
+inline constexpr const char* kGhost = "ghostOn";                      // int 0/1, 1: the daily road's ghost
 // The player's controls, one text a bindable action ("key:32 key:13 pad:0 mouse:3", codes as the
 // engine's input names them); none: the shipped ones. Written when the player changes them.
 inline constexpr const char* kControlsShape = "controlsShape";

@@ -229,6 +229,7 @@ void GameManager::SetRoadRandColor() {
 void GameManager::OnClickedStart() {
   PlaySoundFX_Start();
   if (!player) return;
+  dropStartedAt_ = engine::Engine::Current().time().time;
   player->EnableShadows(false);
   player->DOActivate();
   if (auto* cam = engine::Camera::main()) cam->gameObject().SetParent(nullptr, true);
@@ -240,6 +241,10 @@ void GameManager::OnClickedStart() {
     landed_ = true;
     if (player) player->EnableShadows(true);
   });
+}
+
+double GameManager::RunClock() const {
+  return dropStartedAt_ < 0.0 ? -1.0 : engine::Engine::Current().time().time - dropStartedAt_;
 }
 
 void GameManager::TutorialClick() {

@@ -146,6 +146,9 @@ class GameManager : public engine::Component {
   bool running() const { return running_; }
   // True once the wrong gate has ended this run (the scene reloads soon after).
   bool gameOver() const { return gameOver_; }
+  // Game seconds since the start drop began (-1 before it): the clock a run's figure path is
+  // kept on, so two runs of one road line up from the drop whatever their taps.
+  double RunClock() const;
 
  private:
   static engine::Routine CreateWorld(GameManager* self);
@@ -166,6 +169,7 @@ class GameManager : public engine::Component {
   bool landed_ = false;
   bool running_ = false;
   double runStartedAt_ = 0.0;           // game time of the tutorial tap
+  double dropStartedAt_ = -1.0;         // game time of the start drop, -1 before it
   std::vector<CubeElement*> cubePool_;  // passed blocks, switched off, waiting to be laid again
   bool gameOver_ = false;
   bool waitingForTarget_ = false;

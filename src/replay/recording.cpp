@@ -52,6 +52,48 @@ bool Get(const nlohmann::json& j, const char* key, T& out) {
   return true;
 }
 
+// A millimetre and a millisecond are plenty for a ghost, and keep the file small.
+double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+nlohmann::ordered_json PathJson(const FigurePath& path) {
+  nlohmann::ordered_json points = nlohmann::ordered_json::array();
+  for (const auto& p : path.points)
+    points.push_back({Rounded(p.t), Rounded(p.x), Rounded(p.y), Rounded(p.z), static_cast<int>(p.shape)});
+  nlohmann::ordered_json j;
+  j["day"] = path.day;
+  j["score"] = path.score;
+  j["content"] = path.content;
+  j["points"] = std::move(points);
+  return j;
+}
+
+bool ReadPath(const nlohmann::json& j, FigurePath& out) {
+  if (!j.is_object()) return false;
+  const auto day = j.find("day"), score = j.find("score"), content = j.find("content"), points = j.find("points");
+  if (day == j.end() || score == j.end() || content == j.end() || points == j.end()) return false;
+  if (!day->is_number_integer() || day->get<long long>() < 0 || day->get<long long>() > 10000000 ||
+      !score->is_number_integer() || score->get<long long>() < 0 || score->get<long long>() > kMaxFrames ||
+      !content->is_string() || content->get_ref<const std::string&>().size() > 64 || !points->is_array() ||
+      points->size() > FigurePath::kMostPoints)
+    return false;
+  out.day = day->get<int>();
+  out.score = score->get<int>();
+  out.content = content->get<std::string>();
+  out.points.reserve(points->size());
+  float last = 0.0f;
+  for (const auto& p : *points) {
+    if (!p.is_array() || p.size() != 5 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number() ||
+        !p[3].is_number() || !p[4].is_number_integer() || p[4].get<long long>() < 0 || p[4].get<long long>() > 2)
+      return false;
+    FigurePath::Point q{p[0].get<float>(), p[1].get<float>(), p[2].get<float>(), p[3].get<float>(),
+                        static_cast<SHAPE>(p[4].get<int>())};
+    if (!Finite(q.t) || !Finite(q.x) || !Finite(q.y) || !Finite(q.z) || q.t < last) return false;
+    last = q.t;
+    out.points.push_back(q);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string GameVersion() {
@@ -159,6 +201,7 @@ std::string RecordingJson(const Recording& recording) {
     j["gates"] = r.gates;
     j["gameOver"] = r.gameOver;
     j["inputs"] = std::move(inputs);
+    if (r.path) j["path"] = PathJson(*r.path);
     runs.push_back(std::move(j));
   }
   nlohmann::ordered_json file;
@@ -302,6 +345,11 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
         ri.button0Presses = e[7][1].get<int>();
       }
       r.inputs.push_back(std::move(ri));
+    }
+    if (const auto path = rj.find("path"); path != rj.end()) {
+      auto read = std::make_shared<FigurePath>();
+      if (!ReadPath(*path, *read)) return bad("a run's figure path");
+      r.path = std::move(read);
     }
     out.runs.push_back(std::move(r));
   }

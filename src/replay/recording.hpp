@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/input/input_state.hpp"
+#include "gameplay/figure_path.hpp"
 
 namespace game {
 
@@ -48,6 +50,8 @@ struct RecordedRun {
   int score = 0;      // the last run's score
   int gates = 0;      // gates judged
   int gameOver = -1;  // frame of the first wrong gate, or -1
+  // A daily run keeps where its figure went, for its ghost (none for other runs).
+  std::shared_ptr<const FigurePath> path;
 };
 
 struct Recording {

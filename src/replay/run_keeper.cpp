@@ -40,7 +40,18 @@ bool RunKeeper::Keep(const std::string& mode, Recording recording, int score) {
     std::lock_guard lock(mutex_);
     // Bounded: a disk that cannot keep up loses the oldest runs, never the newest.
     if (queue_.size() >= kMostQueued) queue_.pop_front();
-    queue_.push_back(Job{mode, std::move(recording), score});
+    queue_.push_back(Job{mode, std::move(recording), score, nullptr});
+  }
+  wake_.notify_one();
+  return true;
+}
+
+bool RunKeeper::ReadBest(const std::string& mode, std::function<void(Recording)> then) {
+  if (!SafeName(mode) || !then) return false;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.size() >= kMostQueued) queue_.pop_front();
+    queue_.push_back(Job{mode, Recording{}, 0, std::move(then)});
   }
   wake_.notify_one();
   return true;
@@ -68,6 +79,12 @@ void RunKeeper::Work() {
 }
 
 void RunKeeper::Write(const Job& job) {
+  if (job.read) {
+    Recording best;
+    std::string why;
+    if (ReadRecording(BestFile(folder_, job.mode).string(), best, why) && !best.runs.empty()) job.read(std::move(best));
+    return;
+  }
   const std::string text = RecordingJson(job.recording);
   if (text.size() > kMostBytes) {
     engine::Log::Info("The " + job.mode + " run is not kept for replay: its session is longer than a replay keeps");
@@ -85,7 +102,10 @@ void RunKeeper::Write(const Job& job) {
   Recording best;
   std::string why;
   const bool haveBest = ReadRecording(BestFile(folder_, job.mode).string(), best, why) && !best.runs.empty();
-  if (haveBest && best.runs.back().score >= job.score) return;
+  const auto dayOf = [](const Recording& r) {
+    return r.runs.empty() || !r.runs.back().path ? -1 : r.runs.back().path->day;
+  };
+  if (haveBest && dayOf(best) == dayOf(job.recording) && best.runs.back().score >= job.score) return;
   if (!WriteWholeFile(BestFile(folder_, job.mode).string(), text, error))
     engine::Log::Warning("The best run could not be kept: " + error);
 }

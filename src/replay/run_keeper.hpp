@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,7 +28,12 @@ class RunKeeper {
 
   // A run of `mode` has ended with `score`; its recording is the session up to its end.
   // Returns false (and keeps nothing) for a name that is not a-z only.
+  // A run's recording with a figure path (a daily run) is the best of its path's day: a best
+  // file of another day gives way to it whatever its score.
   bool Keep(const std::string& mode, Recording recording, int score);
+  // Reads the best run kept for `mode` on the keeper's thread and hands it to `then` there
+  // (nothing when there is none or it cannot be read). False for a name that is not a-z only.
+  bool ReadBest(const std::string& mode, std::function<void(Recording)> then);
   // Waits until everything handed in is written (a quit, a test); false when `limit` passed.
   bool Flush(std::chrono::milliseconds limit);
 
@@ -41,6 +47,7 @@ class RunKeeper {
     std::string mode;
     Recording recording;
     int score = 0;
+    std::function<void(Recording)> read;  // a read of the best, not a run to keep
   };
   void Work();
   void Write(const Job& job);

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/world.hpp"
+#include "gameplay/ghost.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/shape_element.hpp"
 #include "scenes/palettes.hpp"
@@ -101,6 +102,28 @@ Player& BuildFigure(engine::World& world) {
                     &Shadow(world, figure, m.shadowInner, a * 0.7f, 0.002f)};
   for (engine::GameObject* shadow : player.shadows) shadow->SetActive(false);
   return player;
+}
+
+FigureGhost& BuildGhost(engine::World& world) {
+  const FigureMeshes& m = Meshes();
+  engine::World::Batch batch(world);
+  engine::GameObject& root = world.CreateObject("Ghost");
+  auto& ghost = root.AddComponent<FigureGhost>();
+  // A pale blue glass of the figure: see-through, a colour of its own and no shadow, so it is
+  // never taken for the figure itself.
+  ghost.color = engine::Color(0.80f, 0.93f, 1.0f, 0.6f);
+  ghost.material = std::make_shared<engine::Material>("Ghost", ghost.color);
+  const std::shared_ptr<const engine::Mesh> meshes[3] = {m.sphere, m.pyramid, m.box};
+  const char* names[3] = {"GhostSphere", "GhostTriangle", "GhostRectangle"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    engine::GameObject& o = world.CreateObject(names[i], &root);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = meshes[i];
+    r.SetSharedMaterial(ghost.material);
+    o.SetActive(false);
+    ghost.shapes[i] = &o;
+  }
+  return ghost;
 }
 
 }  // namespace game

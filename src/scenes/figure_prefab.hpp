@@ -7,6 +7,7 @@ class World;
 
 namespace game {
 
+class FigureGhost;
 class Player;
 
 // The figure's measures: it floats with its centre on the path (height 0), half a unit above
@@ -23,5 +24,8 @@ inline constexpr float kShadowY = -0.49f;  // just above the block's top (-0.5)
 // Builds the figure at the origin: the Player with its body box, the three shape objects in
 // tap order (SPHERE, TRIANGLE, RECTANGLE) and its two soft shadow discs.
 Player& BuildFigure(engine::World& world);
+// Builds the ghost of a best run: a translucent copy of the figure's three shapes (in the same
+// order), no body and no shadow, hidden until it has a path to follow.
+FigureGhost& BuildGhost(engine::World& world);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "assets/sound_bank.hpp"
 #include "core/build_settings.hpp"
 #include "core/controls.hpp"
+#include "core/daily_road.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -21,6 +22,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/ghost.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
@@ -165,6 +167,9 @@ void BuildGameScene(engine::World& world) {
   controllerObject.AddComponent<MainBannerSlot>();
   banners.MainBanner = ui.MainBannerImage;
   banners.ResultsBanner = ui.ResultsBannerImage;
+  // Today's road: its figure path is taken down, and the day's best run so far runs beside it as
+  // a ghost. Made last, so it sees the frame's shape changes and the figure as the frame left it.
+  if (DailyRoad::pending) BuildGhost(world).gameObject().AddComponent<FigureTrail>();
 }
 
 }  // namespace game

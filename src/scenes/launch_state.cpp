@@ -6,6 +6,7 @@
 #include "core/player_preferences.hpp"
 #include "core/run_statistics.hpp"
 #include "core/scene_values.hpp"
+#include "gameplay/figure_path.hpp"
 #include "gameplay/input_touch.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
@@ -27,6 +28,7 @@ void ResetLaunchState() {
   RunStatistics::Reset();
   Util::ResetStatics();
   DailyRoad::ResetStatics();
+  GhostBoard::Reset();
   SceneValues::Clear();
   BuildSettings::Reset();
   GoogleAnalyticsController::ResetStatics();

@@ -252,6 +252,7 @@ SettingsView BuildSettings(engine::World& world, engine::GameObject& canvas, UIC
       {Setting(SG_BUTTON(Colors, OnClickColors), CaptionKey::Colours),                                 RowKind::Plain,  1},
       {Setting(SG_BUTTON(Languages, OnClickLanguages), CaptionKey::Language, &V::LanguagesButton),     RowKind::Plain,  1},
       {Setting(SG_BUTTON(UsageReports, OnUsageReportsClicked), CaptionKey::None, nullptr, "settings.usageReports"), RowKind::Toggle, 1},
+      {Setting(SG_BUTTON(Ghost, OnGhostClicked), CaptionKey::None, nullptr, "settings.ghost"),          RowKind::Toggle, 1},
       // The store page: a button component of its own.
       {Setting("Rate", "OnClickedRate", nullptr, CaptionKey::RateTheGame),                              RowKind::Plain,  1},
       {Setting(SG_BUTTON(Controls, OnClickControls), CaptionKey::None, &V::ControlsButton, "settings.controls"), RowKind::Plain, 1},
@@ -302,10 +303,12 @@ SettingsView BuildSettings(engine::World& world, engine::GameObject& canvas, UIC
       engine::GameObject** on = name == "Sound"          ? &view.SoundOn
                                 : name == "Music"        ? &view.MusicOn
                                 : name == "ReduceMotion" ? &prefs.reduceMotionOn
+                                : name == "Ghost"        ? &prefs.ghostOn
                                                          : &prefs.usageReportsOn;
       engine::GameObject** off = name == "Sound"          ? &view.SoundOff
                                  : name == "Music"        ? &view.MusicOff
                                  : name == "ReduceMotion" ? &prefs.reduceMotionOff
+                                 : name == "Ghost"        ? &prefs.ghostOff
                                                           : &prefs.usageReportsOff;
       *on = &StatePill(world, name + "On", b.gameObject(), true);
       *off = &StatePill(world, name + "Off", b.gameObject(), false);

@@ -153,6 +153,7 @@ class UIController : public engine::Component, public MenuViews, public ScreenHo
   void OnSoundClicked();
   void OnMusicClicked();
   void OnReduceMotionClicked();
+  void OnGhostClicked();
   void OnLargerTextClicked();
   void OnUsageReportsClicked();
   void OnClickStatistics();

@@ -9,6 +9,7 @@ namespace game {
 void UIController::OnSoundClicked() { screens_->settings.OnSoundClicked(); }
 void UIController::OnMusicClicked() { screens_->settings.OnMusicClicked(); }
 void UIController::OnReduceMotionClicked() { screens_->settings.OnReduceMotionClicked(); }
+void UIController::OnGhostClicked() { screens_->settings.OnGhostClicked(); }
 void UIController::OnLargerTextClicked() { screens_->settings.OnLargerTextClicked(); }
 void UIController::OnUsageReportsClicked() { screens_->settings.OnUsageReportsClicked(); }
 

@@ -53,6 +53,7 @@ constexpr Entry kTable[] = {
     {"settings.reduceMotion",   {"REDUCE MOTION",       "MOINS D'ANIMATIONS",     "REDUCIR MOVIMIENTO",     "WENIGER BEWEGUNG",        "REDUZIR MOVIMENTO"}},
     {"settings.largerText",     {"LARGER TEXT",         "TEXTE PLUS GRAND",       "TEXTO MÁS GRANDE",       "GRÖSSERER TEXT",          "TEXTO MAIOR"}},
     {"settings.usageReports",   {"USAGE REPORTS",       "STATISTIQUES D'USAGE",   "DATOS DE USO",           "NUTZUNGSDATEN",           "DADOS DE USO"}},
+    {"settings.ghost",          {"BEST RUN GHOST",      "FANTÔME DU RECORD",      "FANTASMA DEL RÉCORD",    "GEIST DES REKORDS",       "FANTASMA DO RECORDE"}},
     {"settings.controls",       {"CONTROLS",            "COMMANDES",              "CONTROLES",              "STEUERUNG",               "CONTROLES"}},
     // --- colours, languages (each language by its own name, in every language)
     {"colours.title",           {"COLOURS",             "COULEURS",               "COLORES",                "FARBEN",                  "CORES"}},

@@ -66,6 +66,7 @@ class SettingsScreen final : public OverlayScreen {
   // A drag of a volume slider let go: reported once.
   void OnVolumeDragEnded(bool music);
   void OnReduceMotionClicked();
+  void OnGhostClicked();
   void OnLargerTextClicked();
   void OnUsageReportsClicked();
 };

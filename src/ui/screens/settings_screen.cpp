@@ -113,6 +113,7 @@ void SettingsScreen::ShowPreferenceRows() {
   if (p.effectsVolumeValue) p.effectsVolumeValue->text = Percent(PlayerPreferences::EffectsVolume());
   if (p.textScaleValue) p.textScaleValue->text = Percent(PlayerPreferences::TextScale());
   Pills(p.reduceMotionOn, p.reduceMotionOff, PlayerPreferences::ReduceMotion());
+  Pills(p.ghostOn, p.ghostOff, PlayerPreferences::Ghost());
   Pills(p.usageReportsOn, p.usageReportsOff, AnalyticsConsent::MaySend());
 }
 
@@ -142,6 +143,13 @@ void SettingsScreen::OnReduceMotionClicked() {
   ShowPreferenceRows();
   Click();
   Report("Reduce Motion", PlayerPreferences::ReduceMotion() ? "On" : "Off");
+}
+
+void SettingsScreen::OnGhostClicked() {
+  PlayerPreferences::SetGhost(!PlayerPreferences::Ghost());
+  ShowPreferenceRows();
+  Click();
+  Report("Ghost", PlayerPreferences::Ghost() ? "On" : "Off");
 }
 
 void SettingsScreen::OnLargerTextClicked() {

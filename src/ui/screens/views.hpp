@@ -109,6 +109,7 @@ struct SettingsView {
     engine::Text *musicVolumeValue = nullptr, *effectsVolumeValue = nullptr, *textScaleValue = nullptr;
     engine::GameObject *reduceMotionOn = nullptr, *reduceMotionOff = nullptr;
     engine::GameObject *usageReportsOn = nullptr, *usageReportsOff = nullptr;
+    engine::GameObject *ghostOn = nullptr, *ghostOff = nullptr;
   };
   PreferenceRows Prefs;
 };

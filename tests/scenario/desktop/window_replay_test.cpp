@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/daily_road.hpp"
+#include "replay/recording.hpp"
 #include "support/child_process.hpp"
 #include "support/content_site.hpp"
 #include "support/sim_process.hpp"
@@ -77,6 +79,56 @@ TEST(WindowReplay, ARecordingMadeWithOtherGameDataIsRefusedWithOneLine) {
 }  // namespace
 
 namespace {
+
+// Today's road in the window: its run is kept apart from the difficulties' with its figure path,
+// the next launch on that day reads it and runs it as a ghost, and the day after has none.
+TEST(WindowReplay, TheBestDailyRunIsKeptWithItsPathAndIsTheNextLaunchsGhost) {
+  UseOffscreenWindow();
+  testing_support::TempDir dir;
+  const auto data = dir.path() / "data";
+  // Until the run's wrong gate, or a few seconds into the run (the ghost is there from its start).
+  const auto launch = [&](const char* date, bool toTheEnd) {
+    std::vector<std::string> args = {SHAPEGATE_GAME_PATH,
+                                     "--verbose",
+                                     "--seed",
+                                     "3",
+                                     "--set",
+                                     std::string("DAILY_DATE=") + date,
+                                     "--press",
+                                     "Daily",
+                                     "--autoplay",
+                                     "--data-dir",
+                                     data.string(),
+                                     "--screenshot",
+                                     (dir.path() / "end.png").string()};
+    if (toTheEnd)
+      args.insert(args.end(), {"--screenshot-when", "gate=fail", "--shot-delay", "0.5"});
+    else
+      args.insert(args.end(), {"--after", "6"});
+    return RunProcess(args, 240);
+  };
+  const auto first = launch("2026-12-25", true);
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  const auto best = data / "replays" / "best-daily.replay";
+  game::Recording kept;
+  std::string error;
+  ASSERT_TRUE(game::ReadRecording(best.string(), kept, error)) << error;
+  ASSERT_NE(kept.runs.back().path, nullptr) << "a daily run keeps its figure path";
+  EXPECT_EQ(kept.runs.back().path->day, *game::DailyRoad::DayOf("2026-12-25"));
+  EXPECT_EQ(kept.runs.back().path->score, kept.runs.back().score);
+  EXPECT_GT(kept.runs.back().path->points.size(), 10u);
+  EXPECT_FALSE(std::filesystem::exists(data / "replays" / "best-normal.replay")) << "kept apart from Normal's";
+  EXPECT_EQ(first.stderrText.find("as a ghost"), std::string::npos) << "no best yet, no ghost";
+
+  const auto again = launch("2026-12-25", false);
+  ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+  EXPECT_NE(again.stderrText.find("Today's best run (score " + std::to_string(kept.runs.back().score) + ","),
+            std::string::npos)
+      << again.stderrText;
+  const auto nextDay = launch("2026-12-26", false);
+  ASSERT_EQ(nextDay.exitCode, 0) << nextDay.stderrText;
+  EXPECT_EQ(nextDay.stderrText.find("as a ghost"), std::string::npos) << "another day's road";
+}
 
 TEST(WindowReplay, TheWindowKeepsItsRunsAndTheRunnerPlaysThemBack) {
   UseOffscreenWindow();

@@ -298,9 +298,9 @@ TEST_P(CaptionFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     }
   }
   for (const char* name :
-       {"PlayNormalLabel", "SettingsTitle", "MusicVolumeLabel", "UsageReportsLabel", "ColorsCloseLabel",
-        "LanguageGermanLabel", "StatRunsEasyCaption", "StatTimeValue", "ConsentText", "ControlsRowShapeBindings",
-        "ControlsStatus", "ResultsScore", "ResumeLabel", "HelpText", "TutorialText"})
+       {"PlayNormalLabel", "SettingsTitle", "MusicVolumeLabel", "UsageReportsLabel", "GhostLabel", "GhostOnLabel",
+        "ColorsCloseLabel", "LanguageGermanLabel", "StatRunsEasyCaption", "StatTimeValue", "ConsentText",
+        "ControlsRowShapeBindings", "ControlsStatus", "ResultsScore", "ResumeLabel", "HelpText", "TutorialText"})
     EXPECT_TRUE(checked.count(name)) << name << " was not measured";
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;

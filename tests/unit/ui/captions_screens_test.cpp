@@ -37,6 +37,7 @@ const Label kLabels[] = {
     {"MusicLabel", "settings.musicOff"},       {"ReduceMotionOnLabel", "common.on"},
     {"ReduceMotionOffLabel", "common.off"},    {"BoardTitleEASY", "menu.easy"},
     {"BoardTitleNORMAL", "menu.normal"},       {"BoardTitleEXTREME", "menu.extreme"},
+    {"GhostLabel", "settings.ghost"},          {"GhostOffLabel", "common.off"},
 };
 
 std::string TextOf(const MenuFixture& f, const std::string& object) {

@@ -182,6 +182,24 @@ TEST(ComfortRows, ReduceMotionAndLargerTextSwitchStoreAndReport) {
   }
 }
 
+TEST(ComfortRows, TheGhostRowSwitchesStoresAndReports) {
+  MenuFixture f;
+  f.Launch();
+  EXPECT_TRUE(PlayerPreferences::Ghost()) << "on by default";
+  OpenSettings(f);
+  EXPECT_TRUE(f.Shown("GhostOn"));
+  for (const bool on : {false, true}) {
+    const std::size_t from = f.Mark();
+    ASSERT_TRUE(f.PressButton("Ghost"));
+    EXPECT_EQ(PlayerPreferences::Ghost(), on);
+    EXPECT_EQ(f.Shown("GhostOn"), on);
+    EXPECT_EQ(f.Shown("GhostOff"), !on);
+    EXPECT_EQ(f.h.engine().store().GetInt(keys::kGhost, -1), on ? 1 : 0);
+    const std::string report = std::string("event Setting Changed: Ghost ") + (on ? "On" : "Off");
+    EXPECT_EQ(SettingReports(f, from), (std::vector<std::string>{"ga " + report, "fb " + report}));
+  }
+}
+
 TEST(UsageReportsRow, OnlyWhereThePlayerDecides) {
   struct Case {
     bool services;
