@@ -30,7 +30,7 @@ unsigned FlagsOf(const engine::InputState& in) {
   using F = RecordedInput;
   return (in.mouseDown ? F::kMouseDown : 0u) | (in.mouseUp ? F::kMouseUp : 0u) | (in.mouseHeld ? F::kMouseHeld : 0u) |
          (in.button0Down ? F::kButton0 : 0u) | (in.backDown ? F::kBack : 0u) | (in.focusLost ? F::kFocusLost : 0u) |
-         (in.mousePresent ? F::kMousePresent : 0u);
+         (in.mousePresent ? F::kMousePresent : 0u) | (static_cast<unsigned>(in.padKind) << F::kPadKindShift);
 }
 
 bool Finite(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
@@ -114,7 +114,7 @@ std::string ContentHash(const std::string& text) {
 
 void RecordInput(const engine::InputState& in, int frame, std::vector<RecordedInput>& out) {
   const unsigned flags = FlagsOf(in);
-  constexpr unsigned kCarried = RecordedInput::kMouseHeld | RecordedInput::kMousePresent;
+  constexpr unsigned kCarried = RecordedInput::kMouseHeld | RecordedInput::kMousePresent | RecordedInput::kPadKindMask;
   const bool changed = out.empty() ? (flags & kCarried) != 0 || in.mousePosition != engine::Vec2(0.0f)
                                    : (out.back().flags & kCarried) != (flags & kCarried) ||
                                          out.back().x != in.mousePosition.x || out.back().y != in.mousePosition.y;
@@ -154,10 +154,12 @@ void InputPlayback::Apply(engine::InputState& in, int frame) {
     in.button0Presses = r.button0Presses;
     held_ = r.flags & RecordedInput::kMouseHeld;
     present_ = r.flags & RecordedInput::kMousePresent;
+    pad_ = static_cast<engine::PadKind>((r.flags & RecordedInput::kPadKindMask) >> RecordedInput::kPadKindShift);
     at_ = {r.x, r.y};
   }
   in.mouseHeld = held_;
   in.mousePresent = present_;
+  in.padKind = pad_;
   in.mousePosition = at_;
 }
 
@@ -332,8 +334,9 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
       ri.x = e[2].get<float>();
       ri.y = e[3].get<float>();
       ri.navigate = e[4].get<int>();
-      if (ri.frame <= last || ri.frame > r.frames || ri.flags > 127u || ri.navigate < 0 || ri.navigate > 4 ||
-          !Finite(ri.x) || !Finite(ri.y))
+      const unsigned pad = (ri.flags & RecordedInput::kPadKindMask) >> RecordedInput::kPadKindShift;
+      if (ri.frame <= last || ri.frame > r.frames || ri.flags > 1023u || pad > 4u || ri.navigate < 0 ||
+          ri.navigate > 4 || !Finite(ri.x) || !Finite(ri.y))
         return bad("an input out of order or range");
       last = ri.frame;
       if (e.size() >= 6 && !ReadTouches(e[5], ri)) return bad("an input's touches");

@@ -22,6 +22,9 @@ struct RecordedInput {
     kFocusLost = 32u,
     kMousePresent = 64u,
   };
+  // The kind of pad in the player's hands (engine::PadKind) from this frame on, in the flags'
+  // bits from kPadKindShift: the hints and the controls screen name its buttons.
+  static constexpr unsigned kPadKindShift = 7u, kPadKindMask = 7u << kPadKindShift;
   int frame = 0;
   unsigned flags = 0;
   float x = 0, y = 0;  // the mouse, pixels
@@ -79,6 +82,7 @@ class InputPlayback {
   const std::vector<RecordedInput>& inputs_;
   std::size_t next_ = 0;
   bool held_ = false, present_ = false;
+  engine::PadKind pad_ = engine::PadKind::None;
   engine::Vec2 at_{0.0f};
 };
 

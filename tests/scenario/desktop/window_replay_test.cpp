@@ -40,6 +40,13 @@ TEST(WindowReplay, ARunnerRecordingPlaysFrameExactInTheWindow) {
        "set duration 0\nlaunch\nuntil scene=Game timeout 10\npress PlayEasy\nseconds 0.6\ntap\ntap\n"
        "seconds 1.2\ntap\nseconds 1.0\ntap\npress Pause\nseconds 0.5\npress Resume\nseconds 1\nkey space\n"
        "seconds 2\n"},
+      // The player's own controls from the saved data: the shape on Q, the pad's X and the right
+      // mouse button, pause on the pad's start.
+      {"rebound-shape-key-pad-and-mouse",
+       {"--seed", "9"},
+       "store text controlsShape key:113 pad:2 mouse:3\nstore text controlsPause key:27 pad:6\nlaunch\n"
+       "until scene=Game timeout 10\npress PlayNormal\nseconds 0.6\nkey q\nseconds 1.2\ntap\nseconds 1\nkey q\n"
+       "pad x\nmouse right\nseconds 0.5\npad start\nseconds 0.5\npress Resume\nseconds 1\nkey q\nseconds 2\n"},
   };
   for (const auto& c : cases) {
     testing_support::TempDir dir;
@@ -86,7 +93,7 @@ TEST(WindowReplay, TheBestDailyRunIsKeptWithItsPathAndIsTheNextLaunchsGhost) {
   UseOffscreenWindow();
   testing_support::TempDir dir;
   const auto data = dir.path() / "data";
-  // Until the run's wrong gate, or a few seconds into the run (the ghost is there from its start).
+  // Until the run's wrong gate, or its first gate (the ghost is there from the run's start).
   const auto launch = [&](const char* date, bool toTheEnd) {
     std::vector<std::string> args = {SHAPEGATE_GAME_PATH,
                                      "--verbose",
@@ -104,7 +111,7 @@ TEST(WindowReplay, TheBestDailyRunIsKeptWithItsPathAndIsTheNextLaunchsGhost) {
     if (toTheEnd)
       args.insert(args.end(), {"--screenshot-when", "gate=fail", "--shot-delay", "0.5"});
     else
-      args.insert(args.end(), {"--after", "6"});
+      args.insert(args.end(), {"--screenshot-when", "gate", "--after", "0"});
     return RunProcess(args, 240);
   };
   const auto first = launch("2026-12-25", true);

@@ -43,7 +43,28 @@ struct RoundTrip {
   const char* name;
   std::vector<std::string> args;
   const char* scenario;
+  int shapeTicks = 0;  // at least this many shape changes on the road (the presses took effect)
 };
+
+// The player's own controls: the shape on Q, the pad's X and the right mouse button, pause on
+// the pad's start, all from the saved data; pressed in the drop, on the road and to pause.
+const char* kReboundFromTheStore =
+    "store text controlsShape key:113 pad:2 mouse:3\nstore text controlsPause key:27 pad:6\nlaunch\n"
+    "until scene=Game timeout 10\npress PlayNormal\nseconds 0.6\nkey q\nseconds 1.2\ntap\nseconds 1\nkey q\n"
+    "pad x\nmouse right\nseconds 0.5\npad start\nseconds 0.5\npress Resume\nseconds 1\nkey q\nkey space\n"
+    "seconds 2\n";
+// Bound on the controls screen in the session itself, then played.
+const char* kReboundOnTheScreen =
+    "launch\nuntil scene=Game timeout 30\npress Settings\npress Controls\npress ControlsRowShape\nkey q\n"
+    "press ControlsRowShape\npad y\npress ControlsClose\npress SettingsClose\npress PlayEasy\nseconds 1.8\n"
+    "tap\nseconds 1\nkey q\npad y\nseconds 0.3\nkey q\nseconds 3\n";
+
+int ShapeTicks(const testing_support::SimResult& r) {
+  int n = 0;
+  for (const auto& l : r.Of("sfx"))
+    if (l["clip"] == "FX_Shape") ++n;
+  return n;
+}
 
 TEST(Replay, RecordedRunsPlayBackFrameExactWithTheSameTrace) {
   const RoundTrip cases[] = {
@@ -62,6 +83,8 @@ TEST(Replay, RecordedRunsPlayBackFrameExactWithTheSameTrace) {
        {"--seed", "5"},
        "store int BEST_SCORE 15\nlaunch\nuntil scene=Game timeout 10\nfocus down\nfocus up\npress PlayExtreme\n"
        "seconds 1.5\nkey space\nseconds 1\nkey enter\nseconds 4\nkey escape\nseconds 1\n"},
+      {"rebound-shape-key-pad-and-mouse-from-the-store", {"--seed", "9"}, kReboundFromTheStore, 5},
+      {"rebound-on-the-controls-screen-mid-session", {"--seed", "14"}, kReboundOnTheScreen, 3},
   };
   for (const auto& c : cases) {
     testing_support::TempDir dir;
@@ -82,6 +105,7 @@ TEST(Replay, RecordedRunsPlayBackFrameExactWithTheSameTrace) {
     if (std::string(c.scenario).empty()) {
       EXPECT_FALSE(recorded.Of("gate").empty()) << c.name;
     }
+    EXPECT_GE(ShapeTicks(recorded), c.shapeTicks) << c.name << ": the rebound presses change the shape";
   }
 }
 
