@@ -221,7 +221,9 @@ int main(int argc, char** argv) {
   engine::LaunchTimeline::Mark("store");
   engine::Engine engine(platform, std::move(store));
   if (autoplay) {
-    game::AutoplayConfig::enabled = true;
+    // With --press, the bot takes over once the presses are made (it would press a start button
+    // of its own first).
+    game::AutoplayConfig::enabled = presses.empty();
     game::AutoplayConfig::missRate = 0.03f;
     // Reads the help for a moment, as a player does; the road ahead fills up meanwhile.
     game::AutoplayConfig::tutorialDelay = 3.0f;
@@ -328,6 +330,7 @@ int main(int argc, char** argv) {
         target->button->Click();
         ++pressed;
         pressAt = engine.time().unscaledTime + 1.0;
+        if (autoplay && pressed == presses.size()) game::AutoplayConfig::enabled = true;
       }
     if (replay && tape.started() && !replayed) {
       if (tape.content() != recording.content) {
