@@ -33,6 +33,7 @@ struct Heard {
     const auto first = std::find_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return s != 0; });
     return {{first - (first - pcm.begin()) % 2, pcm.end()}};
   }
+  double Seconds() const { return static_cast<double>(pcm.size()) / kRate; }
   // Root mean square and peak over [from, to) seconds.
   double Rms(double from, double to) const {
     const auto [a, b] = Range(from, to);
@@ -51,6 +52,24 @@ struct Heard {
       return std::min(pcm.size(), static_cast<std::size_t>(s * kRate) & ~std::size_t{1});
     };
     return {at(from), at(to)};
+  }
+};
+
+// What the disk driver has written so far. It writes in real time, but on a busy machine its
+// thread runs late, so the tests wait for sound written, not for time passed.
+struct Ears {
+  std::filesystem::path file;
+  // Waits until `seconds` more of sound are in the file than when called (within a generous bound).
+  void Hear(double seconds) const {
+    const std::uintmax_t want = Written() + static_cast<std::uintmax_t>(seconds * kRate) * 2;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Written() < want && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::uintmax_t Written() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
   }
 };
 
@@ -74,14 +93,12 @@ Heard Listen(Act act) {
     audio.audioSource = &click;
     audio.FX_Click = game::SoundBank::Get().Effect("FX_Click");
     h.Frame();
-    act(h, audio);
+    act(h, audio, Ears{file});
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
   return {testing_support::ReadPcm(file)};
 }
-
-void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Music started from silence rises first; the levels are measured once it has.
 constexpr double kRisen = game::AudioManager::kRiseFromSilence;
@@ -91,14 +108,14 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
   std::vector<double> rms;
   for (int v : volumes) {
     SCOPED_TRACE(v);
-    const Heard heard = Listen([v](auto& h, game::AudioManager& audio) {
+    const Heard heard = Listen([v](auto& h, game::AudioManager& audio, const Ears& ears) {
       PlayerPreferences::SetMusicVolume(v);
       audio.PlayMusic(2, true);
       h.Frame();
-      Wait(kRisen + 0.7);
+      ears.Hear(kRisen + 0.7);
     });
     if (v == 0) {
-      EXPECT_EQ(heard.Peak(0.0, kRisen + 0.7), 0) << "0 % is silent";
+      EXPECT_EQ(heard.Peak(0.0, heard.Seconds()), 0) << "0 % is silent";
       rms.push_back(0.0);
       continue;
     }
@@ -119,19 +136,19 @@ TEST(Volume, TheMusicLevelFollowsTheVolumeAndNoneIsSilent) {
 }
 
 TEST(Volume, AChangeReachesTheMusicPlayingNow) {
-  const Heard heard = Listen([](auto& h, game::AudioManager& audio) {
+  const Heard heard = Listen([](auto& h, game::AudioManager& audio, const Ears& ears) {
     audio.PlayMusic(2, true);
     h.Frame();
-    Wait(kRisen + 0.5);
+    ears.Hear(kRisen + 0.5);
     PlayerPreferences::SetMusicVolume(0);
     h.Frame();  // the manager hears the change
-    Wait(0.9);
+    ears.Hear(0.9);
   });
   const Heard music = heard.FromFirstSound();
   EXPECT_GT(music.Rms(kRisen + 0.1, kRisen + 0.45), 300.0);
   // The end of what was heard, well after the change (the driver writes in real time, so the
   // file's last stretch is the last moments).
-  const double heardSeconds = static_cast<double>(music.pcm.size()) / kRate;
+  const double heardSeconds = music.Seconds();
   ASSERT_GT(heardSeconds, 1.0);
   EXPECT_EQ(music.Peak(heardSeconds - 0.35, heardSeconds), 0) << "the music went quiet";
 }
@@ -140,16 +157,16 @@ TEST(Volume, TheClickPlaysAtTheEffectsVolume) {
   const std::pair<int, bool> cases[] = {{100, true}, {30, true}, {0, false}};
   for (const auto& [volume, heardIt] : cases) {
     SCOPED_TRACE(volume);
-    const Heard heard = Listen([volume](auto& h, game::AudioManager& audio) {
+    const Heard heard = Listen([volume](auto& h, game::AudioManager& audio, const Ears& ears) {
       PlayerPreferences::SetEffectsVolume(volume);
       h.Frame();
       audio.PlaySoundFX_Click();
-      Wait(0.5);
+      ears.Hear(0.5);
     });
     if (heardIt) {
-      EXPECT_GT(heard.Peak(0.0, 0.5), 100);
+      EXPECT_GT(heard.FromFirstSound().Peak(0.0, 0.5), 100);
     } else {
-      EXPECT_EQ(heard.Peak(0.0, 0.5), 0);
+      EXPECT_EQ(heard.Peak(0.0, heard.Seconds()), 0);
     }
   }
 }
