@@ -160,6 +160,8 @@ bool SimRunner::Launch(std::string& error) {
   if (options_.screenSize) platform_->displaySize = *options_.screenSize;
   // Game-time time-outs and pauses then mean what they say while the network is awaited.
   platform_->paceWhileWorkPending = true;
+  // Nothing here is ever drawn or looked at.
+  platform_->draws = false;
   platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
   engine_ = std::make_unique<engine::Engine>(*platform_, std::move(store));
   if (options_.FreshLaunches()) WatchInput();

@@ -30,6 +30,10 @@ class Platform {
   virtual void Render(World& world) = 0;
   // This frame is not drawn (a hurried frame, Engine::RunFrame).
   virtual void SkipRender() {}
+  // Whether anything looks at the scene: false where nothing is ever drawn or read back as a
+  // picture, so work that only feeds pixels (button tints, flying bits' transforms) can be left
+  // undone. It holds for the platform's whole life.
+  virtual bool Draws() const { return true; }
   virtual AudioDevice& Audio() = 0;
 
   // Opens an http(s) link in the browser; the caller has already checked it. Never a shell.

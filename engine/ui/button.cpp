@@ -62,7 +62,8 @@ void Button::FlashPressed() {
 }
 
 void Button::Update() {
-  if (transition == Transition::None) return;
+  // The tint only feeds pixels: nothing else reads it.
+  if (transition == Transition::None || !Engine::Current().platform().Draws()) return;
   const Color m(colors.colorMultiplier, colors.colorMultiplier, colors.colorMultiplier, colors.colorMultiplier);
   const Color target = Times(StateColor(CurrentState()), m);
   if (snap_) {

@@ -45,14 +45,29 @@ void Grow(Vec2& lo, Vec2& hi, Vec2 p) {
   hi = glm::max(hi, p);
 }
 
+// Grows (lo, hi) by where the points base + d - from land in the view, d over the box from
+// `dlo` to `dhi`. A view axis adds up each coordinate times a fixed number and rounding keeps
+// order, so its least and most over the box fall on the two corners the axis's signs pick:
+// the same floats as all eight corners give.
+void GrowByBox(Vec2& lo, Vec2& hi, Vec3 base, Vec3 from, Vec3 dlo, Vec3 dhi, Vec3 right, Vec3 up) {
+  const auto extent = [&](Vec3 axis, float& least, float& most) {
+    const bool x = axis.x >= 0.0f, y = axis.y >= 0.0f, z = axis.z >= 0.0f;
+    least = glm::dot(base + Vec3(x ? dlo.x : dhi.x, y ? dlo.y : dhi.y, z ? dlo.z : dhi.z) - from, axis);
+    most = glm::dot(base + Vec3(x ? dhi.x : dlo.x, y ? dhi.y : dlo.y, z ? dhi.z : dlo.z) - from, axis);
+  };
+  Vec2 least, most;
+  extent(right, least.x, most.x);
+  extent(up, least.y, most.y);
+  Grow(lo, hi, least);
+  Grow(lo, hi, most);
+}
+
 float Ease(float dt, float time) { return time > 0.0f ? 1.0f - std::exp(-dt * 3.0f / time) : 1.0f; }
 }  // namespace
 
 void CameraFit::GateBox(const CubeElement& gate, Vec3 from, Vec2& lo, Vec2& hi) {
   using namespace block_look;
-  // rig::ToView, with the rig's axes fetched once for the two dozen corners.
   const Vec3 right = rig::Right(), up = rig::Up();
-  const auto toView = [&](Vec3 offset) { return Vec2(glm::dot(offset, right), glm::dot(offset, up)); };
   const Vec3 c = gate.gameObject().position();
   // Where the block will stand once landed (a new one drops in from above).
   const Vec3 base(c.x, -1.0f, c.z);
@@ -60,16 +75,10 @@ void CameraFit::GateBox(const CubeElement& gate, Vec3 from, Vec2& lo, Vec2& hi) 
   hi = Vec2(-1e9f);
   const float across = kPanelWidth * 0.5f, along = kPanelThickness * 0.5f;
   const float bottom = kPanelCentreY - kPanelHeight * 0.5f, top = kPanelCentreY + kPanelHeight * 0.5f;
-  for (float dx : {-0.5f, 0.5f})
-    for (float dz : {-0.5f, 0.5f})
-      for (float dy : {-0.5f, 0.5f}) Grow(lo, hi, toView(base + Vec3(dx, dy, dz) - from));
+  GrowByBox(lo, hi, base, from, Vec3(-0.5f), Vec3(0.5f), right, up);
   // The panel, whichever way it faces.
-  for (float a : {-across, across})
-    for (float b : {-along, along})
-      for (float dy : {bottom, top}) {
-        Grow(lo, hi, toView(base + Vec3(a, dy, b) - from));
-        Grow(lo, hi, toView(base + Vec3(b, dy, a) - from));
-      }
+  GrowByBox(lo, hi, base, from, Vec3(-across, bottom, -along), Vec3(across, top, along), right, up);
+  GrowByBox(lo, hi, base, from, Vec3(-along, bottom, -across), Vec3(along, top, across), right, up);
 }
 
 void CameraFit::FigureBox(Vec2& lo, Vec2& hi) {

@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform {
   double BeginFrame(double targetFrameTime, bool hurried) override;
   void PollInput(InputState& input) override;
   void Render(World&) override {}
+  bool Draws() const override { return draws; }
   AudioDevice& Audio() override { return audioDevice ? *audioDevice : audio_; }
   bool OpenURL(const std::string& url) override;
   void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
@@ -84,6 +85,9 @@ class HeadlessPlatform : public Platform {
   bool paceWhileWorkPending = false;
   bool mobile = false;
   bool keepScreenOn = false;
+  // Nothing is drawn here, but tests read the look the scene would be drawn with; the runner,
+  // where nobody does, turns this off (set it before the engine runs a frame).
+  bool draws = true;
   Vec2 displaySize{1080.0f, 1920.0f};
   std::vector<std::string> openedUrls;
   // Picture decoding is the real platform's; the runner hands it in.

@@ -170,6 +170,8 @@ void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, fl
 void RunFeel::Update() {
   const float dt = static_cast<float>(engine::Engine::Current().time().deltaTime);
   if (dt <= 0.0f) return;
+  // The bits only feed pixels: where nothing is drawn they just live out their time.
+  const bool drawn = engine::Engine::Current().platform().Draws();
   for (Bit& b : bits_) {
     if (!b.object->activeSelf()) continue;
     b.age += dt;
@@ -177,6 +179,7 @@ void RunFeel::Update() {
       b.object->SetActive(false);
       continue;
     }
+    if (!drawn) continue;
     b.velocity.y -= kGravity * dt;
     b.object->SetLocalPosition(b.object->localPosition() + b.velocity * dt);
     if (dt != b.stepDt) {

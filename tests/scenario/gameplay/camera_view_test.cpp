@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "gameplay/presentation/reduce_motion.hpp"
 #include "scenes/block_prefab.hpp"
@@ -247,3 +248,54 @@ TEST(CameraView, TheGameOverZoomStopsShortOfTheFigureAndTheGate) {
 }
 
 }  // namespace
+
+// The framing's box of a gate takes two corners a view axis instead of all of them: the same
+// floats, bit for bit, as every corner of the block and both ways of its panel give, on the
+// gates and figure positions of real runs (and a few made-up places far off).
+TEST(CameraView, AGateBoxIsTheSameFloatsAsEveryCornerGives) {
+  using namespace game::block_look;
+  const auto everyCorner = [](const game::CubeElement& gate, engine::Vec3 from, engine::Vec2& lo, engine::Vec2& hi) {
+    const engine::Vec3 c = gate.gameObject().position();
+    const engine::Vec3 base(c.x, -1.0f, c.z);
+    lo = engine::Vec2(1e9f);
+    hi = engine::Vec2(-1e9f);
+    const auto grow = [&](engine::Vec3 p) {
+      const engine::Vec2 v = game::camera_rig::ToView(p);
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    };
+    const float across = kPanelWidth * 0.5f, along = kPanelThickness * 0.5f;
+    const float bottom = kPanelCentreY - kPanelHeight * 0.5f, top = kPanelCentreY + kPanelHeight * 0.5f;
+    for (float dx : {-0.5f, 0.5f})
+      for (float dz : {-0.5f, 0.5f})
+        for (float dy : {-0.5f, 0.5f}) grow(base + engine::Vec3(dx, dy, dz) - from);
+    for (float a : {-across, across})
+      for (float b : {-along, along})
+        for (float dy : {bottom, top}) {
+          grow(base + engine::Vec3(a, dy, b) - from);
+          grow(base + engine::Vec3(b, dy, a) - from);
+        }
+  };
+  const auto same = [](engine::Vec2 a, engine::Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  GameFixture f(3);
+  game::AutoplayConfig::enabled = true;
+  game::AutoplayConfig::difficulty = game::Difficulties::Extreme;
+  f.Launch();
+  const engine::Vec3 farOff[] = {{0, 0, 0}, {1e4f, 0, -3e4f}, {-0.1f, 0, 0.3f}, {123.456f, 0, 7.89e-3f}};
+  int compared = 0;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    f.h.Frame();
+    if (!f.gm()->running()) continue;
+    const engine::Vec3 p = f.player()->gameObject().position();
+    for (auto* gate : f.gm()->nextTargets) {
+      for (engine::Vec3 from : {engine::Vec3(p.x, 0.0f, p.z), farOff[frame % 4]}) {
+        engine::Vec2 lo, hi, wantLo, wantHi;
+        game::CameraFit::GateBox(*gate, from, lo, hi);
+        everyCorner(*gate, from, wantLo, wantHi);
+        ASSERT_TRUE(same(lo, wantLo) && same(hi, wantHi)) << "frame " << frame;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 2000);
+}
