@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/trigger.hpp"
 #include "engine/scene/world.hpp"
@@ -11,10 +12,27 @@ namespace {
 struct Box {
   Vec3 min, max;
 };
+// An object's place in the world: its axes (scaled) and its origin.
+struct Frame {
+  Vec3 x, y, z, origin;
+};
+// GameObject::localToWorld without the products with the zeros and the one of an affine
+// matrix's last row: the same sums in the same order, so the same numbers (where a product
+// with zero is left out, a zero may come out without its sign, which no comparison here sees).
+Frame WorldFrame(const GameObject& o) {
+  const glm::mat3 r = glm::mat3_cast(o.localRotation());
+  const Vec3 s = o.localScale();
+  const Frame local{r[0] * s.x, r[1] * s.y, r[2] * s.z, o.localPosition()};
+  if (!o.parent()) return local;
+  const Frame p = WorldFrame(*o.parent());
+  const auto apply = [&](Vec3 v) { return p.x * v.x + p.y * v.y + p.z * v.z; };
+  return {apply(local.x), apply(local.y), apply(local.z), apply(local.origin) + p.origin};
+}
 Box WorldBox(const BoxCollider& c) {
-  const Mat4 m = c.gameObject().localToWorld();
-  const Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
-  const Vec3 centre = Vec3(m * Vec4(c.center, 1.0f));
+  const Frame m = WorldFrame(c.gameObject());
+  const Vec3 scale(glm::length(m.x), glm::length(m.y), glm::length(m.z));
+  // Summed in pairs, as a matrix times a point is.
+  const Vec3 centre = (m.x * c.center.x + m.y * c.center.y) + (m.z * c.center.z + m.origin);
   const Vec3 half = glm::abs(c.size * scale) * 0.5f;
   return {centre - half, centre + half};
 }
@@ -23,6 +41,12 @@ bool Overlap(const Box& a, const Box& b) {
          a.max.z > b.min.z;
 }
 }  // namespace
+
+void TriggerSystem::WorldBounds(const BoxCollider& box, Vec3& min, Vec3& max) {
+  const Box b = WorldBox(box);
+  min = b.min;
+  max = b.max;
+}
 
 void TriggerSystem::Tick(World& world) {
   if (boxesWorld_ != &world || boxesVersion_ != world.componentsVersion()) {

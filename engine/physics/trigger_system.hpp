@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/types.hpp"
+
 namespace engine {
 
 class World;
@@ -14,6 +16,9 @@ class TriggerSystem {
  public:
   void Tick(World& world);
   void Forget(const GameObject& object);
+  // The world box a collider covers: its centre placed, its size scaled by its axes' lengths
+  // (it does not turn with them).
+  static void WorldBounds(const BoxCollider& box, Vec3& min, Vec3& max);
 
  private:
   std::vector<std::pair<const BoxCollider*, const BoxCollider*>> touching_;

@@ -20,6 +20,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
+  ++world_->hierarchyVersion_;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   const bool now = activeInHierarchy();
@@ -53,6 +54,7 @@ void GameObject::SetAsFirstSibling() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  ++world_->hierarchyVersion_;
   const Mat4 world = worldPositionStays ? localToWorld() : Mat4(1.0f);
   DetachFromParent();
   parent_ = parent;

@@ -11,6 +11,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   o.serial_ = nextObjectSerial_++;
+  ++hierarchyVersion_;
   if (parent) o.SetParent(parent, false);
   return o;
 }
@@ -184,6 +185,7 @@ void World::Destroy(GameObject& object) { MarkForRemoval(object); }
 
 void World::MarkForRemoval(GameObject& o) {
   if (o.destroyPending_) return;
+  ++hierarchyVersion_;
   pendingRemoval_.push_back(&o);
   // Children go with their parent; mark them so that lookups skip them at once.
   std::vector<GameObject*>& stack = markStack_;
@@ -214,6 +216,7 @@ void World::RemoveNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*>& stack = nested ? ownStack : removeStack_;
   removing_ = true;
   ++componentsVersion_;
+  ++hierarchyVersion_;
   doomed.clear();
   // Collect whole subtrees, children after parents. Each object collected carries this pass's
   // number, so a root given twice or inside another root's subtree is collected once.

@@ -100,6 +100,9 @@ class World {
   // Changes whenever a component is added or an object removed, so a service can keep a list
   // of components of one kind and rebuild it only then.
   std::uint64_t componentsVersion() const { return componentsVersion_; }
+  // Changes whenever an object is made, removed, given another parent or shown or hidden: what
+  // is active in the hierarchy changes only with it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Hooks for the engine's services (tweens, routines) to forget what is removed.
   std::function<void(GameObject&)> onObjectRemoved;
@@ -215,6 +218,7 @@ class World {
   bool removing_ = false;
   std::uint64_t removalPass_ = 0;  // numbers the removal passes (GameObject::removal_)
   std::uint64_t componentsVersion_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   int batchDepth_ = 0;
 };
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -41,6 +46,9 @@ class ScreenStack {
   Screen* base_ = nullptr;
   std::vector<Screen*> known_;
   std::vector<Screen*> open_;  // bottom first, without the base
+  // The world and its hierarchy's version when the stack last followed it (null: follow again).
+  const engine::World* followedWorld_ = nullptr;
+  std::uint64_t followedVersion_ = 0;
 };
 
 }  // namespace game
