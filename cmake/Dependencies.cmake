@@ -5,7 +5,7 @@ if(EMSCRIPTEN)
 endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(Freetype REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED) # no version: Debian 12's version file is broken
 find_package(glm CONFIG REQUIRED)
 find_package(CURL REQUIRED)

@@ -1,4 +1,4 @@
-# The browser build's libraries: Debian's emscripten, and SDL2, SDL2_ttf, SDL2_image,
+# The browser build's libraries: Debian's emscripten, and SDL2, SDL2_image,
 # freetype, zlib and SQLite built from Debian's source packages into one prefix by
 # scripts/web.sh. They are linked by the full path of each archive: a bare -lSDL2 makes
 # emscripten reach for its own downloadable copy, which is not there offline. The header-only
@@ -22,7 +22,8 @@ endfunction()
 shapegate_web_library(ZLIB::ZLIB libz.a)
 shapegate_web_library(SQLite::SQLite3 libsqlite3.a)
 shapegate_web_library(SDL2::SDL2 libSDL2.a)
-shapegate_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a libfreetype.a libz.a)
+shapegate_web_library(Freetype::Freetype libfreetype.a libz.a)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${SHAPEGATE_WEB_PREFIX}/include/freetype2")
 shapegate_web_library(SDL2_image::SDL2_image libSDL2_image.a)
 foreach(_header_only IN ITEMS glm::glm nlohmann_json::nlohmann_json CLI11::CLI11)
   add_library(${_header_only} INTERFACE IMPORTED GLOBAL)

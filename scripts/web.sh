@@ -5,7 +5,7 @@
 #   scripts/web.sh --test     the same, then the browser test (headless Chromium)
 #   scripts/web.sh --deps     only the toolchain and the libraries
 # Everything comes from Debian's packages: the compiler is Debian's emscripten, and SDL2,
-# SDL2_ttf, SDL2_image, freetype, zlib and SQLite are built from Debian's own
+# SDL2_image, freetype, zlib and SQLite are built from Debian's own
 # source packages into build/web-deps/prefix, once; later runs reuse that prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -143,11 +143,6 @@ build_freetype() {
     -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 
-build_ttf() {
-  fetch_source libsdl2-ttf
-  cmake_library libsdl2-ttf ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-}
-
 build_image() {
   fetch_source libsdl2-image
   cmake_library libsdl2-image image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
@@ -178,7 +173,7 @@ build_headers() {
 
 build_deps() {
   mkdir -p "$prefix/lib" "$prefix/include" "$b"
-  for library in zlib sdl2 freetype ttf image sqlite headers; do build_one $library; done
+  for library in zlib sdl2 freetype image sqlite headers; do build_one $library; done
 }
 
 install_toolchain

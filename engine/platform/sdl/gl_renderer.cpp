@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/gl_renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl/font_face.hpp"
 #include "engine/platform/sdl/gl_api.hpp"
 #include "engine/platform/sdl/text_measure.hpp"
 #include "engine/render/camera.hpp"
@@ -288,20 +288,19 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options))
   sprites_.reserve(kMaxSprites + 1);
 
   // Text is optional: without a font the game runs, labels stay empty.
-  if (TTF_Init() == 0) {  // counted: pairs with the TTF_Quit in the destructor
-    ttfStarted_ = true;
-    font_ = TTF_OpenFont(options_.fontPath.c_str(), 32);
-    boldFont_ = TTF_OpenFont(options_.boldFontPath.c_str(), 32);
-    if (font_) fontSize_ = 32;
-    if (boldFont_) boldFontSize_ = 32;
-    if (!font_ && boldFont_) Log::Warning("Regular font missing, using the bold one: " + options_.fontPath);
-    if (!boldFont_ && font_) Log::Warning("Bold font missing, using the regular one: " + options_.boldFontPath);
-    if (!font_ && !boldFont_) Log::Warning("No font could be opened (" + options_.fontPath + "); text is not drawn");
-    for (TTF_Font* f : {font_, boldFont_})
-      if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  } else {
-    Log::Warning(std::string("Text rendering unavailable: ") + TTF_GetError());
-  }
+  std::string why;
+  font_ = FontFace::Open(options_.fontPath, 32, &why);
+  if (!font_) Log::Warning("Regular font: " + why);
+  boldFont_ = FontFace::Open(options_.boldFontPath, 32, &why);
+  if (!boldFont_) Log::Warning("Bold font: " + why);
+  if (!font_ && boldFont_) Log::Warning("Regular font missing, using the bold one: " + options_.fontPath);
+  if (!boldFont_ && font_) Log::Warning("Bold font missing, using the regular one: " + options_.boldFontPath);
+  if (!font_ && !boldFont_) Log::Warning("No font could be opened (" + options_.fontPath + "); text is not drawn");
+}
+
+FontFace* GlRenderer::FaceFor(bool bold) const {
+  if (bold) return boldFont_ ? boldFont_.get() : font_.get();
+  return font_ ? font_.get() : boldFont_.get();
 }
 
 GlRenderer::~GlRenderer() {
@@ -319,9 +318,6 @@ GlRenderer::~GlRenderer() {
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (uiProgram_) glDeleteProgram(uiProgram_);
   if (backgroundProgram_) glDeleteProgram(backgroundProgram_);
-  if (font_) TTF_CloseFont(font_);
-  if (boldFont_) TTF_CloseFont(boldFont_);
-  if (ttfStarted_) TTF_Quit();
 }
 
 bool GlRenderer::CompileShaders() {
@@ -636,9 +632,9 @@ void GlRenderer::DrawUiElement(const UiNode& node) {
       pixelSize = FittedPixels(*label, pixelSize, madePixels, wrapWidth,
                                static_cast<int>(std::lround(rect.size.x * canvasScale)),
                                static_cast<int>(std::lround(rect.size.y * canvasScale)));
-    const int align = label->align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                      : label->align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                         : TTF_WRAPPED_ALIGN_CENTER;
+    const int align = static_cast<int>(label->align == TextAlign::Left    ? LineAlign::Left
+                                       : label->align == TextAlign::Right ? LineAlign::Right
+                                                                          : LineAlign::Center);
     const Texture* texture = TextFor(label->text, pixelSize, wrapWidth, align, label->bold);
     Color c = label->color;
     c.a *= alpha;
@@ -771,13 +767,11 @@ int GlRenderer::FittedPixels(const Text& label, int want, int least, int wrapWid
   std::uint64_t key = TextKey(label.text, want, wrapWidth, least, label.bold);
   key ^= (static_cast<std::uint64_t>(boxWidth) << 32) ^ static_cast<std::uint64_t>(boxHeight) * 0x9E3779B97F4A7C15ull;
   if (const auto it = fitted_.find(key); it != fitted_.end()) return it->second;
-  TTF_Font* font = label.bold ? (boldFont_ ? boldFont_ : font_) : (font_ ? font_ : boldFont_);
+  FontFace* font = FaceFor(label.bold);
   if (!font) return want;
   // Bounded: a label whose text keeps changing (a score) does not pile entries up.
   if (fitted_.size() >= kMaxTexts) fitted_.clear();
   const int px = FitTextPixels(font, label.text, want, least, wrapWidth, boxWidth, boxHeight);
-  // Measuring left the font at another size.
-  (font == boldFont_ ? boldFontSize_ : fontSize_) = -1;
   fitted_.emplace(key, px);
   return px;
 }
@@ -791,11 +785,10 @@ const GlRenderer::Texture* GlRenderer::TextFor(const std::string& text, int pixe
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* font = bold ? (boldFont_ ? boldFont_ : font_) : (font_ ? font_ : boldFont_);
+  FontFace* font = FaceFor(bold);
   if (!font) return nullptr;
-  int& currentSize = font == boldFont_ ? boldFontSize_ : fontSize_;
-  if (currentSize != pixelSize && TTF_SetFontSize(font, pixelSize) == 0) currentSize = pixelSize;
-  TTF_SetFontWrappedAlign(font, align);
+  font->SetPixels(pixelSize);
+  font->SetAlign(static_cast<LineAlign>(align));
 
   if (it == texts_.end()) {
     EvictOldest(texts_, kMaxTexts, frame_, [](TextTexture& t) {

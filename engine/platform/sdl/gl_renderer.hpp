@@ -8,10 +8,9 @@
 #include "engine/math/types.hpp"
 #include "engine/ui/ui_layout.hpp"
 
-struct _TTF_Font;
-
 namespace engine {
 
+class FontFace;
 class World;
 class Text;
 class GameObject;
@@ -193,12 +192,11 @@ class GlRenderer {
   std::vector<std::uint8_t> scratch_;
   std::string lines_;  // a label's text broken into lines, reused
 
-  _TTF_Font* font_ = nullptr;
-  _TTF_Font* boldFont_ = nullptr;
-  int fontSize_ = 0, boldFontSize_ = 0;
+  std::unique_ptr<FontFace> font_, boldFont_;
+  // The face a label is drawn with: its own weight, or the other when only that one opened.
+  FontFace* FaceFor(bool bold) const;
   // The size each grown label was fitted to (see FittedPixels), by its text, sizes and box.
   std::unordered_map<std::uint64_t, int> fitted_;
-  bool ttfStarted_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/text_measure.hpp"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +27,12 @@ bool HasBadge(std::string_view s) {
   return false;
 }
 // A badge's disc and the room it takes in a line, from the font's ascent.
-int BadgeDiameter(TTF_Font* font) { return std::max(4, static_cast<int>(std::lround(TTF_FontAscent(font) * 0.9))); }
-int BadgeAdvance(TTF_Font* font) { return BadgeDiameter(font) + std::max(2, TTF_FontAscent(font) / 6); }
+int BadgeDiameter(FontFace* font) { return std::max(4, static_cast<int>(std::lround(font->Ascent() * 0.9))); }
+int BadgeAdvance(FontFace* font) { return BadgeDiameter(font) + std::max(2, font->Ascent() / 6); }
 
-int RunWidth(TTF_Font* font, const std::string& s) {
+int RunWidth(FontFace* font, const std::string& s) {
   if (s.empty()) return 0;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, s.c_str(), &w, &h);
-  return w;
+  return font->Width(s);
 }
 
 // Coverage 0..1 of a point in the symbol of badge `which` (4..7), in a unit box (-1..1).
@@ -65,21 +63,21 @@ float SymbolCoverage(int which, float x, float y, float px) {
 }
 
 // Draws badge `which` into `out` (ARGB8888, white, alpha as coverage) with its box at (x, y).
-void DrawBadge(TTF_Font* font, int which, SDL_Surface* out, int x, int y) {
+void DrawBadge(FontFace* font, int which, SDL_Surface* out, int x, int y) {
   const int d = BadgeDiameter(font);
   const float r = static_cast<float>(d) * 0.5f;
   // The letter, cut out: the font's own bold letter at about half the disc.
   SDL_Surface* letter = nullptr;
   if (which < 4) {
     static const char* const kLetters[] = {"A", "B", "X", "Y"};
-    const int style = TTF_GetFontStyle(font);
-    TTF_SetFontStyle(font, style | TTF_STYLE_BOLD);
-    letter = TTF_RenderUTF8_Blended(font, kLetters[which], SDL_Color{255, 255, 255, 255});
-    TTF_SetFontStyle(font, style);
+    const bool bolder = font->Bolder();
+    font->SetBolder(true);
+    letter = font->RenderLine(kLetters[which]);
+    font->SetBolder(bolder);
   }
   // The letter is drawn at the label's size and scaled into the disc.
-  const float letterScale = letter ? (static_cast<float>(d) * 0.7f) / static_cast<float>(TTF_FontAscent(font)) : 1.0f;
-  const int ascent = TTF_FontAscent(font);
+  const float letterScale = letter ? (static_cast<float>(d) * 0.7f) / static_cast<float>(font->Ascent()) : 1.0f;
+  const int ascent = font->Ascent();
   for (int py = 0; py < d; ++py)
     for (int px = 0; px < d; ++px) {
       const int ox = x + px, oy = y + py;
@@ -109,7 +107,7 @@ void DrawBadge(TTF_Font* font, int which, SDL_Surface* out, int x, int y) {
 }
 
 // Lines holding badges, drawn run by run into one surface, aligned as the wrapped renderer does.
-SDL_Surface* RenderWithBadges(TTF_Font* font, const std::string& lines) {
+SDL_Surface* RenderWithBadges(FontFace* font, const std::string& lines) {
   std::vector<std::string> rows;
   std::size_t start = 0;
   for (;;) {
@@ -120,23 +118,23 @@ SDL_Surface* RenderWithBadges(TTF_Font* font, const std::string& lines) {
   }
   int width = 0;
   for (const std::string& row : rows) width = std::max(width, LineWidth(font, row));
-  const int skip = TTF_FontLineSkip(font);
+  const int skip = font->LineSkip();
   if (width <= 0) return nullptr;
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, width, skip * static_cast<int>(rows.size()), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
-  const int align = TTF_GetFontWrappedAlign(font);
+  const LineAlign align = font->Align();
   const int d = BadgeDiameter(font), advance = BadgeAdvance(font);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string& row = rows[i];
     const int w = LineWidth(font, row);
-    int x = align == TTF_WRAPPED_ALIGN_LEFT ? 0 : align == TTF_WRAPPED_ALIGN_RIGHT ? width - w : (width - w) / 2;
+    int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - w : (width - w) / 2;
     const int top = static_cast<int>(i) * skip;
     std::string run;
     auto flush = [&] {
       if (run.empty()) return;
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* s = font->RenderLine(run)) {
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_Rect to{x, top, s->w, s->h};
         SDL_BlitSurface(s, nullptr, out, &to);
@@ -148,7 +146,7 @@ SDL_Surface* RenderWithBadges(TTF_Font* font, const std::string& lines) {
     for (std::size_t at = 0; at < row.size();) {
       if (const int which = BadgeAt(row, at); which >= 0) {
         flush();
-        const int centre = top + static_cast<int>(std::lround(TTF_FontAscent(font) * 0.62));
+        const int centre = top + static_cast<int>(std::lround(font->Ascent() * 0.62));
         DrawBadge(font, which, out, x + (advance - d) / 2, centre - d / 2);
         x += advance;
         at += 3;
@@ -163,7 +161,7 @@ SDL_Surface* RenderWithBadges(TTF_Font* font, const std::string& lines) {
 
 }  // namespace
 
-int LineWidth(TTF_Font* font, const std::string& line) {
+int LineWidth(FontFace* font, const std::string& line) {
   if (!HasBadge(line)) return RunWidth(font, line);
   int width = 0;
   std::string run;
@@ -179,12 +177,12 @@ int LineWidth(TTF_Font* font, const std::string& line) {
   return width + RunWidth(font, run);
 }
 
-TextExtent MeasureText(TTF_Font* font, const std::string& text, int pixels, int wrapWidth) {
-  if (font) TTF_SetFontSize(font, pixels);
+TextExtent MeasureText(FontFace* font, const std::string& text, int pixels, int wrapWidth) {
+  if (font) font->SetPixels(pixels);
   return BreakLines(font, text, wrapWidth, nullptr);
 }
 
-TextExtent BreakLines(TTF_Font* font, const std::string& text, int wrapWidth, std::string* lines) {
+TextExtent BreakLines(FontFace* font, const std::string& text, int wrapWidth, std::string* lines) {
   TextExtent out;
   if (lines) lines->clear();
   if (!font) return out;
@@ -228,19 +226,18 @@ TextExtent BreakLines(TTF_Font* font, const std::string& text, int wrapWidth, st
       word += c;
   }
   endLine();
-  out.height = count * TTF_FontLineSkip(font);
+  out.height = count * font->LineSkip();
   return out;
 }
 
-SDL_Surface* RenderTextLines(TTF_Font* font, const std::string& text, int wrapWidth, std::string& scratch) {
+SDL_Surface* RenderTextLines(FontFace* font, const std::string& text, int wrapWidth, std::string& scratch) {
   if (!font) return nullptr;
   if (wrapWidth > 0) BreakLines(font, text, wrapWidth, &scratch);
   if (HasBadge(text)) return RenderWithBadges(font, wrapWidth > 0 ? scratch : text);
-  return TTF_RenderUTF8_Blended_Wrapped(font, wrapWidth > 0 ? scratch.c_str() : text.c_str(),
-                                        SDL_Color{255, 255, 255, 255}, 0);
+  return font->RenderLines(wrapWidth > 0 ? std::string_view(scratch) : std::string_view(text));
 }
 
-int FitTextPixels(TTF_Font* font, const std::string& text, int want, int least, int wrapWidth, int boxWidth,
+int FitTextPixels(FontFace* font, const std::string& text, int want, int least, int wrapWidth, int boxWidth,
                   int boxHeight) {
   for (int px = want; px > least; px -= std::max(1, px / 24))
     if (MeasureText(font, text, px, wrapWidth).FitsIn(boxWidth, boxHeight)) return px;

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/platform/sdl/font_face.hpp"
 #include "engine/ui/text.hpp"  // the badges
 
-typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
 
 namespace engine {
@@ -20,24 +20,23 @@ struct TextExtent {
   }
 };
 // Sets `font` to `pixels` (the caller keeps track of its size).
-TextExtent MeasureText(TTF_Font* font, const std::string& text, int pixels, int wrapWidth);
+TextExtent MeasureText(FontFace* font, const std::string& text, int pixels, int wrapWidth);
 // The same at the font's present size, and the lines as they break, one a line, into `lines`
 // (when given).
-TextExtent BreakLines(TTF_Font* font, const std::string& text, int wrapWidth, std::string* lines);
+TextExtent BreakLines(FontFace* font, const std::string& text, int wrapWidth, std::string* lines);
 // The label as the renderer draws it, at the font's present size and wrapped alignment: white
 // text in a surface as wide as its widest line and as tall as its lines (the caller frees it;
 // null when there is nothing to draw). The lines are broken here, as BreakLines measures them,
-// and drawn as broken: SDL_ttf 2.20's own wrapping counts a line's closing '\n' into its width,
-// so a line that just fits gained an empty line under it and was drawn a line taller than
-// measured. `scratch` holds the broken text (reused).
-SDL_Surface* RenderTextLines(TTF_Font* font, const std::string& text, int wrapWidth, std::string& scratch);
+// and drawn as broken, so a label is never drawn a line taller than measured. `scratch` holds
+// the broken text (reused).
+SDL_Surface* RenderTextLines(FontFace* font, const std::string& text, int wrapWidth, std::string& scratch);
 // The width of a line at the font's present size, badges included.
-int LineWidth(TTF_Font* font, const std::string& line);
+int LineWidth(FontFace* font, const std::string& line);
 
 // The largest size from `want` down to `least` pixels at which the text fits a box of that many
 // pixels; `least` when none does. A label grown by the player's text size grows as far as its
 // box holds it, and never below its size as made.
-int FitTextPixels(TTF_Font* font, const std::string& text, int want, int least, int wrapWidth, int boxWidth,
+int FitTextPixels(FontFace* font, const std::string& text, int want, int least, int wrapWidth, int boxWidth,
                   int boxHeight);
 
 }  // namespace engine

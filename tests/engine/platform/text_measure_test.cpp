@@ -4,7 +4,6 @@
 #include "engine/ui/text.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,13 +25,11 @@ TEST(TextLines, DrawnAsMeasured) {
   if (!std::filesystem::exists(kBold)) {
     GTEST_SKIP() << "no DejaVu Sans Bold here";
   }
-  if (TTF_WasInit() == 0) {
-    ASSERT_EQ(TTF_Init(), 0);
-  }
-  TTF_Font* font = TTF_OpenFont(kBold, 20);
-  ASSERT_NE(font, nullptr);
+  const auto face = engine::FontFace::Open(kBold, 20);
+  ASSERT_NE(face, nullptr);
+  engine::FontFace* font = face.get();
   const Case cases[] = {
-      // A line that just fits, closed by '\n': SDL_ttf's own wrapping put an empty line under it.
+      // A line that just fits, closed by '\n': it once gained an empty line under it.
       {"MELHOR\n0", 25, 130, 2},
       {"MELHOR\n0", 27, 130, 2},
       {"MELHOR\n0", 20, 130, 2},
@@ -48,7 +45,7 @@ TEST(TextLines, DrawnAsMeasured) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << "\" at " << c.pixels << " px in " << c.wrapWidth);
     const engine::TextExtent measured = engine::MeasureText(font, c.text, c.pixels, c.wrapWidth);
-    EXPECT_EQ(measured.height, c.lines * TTF_FontLineSkip(font));
+    EXPECT_EQ(measured.height, c.lines * font->LineSkip());
     SDL_Surface* drawn = engine::RenderTextLines(font, c.text, c.wrapWidth, scratch);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->h, measured.height);
@@ -58,7 +55,6 @@ TEST(TextLines, DrawnAsMeasured) {
     }
     SDL_FreeSurface(drawn);
   }
-  TTF_CloseFont(font);
 }
 
 // A badge is a filled disc with its letter or symbol cut out of it: inside the disc both solid
@@ -67,11 +63,9 @@ TEST(TextLines, ABadgeIsADiscWithItsLetterOrSymbolCutOut) {
   if (!std::filesystem::exists(kBold)) {
     GTEST_SKIP() << "no DejaVu Sans Bold here";
   }
-  if (TTF_WasInit() == 0) {
-    ASSERT_EQ(TTF_Init(), 0);
-  }
-  TTF_Font* font = TTF_OpenFont(kBold, 48);
-  ASSERT_NE(font, nullptr);
+  const auto face = engine::FontFace::Open(kBold, 48);
+  ASSERT_NE(face, nullptr);
+  engine::FontFace* font = face.get();
   std::string scratch;
   for (const char* badge : {engine::badge::A, engine::badge::Y, engine::badge::Cross, engine::badge::Circle,
                             engine::badge::Square, engine::badge::Triangle}) {
@@ -107,7 +101,6 @@ TEST(TextLines, ABadgeIsADiscWithItsLetterOrSymbolCutOut) {
     EXPECT_LT(alpha(minX, minY), 64) << "round, not square";
     SDL_FreeSurface(s);
   }
-  TTF_CloseFont(font);
 }
 
 }  // namespace

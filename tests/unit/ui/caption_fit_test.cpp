@@ -7,10 +7,11 @@
 // text size each label must fit at least as made. Within one screen, the text of a label must
 // not run into another label's (a caption, a button's caption) unless one holds the other, nor
 // over a picture beside it (a tick, an icon), nor off the card or button it sits on.
-#include <SDL_ttf.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,22 +41,16 @@ namespace {
 class Fonts {
  public:
   Fonts() {
-    if (TTF_WasInit() == 0) TTF_Init();
     const game::FontFiles files = game::GameFonts(engine::ProgramFolder());
-    regular_ = TTF_OpenFont(files.regular.c_str(), 32);
-    bold_ = TTF_OpenFont(files.bold.c_str(), 32);
-  }
-  ~Fonts() {
-    if (regular_) TTF_CloseFont(regular_);
-    if (bold_) TTF_CloseFont(bold_);
+    regular_ = engine::FontFace::Open(files.regular, 32);
+    bold_ = engine::FontFace::Open(files.bold, 32);
   }
   bool ok() const { return regular_ && bold_; }
 
-  TTF_Font* font(bool bold) const { return bold ? bold_ : regular_; }
+  engine::FontFace* font(bool bold) const { return bold ? bold_.get() : regular_.get(); }
 
  private:
-  TTF_Font* regular_ = nullptr;
-  TTF_Font* bold_ = nullptr;
+  std::unique_ptr<engine::FontFace> regular_, bold_;
 };
 
 Fonts& TheFonts() {
@@ -82,7 +77,7 @@ Drawn DrawnText(const engine::Text& label, int pixels, int wrapWidth) {
   static std::map<std::tuple<std::string, int, int, bool>, Drawn> seen;
   const auto key = std::make_tuple(label.text, pixels, wrapWidth, label.bold);
   if (const auto it = seen.find(key); it != seen.end()) return it->second;
-  TTF_Font* font = TheFonts().font(label.bold);
+  engine::FontFace* font = TheFonts().font(label.bold);
   Drawn out;
   out.wordTooLong = engine::MeasureText(font, label.text, pixels, wrapWidth).wordTooLong;
   std::string lines;
@@ -143,7 +138,7 @@ void CheckShown(MenuFixture& f, const std::string& where, std::set<std::string>&
     const int boxHeight = static_cast<int>(std::lround(n.rect.size.y * scale));
     const int wrapWidth = label->wrap ? std::max(1, boxWidth) : 0;
     // As the renderer draws it: at its size, or grown by the text size as far as its box holds.
-    TTF_Font* font = TheFonts().font(label->bold);
+    engine::FontFace* font = TheFonts().font(label->bold);
     const int made = static_cast<int>(std::lround(label->fontSize * scale));
     int pixels = static_cast<int>(std::lround(label->ShownFontSize() * scale));
     if (pixels > made) pixels = engine::FitTextPixels(font, label->text, pixels, made, wrapWidth, boxWidth, boxHeight);

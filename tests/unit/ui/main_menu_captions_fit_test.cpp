@@ -1,13 +1,13 @@
 // Every caption of the main menu's buttons, in every language and in both orientations, fits
 // its button with room to spare at the rounded ends: measured with the game's own font, as the
 // renderer draws it, against the button's place in the real game scene.
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/platform/install_paths.hpp"
+#include "engine/platform/sdl/font_face.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -25,21 +25,14 @@ const char* const kButtons[] = {"PlayNormal", "PlayEasy",     "PlayExtreme", "He
 constexpr float kEndRoom = 0.3f;
 
 struct Font {
-  explicit Font(const std::string& path) {
-    if (TTF_WasInit() == 0) TTF_Init();
-    font = TTF_OpenFont(path.c_str(), 32);
-  }
-  ~Font() {
-    if (font) TTF_CloseFont(font);
-  }
+  explicit Font(const std::string& path) : font(engine::FontFace::Open(path, 32)) {}
   // The caption's width and height in pixels at that size.
   engine::Vec2 Size(const std::string& text, int pixels) const {
-    TTF_SetFontSize(font, pixels);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    return engine::Vec2(static_cast<float>(w), static_cast<float>(h));
+    font->SetPixels(pixels);
+    const engine::FontFace::LineBox box = font->Measure(text);
+    return engine::Vec2(static_cast<float>(box.width), static_cast<float>(box.height));
   }
-  TTF_Font* font = nullptr;
+  std::unique_ptr<engine::FontFace> font;
 };
 
 struct Orientation {
