@@ -205,10 +205,11 @@ int main(int argc, char** argv) {
         "Cannot open a window with OpenGL 3.3; try scripts/play.sh without a display for the headless runner");
     return 1;
   }
-  // The loading scene's web client wants libcurl, but the first picture does not: it loads
-  // beside the store, the loading scene and the first frame, not before them. The window and
-  // the GL driver are loaded by now (the loader takes one library at a time).
-  const std::jthread network = engine::CurlLibrary::LoadInBackground();
+  // The loading scene's web client wants libcurl, but the pictures do not: it loads on a thread
+  // of its own once the first download needs it, and none of the frame thread's work waits for
+  // it. Not before: while the loader takes its two dozen libraries, every shader the GL driver
+  // compiles waits for the loader too.
+  engine::CurlLibrary::LoadInBackgroundWhenNeeded();
   auto store =
       dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
   if (replay)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -14,6 +15,12 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_loaded{false};
+// Set by a program whose frame thread must not wait for the loading (the game's window).
+std::atomic<bool> g_inBackground{false};
+// Get() has returned on the loader thread.
+std::atomic<bool> g_loadedInBackground{false};
+std::once_flag g_loaderStarted;
+std::jthread g_loader;  // joined at exit, should the loading still run then
 bool g_heldBackTls = false;
 constexpr const char* kNoImplicitTls = "GNUTLS_NO_IMPLICIT_INIT";
 
@@ -137,8 +144,20 @@ const CurlLibrary& CurlLibrary::Get() {
 
 bool CurlLibrary::Loaded() { return g_loaded; }
 
-std::jthread CurlLibrary::LoadInBackground() {
-  return std::jthread([] { Get(); });
+void CurlLibrary::LoadInBackgroundWhenNeeded() { g_inBackground = true; }
+
+bool CurlLibrary::LoadedWhenNeeded() { return g_inBackground && !g_loadedInBackground; }
+
+bool CurlLibrary::AvailableWithoutWaiting() {
+  if (!g_inBackground) return true;  // Get() loads it on the calling thread
+  if (g_loadedInBackground) return true;
+  std::call_once(g_loaderStarted, [] {
+    g_loader = std::jthread([] {
+      Get();
+      g_loadedInBackground = true;
+    });
+  });
+  return false;
 }
 
 void CurlLibrary::HoldBackUnusedTls() {

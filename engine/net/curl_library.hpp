@@ -1,8 +1,6 @@
 #pragma once
 #include <curl/curl.h>
 
-#include <thread>
-
 namespace engine {
 
 // libcurl, loaded by its first user rather than with the program: libcurl and the two dozen
@@ -41,11 +39,17 @@ struct CurlLibrary {
   static const CurlLibrary& Get();
   // Whether it has been loaded yet.
   static bool Loaded();
-  // Loads it on a thread of its own, for a program that will want it soon but has other work
-  // first (the window's first picture): the two dozen libraries' loading, relocation and
-  // OpenSSL's start-up then happen beside that work, and a first Get() on another thread waits
-  // for them only if they are not done yet. The thread is joined when the handle goes.
-  static std::jthread LoadInBackground();
+  // For a program whose frame thread must not wait for the loading (the game's window): from
+  // then on the library is loaded on a thread of its own when a user first asks for it with
+  // AvailableWithoutWaiting(), and only then; a build whose requests all fail before they need
+  // it (no content server) never loads it. Other programs and tests load it on the first
+  // Get(), on the calling thread.
+  static void LoadInBackgroundWhenNeeded();
+  // In that mode and not loaded yet.
+  static bool LoadedWhenNeeded();
+  // True when Get() returns without waiting for the loading. Otherwise, in the mode above, it
+  // starts the loading (once) and returns false: ask again later, e.g. on the next frame.
+  static bool AvailableWithoutWaiting();
   // Called first thing in main, while the process has one thread. libcurl's RTMP and LDAP
   // libraries bring GnuTLS along, which sets itself up as it loads (its random pool, the
   // system's trust store through p11-kit), about a megabyte that plain HTTPS through OpenSSL

@@ -18,13 +18,14 @@ void TraceEnd(const std::string& url, int status, const std::string& error) {
 
 HttpClient::HttpClient(std::size_t maxInFlight, std::size_t maxQueued)
     : maxInFlight_(maxInFlight == 0 ? 1 : maxInFlight), maxQueued_(maxQueued) {
-  Ready();
+  if (!BackendDeferred()) Ready();
 }
 
 // libcurl is loaded with the first client (the game's is made with the loading scene), not
-// with the program.
+// with the program; where the program has it loaded on a thread of its own (the game's
+// window), with the first request that needs it, and the client opens once that is done.
 bool HttpClient::Ready() {
-  if (!backendTried_) {
+  if (!backendTried_ && BackendAvailableNow()) {
     backendTried_ = true;
     OpenBackend();
     if (!backend_) Log::Error("HTTP client: the download backend could not be set up; every request will fail");
@@ -65,9 +66,14 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpLimits limits)
     return request;
   };
   if (!IsSafeWebLink(url)) return failNow("not an http(s) URL");
-  if (!Ready()) return failNow("HTTP client not available");
+  // What a name server would answer, without the round trip to it (and without waiting for the
+  // backend): the default build's content server is such a name.
+  if (NamesReservedInvalidHost(url)) return failNow("could not resolve host");
+  // Until the backend is there, requests wait in the queue.
+  const bool ready = Ready();
+  if (!ready && backendTried_) return failNow("HTTP client not available");
   Waiting waiting{request, std::move(url), limits};
-  if (active_.size() < maxInFlight_) {
+  if (ready && active_.size() < maxInFlight_) {
     Start(std::move(waiting));
   } else if (queue_.size() < maxQueued_) {
     queue_.push_back(std::move(waiting));
@@ -99,6 +105,16 @@ bool HttpClient::Start(Waiting waiting) {
 }
 
 void HttpClient::StartWaiting() {
+  if (!Ready()) {
+    if (!backendTried_) return;  // still loading
+    for (auto& w : queue_) {
+      if (auto request = w.request.lock()) Complete(*request, 0, "HTTP client not available", {});
+      LogFailure(w.url, "HTTP client not available");
+      TraceEnd(w.url, 0, "HTTP client not available");
+    }
+    queue_.clear();
+    return;
+  }
   while (active_.size() < maxInFlight_ && !queue_.empty()) {
     Waiting next = std::move(queue_.front());
     queue_.pop_front();

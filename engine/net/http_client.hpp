@@ -82,8 +82,9 @@ class HttpClient : public FrameService {
     HttpLimits limits;
   };
 
-  // The backend is set up with the first request, not with the client: the client is made
-  // with the loading picture, and the first request goes out a frame later.
+  // The backend is set up with the client; where its library is loaded in the background, on
+  // the first frame after the loading the first request started. False until then and when it
+  // could not be set up.
   bool Ready();
   void StartWaiting();
   bool Start(Waiting waiting);
@@ -95,6 +96,10 @@ class HttpClient : public FrameService {
   static void Complete(HttpRequest& request, int status, std::string error, std::string body);
 
   // The backend, one per build (http_client_curl.cpp, http_client_fetch.cpp).
+  // BackendDeferred: its library is loaded off the frame thread, once a request needs it.
+  // BackendAvailableNow: it can be opened without waiting (else it starts that loading).
+  static bool BackendDeferred();
+  static bool BackendAvailableNow();
   void OpenBackend();
   void CloseBackend();
   // Makes and starts a transfer; null when it could not start.

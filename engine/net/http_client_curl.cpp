@@ -97,6 +97,10 @@ CURLM* AsMulti(void* p) { return static_cast<CURLM*>(p); }
 
 }  // namespace
 
+bool HttpClient::BackendDeferred() { return CurlLibrary::LoadedWhenNeeded(); }
+
+bool HttpClient::BackendAvailableNow() { return CurlLibrary::AvailableWithoutWaiting(); }
+
 void HttpClient::OpenBackend() {
   InitCurlOnce();
   backend_ = Curl().MultiInit();

@@ -107,6 +107,10 @@ struct FetchTransfer : HttpTransfer {
 bool HttpClient::ResolvesInBackground() { return true; }
 
 // The browser needs no set-up; the backend is there as long as the page is.
+bool HttpClient::BackendDeferred() { return false; }
+
+bool HttpClient::BackendAvailableNow() { return true; }
+
 void HttpClient::OpenBackend() { backend_ = this; }
 
 void HttpClient::CloseBackend() {}

@@ -74,6 +74,20 @@ bool IsSafeWebLink(std::string_view url) {
   return IsHostAndPort(authority);
 }
 
+bool NamesReservedInvalidHost(std::string_view url) {
+  if (!IsSafeWebLink(url)) return false;
+  std::string_view host = url.substr(url.find("://") + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (host.front() == '[') return false;  // an address, not a name
+  host = host.substr(0, host.find(':'));
+  if (host.ends_with('.')) host.remove_suffix(1);  // the root's dot, "name.invalid."
+  constexpr std::string_view kReserved = "invalid";
+  if (host.size() < kReserved.size()) return false;
+  const std::string_view last = host.substr(host.size() - kReserved.size());
+  const bool named = StartsWithNoCase(last, kReserved);
+  return named && (host.size() == kReserved.size() || host[host.size() - kReserved.size() - 1] == '.');
+}
+
 std::string PrintableUrl(std::string_view url) {
   constexpr std::size_t kShown = 200;
   std::string out;

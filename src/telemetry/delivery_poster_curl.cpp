@@ -1,7 +1,15 @@
 // The analytics worker's posts on the desktop: one libcurl easy handle per lane in one multi
-// handle, which also carries the wake-ups. Made on the worker: libcurl is loaded there.
+// handle. libcurl is loaded on the worker with the first post, not with the worker: a launch
+// with nothing to send (no analytics settings) never loads it, and one that has them does not
+// load it beside the first picture. The wake-ups go through an event descriptor of its own,
+// which the worker waits on with the transfers once there are any.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/net/curl_library.hpp"
 #include "engine/net/transport.hpp"
@@ -21,27 +29,46 @@ struct DeliveryPoster::Impl {
     curl_slist* headers = nullptr;
     bool inFlight = false;
   };
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // made with the first post, on the worker
+  bool multiTried = false;
+  int wakeFd = -1;  // an eventfd: Wake adds to it, Wait empties it
   std::array<Lane, kDeliveryLaneCount> lanes;
+
+  bool OpenMulti() {
+    if (!multiTried) {
+      multiTried = true;
+      engine::Transport::Initialise();
+      multi = engine::Curl().MultiInit();
+    }
+    return multi != nullptr;
+  }
+  void DrainWakes() const {
+    std::uint64_t count = 0;
+    if (wakeFd >= 0) {
+      [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+    }
+  }
 };
 
 DeliveryPoster::DeliveryPoster() : impl_(std::make_unique<Impl>()) {
-  engine::Transport::Initialise();
-  impl_->multi = engine::Curl().MultiInit();
+  impl_->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 DeliveryPoster::~DeliveryPoster() {
-  for (auto& lane : impl_->lanes) {
-    if (lane.inFlight) engine::Curl().MultiRemoveHandle(impl_->multi, lane.easy);
-    if (lane.easy) engine::Curl().EasyCleanup(lane.easy);
-    engine::Curl().SlistFreeAll(lane.headers);
+  if (impl_->multi) {
+    for (auto& lane : impl_->lanes) {
+      if (lane.inFlight) engine::Curl().MultiRemoveHandle(impl_->multi, lane.easy);
+      if (lane.easy) engine::Curl().EasyCleanup(lane.easy);
+      engine::Curl().SlistFreeAll(lane.headers);
+    }
+    engine::Curl().MultiCleanup(impl_->multi);
   }
-  if (impl_->multi) engine::Curl().MultiCleanup(impl_->multi);
+  if (impl_->wakeFd >= 0) close(impl_->wakeFd);
 }
 
 bool DeliveryPoster::Start(std::size_t index, const std::string& url, const char* contentType, const std::string& body,
                            const engine::HttpLimits& limits) {
-  if (!impl_->multi || index >= impl_->lanes.size()) return false;
+  if (index >= impl_->lanes.size() || !impl_->OpenMulti()) return false;
   Impl::Lane& lane = impl_->lanes[index];
   if (!lane.easy) {
     lane.easy = engine::Curl().EasyInit();
@@ -72,6 +99,7 @@ void DeliveryPoster::Cancel(std::size_t index) {
 }
 
 void DeliveryPoster::Collect(std::vector<Ended>& ended) {
+  if (!impl_->multi) return;
   int running = 0;
   engine::Curl().MultiPerform(impl_->multi, &running);
   int left = 0;
@@ -95,15 +123,26 @@ void DeliveryPoster::Collect(std::vector<Ended>& ended) {
 }
 
 void DeliveryPoster::Wait(long ms) {
-  long curlWants = -1;
-  if (engine::Curl().MultiTimeout(impl_->multi, &curlWants) == CURLM_OK && curlWants >= 0) ms = std::min(ms, curlWants);
-  // Enqueue, Post and Shutdown wake it through curl_multi_wakeup: an idle worker costs a phone
-  // no wake-ups.
-  engine::Curl().MultiPoll(impl_->multi, nullptr, 0, static_cast<int>(ms), nullptr);
+  // Enqueue, Post and Shutdown wake it through the event descriptor: an idle worker costs a
+  // phone no wake-ups. A wake before the wait is kept in its count.
+  if (impl_->multi) {
+    long curlWants = -1;
+    if (engine::Curl().MultiTimeout(impl_->multi, &curlWants) == CURLM_OK && curlWants >= 0)
+      ms = std::min(ms, curlWants);
+    curl_waitfd wake{impl_->wakeFd, CURL_WAIT_POLLIN, 0};
+    engine::Curl().MultiPoll(impl_->multi, &wake, impl_->wakeFd >= 0 ? 1 : 0, static_cast<int>(ms), nullptr);
+  } else {
+    pollfd wake{impl_->wakeFd, POLLIN, 0};
+    poll(&wake, impl_->wakeFd >= 0 ? 1 : 0, static_cast<int>(ms));
+  }
+  impl_->DrainWakes();
 }
 
 void DeliveryPoster::Wake() {
-  if (impl_->multi) engine::Curl().MultiWakeup(impl_->multi);
+  const std::uint64_t one = 1;
+  if (impl_->wakeFd >= 0) {
+    [[maybe_unused]] const ssize_t n = write(impl_->wakeFd, &one, sizeof one);
+  }
 }
 
 }  // namespace game

@@ -186,6 +186,45 @@ TEST(HttpClientDeathTest, LoadsTheNetworkLibraryWithTheClientNotWithTheProgram) 
       ::testing::ExitedWithCode(0), "");
 }
 
+// A name in the reserved top-level domain "invalid" (the default build's content server) ends at
+// once as a name server would answer it, without asking one and without loading libcurl.
+TEST(HttpClientDeathTest, AReservedInvalidNameFailsAtOnceWithoutTheNetworkLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::CurlLibrary::LoadInBackgroundWhenNeeded();  // as the game's window does
+        HttpClient client;
+        auto request = client.Get("https://content.shapegate.invalid/admin.txt", kConfig);
+        const bool atOnce = request->IsDone() && request->error == "could not resolve host" && request->status == 0;
+        RunFrames(client, 5);
+        std::_Exit(!atOnce ? 1 : engine::CurlLibrary::Loaded() ? 2 : client.InFlight() + client.Queued() != 0 ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The game's window has libcurl loaded on a thread of its own, with the first request that
+// needs it: the client is made without it, requests wait in the queue meanwhile (past the
+// number that may run at once too), and all of them are answered once it is there.
+TEST(HttpClientDeathTest, InTheWindowTheNetworkLibraryLoadsBesideTheFramesWithTheFirstRequest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::CurlLibrary::LoadInBackgroundWhenNeeded();
+        HttpClient client;
+        RunFrames(client, 3);
+        const bool loadedBeforeARequest = engine::CurlLibrary::Loaded();
+        net_test::FaultServer server;
+        std::vector<std::shared_ptr<HttpRequest>> requests;
+        for (int i = 0; i < 6; ++i) requests.push_back(client.Get(server.Url("/ok"), kConfig));
+        const bool waiting = !requests.front()->IsDone() && client.InFlight() + client.Queued() == 6;
+        for (auto& r : requests) RunUntilDone(client, *r);
+        bool answered = true;
+        for (auto& r : requests) answered = answered && r->body == "hello";
+        std::_Exit(loadedBeforeARequest ? 1 : !waiting ? 2 : !answered ? 3 : !engine::CurlLibrary::Loaded() ? 4 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // libcurl's RTMP and LDAP libraries bring GnuTLS into the process, which sets itself up as it
 // loads unless asked to wait; the game asks (HoldBackUnusedTls, first thing in main) and uses
 // OpenSSL for its HTTPS. GnuTLS answers a call for random bytes only once it is set up, which

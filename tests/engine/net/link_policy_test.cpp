@@ -84,6 +84,31 @@ TEST(LinkPolicy, RefusesEverythingElse) {
   }
 }
 
+// The top-level name "invalid" never exists: a request to it can fail without a name server.
+TEST(LinkPolicy, TellsTheReservedInvalidNamesApart) {
+  const struct {
+    std::string url;
+    bool reserved;
+  } cases[] = {
+      {"https://content.shapegate.invalid/a/b.txt", true},
+      {"http://invalid/", true},
+      {"https://CONTENT.Example.INVALID:8443/x", true},
+      {"https://a.invalid./x", true},  // the root's dot
+      {"https://a.invalid?x=1", true},
+      {"https://a.invalid#top", true},
+      {"https://example.com/x.invalid", false},  // the path is not the host
+      {"https://invalid.example.com/", false},
+      {"https://notinvalid/", false},
+      {"https://a.xinvalid/", false},
+      {"https://a.invalid.com/", false},
+      {"http://127.0.0.1:8000/", false},
+      {"https://[::1]/invalid", false},
+      {"ftp://a.invalid/", false},  // not a web link at all
+      {"https://user@a.invalid/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::NamesReservedInvalidHost(c.url), c.reserved) << c.url;
+}
+
 TEST(LinkPolicy, PrintableUrlEscapesControlsAndCutsLongLinks) {
   EXPECT_EQ(engine::PrintableUrl("https://e.com/\nfake log line"), "https://e.com/\\x0Afake log line");
   const std::string shown = engine::PrintableUrl(std::string(5000, 'a'));

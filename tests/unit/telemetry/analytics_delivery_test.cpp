@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/curl_library.hpp"
 #include "support/analytics_collector.hpp"
 #include "support/telemetry_world.hpp"
 #include "telemetry/analytics_delivery.hpp"
@@ -53,6 +54,32 @@ std::vector<std::string> Categories(const std::vector<nlohmann::json>& events) {
   std::vector<std::string> out;
   for (auto& e : events) out.push_back(e["params"]["category"]);
   return out;
+}
+
+// The worker loads libcurl with its first post, not when it starts: a launch with nothing to
+// send (a build without analytics settings) never loads it. Its wake-ups work without it: a
+// task posted to an idle worker runs at once, not at its next idle wake. In a fresh process,
+// where no other test has loaded libcurl yet.
+TEST(AnalyticsDeliveryDeathTest, TheWorkerLoadsTheNetworkLibraryWithItsFirstPostOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AnalyticsDelivery::Options o = Quick();
+        o.idleWake = std::chrono::hours(1);
+        AnalyticsDelivery delivery(o);
+        std::promise<void> ran;
+        delivery.Post([&ran] { ran.set_value(); });
+        const bool first = ran.get_future().wait_for(30s) == std::future_status::ready;
+        std::promise<void> ranAgain;
+        delivery.Post([&ranAgain] { ranAgain.set_value(); });
+        const bool woken = ranAgain.get_future().wait_for(30s) == std::future_status::ready;
+        const bool idleWithoutIt = delivery.WaitIdle(10s) && !engine::CurlLibrary::Loaded();
+        AnalyticsCollector collector;
+        delivery.Enqueue(Hit(TargetAt(collector, DeliveryLane::GoogleAnalytics, "/mp/collect"), "First"));
+        const bool sent = delivery.WaitIdle(10s) && collector.RequestsTo("/mp/collect").size() == 1;
+        std::_Exit(!first ? 1 : !woken ? 2 : !idleWithoutIt ? 3 : !sent ? 4 : !engine::CurlLibrary::Loaded() ? 5 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AnalyticsDelivery, BatchesAtMostTwentyFiveEventsPerRequestInArrivalOrder) {
