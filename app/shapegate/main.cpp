@@ -207,8 +207,9 @@ int main(int argc, char** argv) {
   }
   // The loading scene's web client wants libcurl, but the pictures do not: it loads on a thread
   // of its own once the first download needs it, and none of the frame thread's work waits for
-  // it. Not before: while the loader takes its two dozen libraries, every shader the GL driver
-  // compiles waits for the loader too.
+  // it. Not before: while the loader takes its two dozen libraries it holds its lock, and every
+  // thread the game starts (a new thread's set-up takes that lock) and the GL driver's shader
+  // compiles (which ask the loader for the program's symbols) wait for it.
   engine::CurlLibrary::LoadInBackgroundWhenNeeded();
   auto store =
       dataFolder ? std::make_unique<engine::SettingsStore>(*dataFolder) : std::make_unique<engine::SettingsStore>();
