@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
@@ -124,8 +125,16 @@ void Engine::Step(double delta, bool pollInput, bool hurried, bool drawn) {
   // last frame drawn or a scene has just been built (its first look is not held back).
   const double sinceDrawn = clock_.unscaledTime - lastDrawnAt_;
   if (drawn && (!hurried || pending || sinceDrawn >= clock_.TargetFrameTime() - kDrawSlack)) {
+    const auto renderStarted = std::chrono::steady_clock::now();
     platform_.Render(world_);
-    lastDrawnAt_ = clock_.unscaledTime;
+    // A picture is up from when it was shown, not from when its frame began: after a long
+    // frame (the first one, which builds the driver's programs) the next period starts at its
+    // end, and the loading's next steps are not drawn at once for nobody to see. A platform
+    // that draws nothing keeps its clock's own time.
+    const double renderSeconds =
+        platform_.Draws() ? std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStarted).count()
+                          : 0.0;
+    lastDrawnAt_ = clock_.unscaledTime + renderSeconds;
   } else {
     platform_.SkipRender();
   }

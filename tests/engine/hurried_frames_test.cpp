@@ -3,6 +3,9 @@
 // that is not hurried is drawn as before.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/scene/world.hpp"
@@ -15,9 +18,14 @@ class CountingPlatform : public engine::HeadlessPlatform {
   double BeginFrame(double targetFrameTime, bool hurried) override {
     return HeadlessPlatform::BeginFrame(hurried ? 0.001 : targetFrameTime, hurried);
   }
-  void Render(engine::World&) override { ++drawn; }
+  void Render(engine::World&) override {
+    ++drawn;
+    // A long frame, as the first one is where the GL driver builds its programs.
+    if (drawn == 1 && firstRenderMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(firstRenderMs));
+  }
   void SkipRender() override { ++skipped; }
   int drawn = 0, skipped = 0;
+  int firstRenderMs = 0;
 };
 
 class Hurrier : public engine::Component {
@@ -55,6 +63,22 @@ TEST_F(HurriedFrames, RunAMillisecondApartAndAreDrawnOncePerPeriod) {
   // 100 ms at a 60 Hz period: six frames drawn, the rest only moved the game on.
   EXPECT_EQ(platform_.drawn + platform_.skipped, 101);
   EXPECT_EQ(platform_.drawn, 1 + 6);
+}
+
+// The period runs from when a picture was shown: after a first frame that took 30 ms to draw,
+// the loading's next steps are not drawn until a period after its end (30 + 16.7 ms, i.e. at the
+// 46th hurried frame a millisecond apart), where counting from its start drew the 17th at once.
+TEST_F(HurriedFrames, AfterALongFrameTheNextIsDrawnAPeriodAfterItsEnd) {
+  platform_.firstRenderMs = 30;
+  Frames(1);
+  ASSERT_EQ(platform_.drawn, 1);
+  int frames = 0;
+  while (platform_.drawn == 1 && frames < 5000) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(platform_.drawn, 2);
+  EXPECT_GE(frames, 45) << "drawn within a period of the long frame's end";
 }
 
 TEST_F(HurriedFrames, ANewSceneIsDrawnAtOnceAndUnhurriedFramesAreAllDrawn) {
