@@ -16,7 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "scenes/launch_state.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "startup/server_controller.hpp"
@@ -61,7 +61,7 @@ void FreshLaunch() { game::ResetLaunchState(); }
 // Seconds from the launch to the end of the game scene's first frame.
 double LaunchToGameScene() {
   PacedPlatform platform;
-  platform.decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
+  platform.decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePicture(bytes); };
   auto e = std::make_unique<engine::Engine>(platform, std::make_unique<engine::SettingsStore>());
   game::RegisterScenes(e->scenes());
   bool inGame = false;

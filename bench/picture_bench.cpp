@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/ui/image.hpp"
 #include "support/content_server.hpp"
 
@@ -16,7 +16,7 @@ std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end
 void DecodeEach(benchmark::State& state, const std::vector<std::uint8_t>& png, bool expectPicture) {
   engine::Log::SetEchoToStderr(false);
   for (auto _ : state) {
-    auto picture = engine::DecodePictureWithSdlImage(png);
+    auto picture = engine::DecodePicture(png);
     if ((picture != nullptr) != expectPicture) state.SkipWithError("unexpected decode result");
     benchmark::DoNotOptimize(picture);
   }

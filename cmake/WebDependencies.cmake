@@ -1,4 +1,4 @@
-# The browser build's libraries: Debian's emscripten, and SDL2, SDL2_image,
+# The browser build's libraries: Debian's emscripten, and SDL2, libpng, libjpeg-turbo,
 # freetype, zlib and SQLite built from Debian's source packages into one prefix by
 # scripts/web.sh. They are linked by the full path of each archive: a bare -lSDL2 makes
 # emscripten reach for its own downloadable copy, which is not there offline. The header-only
@@ -24,7 +24,8 @@ shapegate_web_library(SQLite::SQLite3 libsqlite3.a)
 shapegate_web_library(SDL2::SDL2 libSDL2.a)
 shapegate_web_library(Freetype::Freetype libfreetype.a libz.a)
 set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${SHAPEGATE_WEB_PREFIX}/include/freetype2")
-shapegate_web_library(SDL2_image::SDL2_image libSDL2_image.a)
+shapegate_web_library(PNG::PNG libpng16.a libz.a)
+shapegate_web_library(JPEG::JPEG libjpeg.a)
 foreach(_header_only IN ITEMS glm::glm nlohmann_json::nlohmann_json CLI11::CLI11)
   add_library(${_header_only} INTERFACE IMPORTED GLOBAL)
   set_target_properties(${_header_only} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SHAPEGATE_WEB_PREFIX}/host-include")

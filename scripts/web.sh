@@ -5,7 +5,7 @@
 #   scripts/web.sh --test     the same, then the browser test (headless Chromium)
 #   scripts/web.sh --deps     only the toolchain and the libraries
 # Everything comes from Debian's packages: the compiler is Debian's emscripten, and SDL2,
-# SDL2_image, freetype, zlib and SQLite are built from Debian's own
+# freetype, libpng, libjpeg-turbo, zlib and SQLite are built from Debian's own
 # source packages into build/web-deps/prefix, once; later runs reuse that prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -143,10 +143,20 @@ build_freetype() {
     -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 
-build_image() {
-  fetch_source libsdl2-image
-  cmake_library libsdl2-image image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF
+# libpng and libjpeg-turbo: the banner pictures' decoders, as on the desktop (the security
+# suite's newest libpng source is not always on the archive: this one is).
+build_png() {
+  fetch_source libpng1.6 1.6.39-2+deb12u5
+  cmake_library libpng1.6 png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+}
+
+# Its type-size checks come out wrong under emscripten: WebAssembly's size_t and long are 4 bytes.
+build_jpeg() {
+  fetch_source libjpeg-turbo
+  cmake_library libjpeg-turbo jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE \
+    -DUNSIGNED_LONG=4
 }
 
 # SQLite: its one-file build, made by its own makefile. One page, one connection: no WAL (its
@@ -173,7 +183,7 @@ build_headers() {
 
 build_deps() {
   mkdir -p "$prefix/lib" "$prefix/include" "$b"
-  for library in zlib sdl2 freetype image sqlite headers; do build_one $library; done
+  for library in zlib sdl2 freetype png jpeg sqlite headers; do build_one $library; done
 }
 
 install_toolchain

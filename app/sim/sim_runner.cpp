@@ -21,7 +21,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/store/folder_lock.hpp"
 #include "engine/ui/button.hpp"
 #include "process_memory.hpp"
@@ -162,7 +162,7 @@ bool SimRunner::Launch(std::string& error) {
   platform_->paceWhileWorkPending = true;
   // Nothing here is ever drawn or looked at.
   platform_->draws = false;
-  platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePictureWithSdlImage(bytes); };
+  platform_->decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePicture(bytes); };
   engine_ = std::make_unique<engine::Engine>(*platform_, std::move(store));
   if (options_.FreshLaunches()) WatchInput();
   game::RegisterScenes(engine_->scenes());

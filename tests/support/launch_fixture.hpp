@@ -6,7 +6,7 @@
 #include "core/build_settings.hpp"
 #include "core/global_vars.hpp"
 #include "core/scene_values.hpp"
-#include "engine/platform/sdl/sdl_picture_decoder.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/scene/scenes.hpp"
 #include "engine/scene/world.hpp"
 #include "scenes/loading_scene.hpp"
@@ -25,9 +25,7 @@ class Launch {
  public:
   Launch() {
     h_ = std::make_unique<testing_support::HeadlessEngine>();
-    h_->platform().decoder = [](std::span<const std::uint8_t> bytes) {
-      return engine::DecodePictureWithSdlImage(bytes);
-    };
+    h_->platform().decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePicture(bytes); };
     auto& scenes = h_->engine().scenes();
     scenes.Register(game::kLoadingSceneName, game::BuildLoadingScene);
     scenes.Register(game::kGameSceneName, [this](engine::World& w) {

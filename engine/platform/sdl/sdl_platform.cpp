@@ -1,7 +1,7 @@
 #include "engine/platform/sdl/sdl_platform.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +19,9 @@
 #include "engine/core/pending_work.hpp"
 #include "engine/platform/sdl/controller_mappings.hpp"
 #include "engine/platform/sdl/gl_api.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
-#include "engine/platform/sdl/sdl_picture_decoder.hpp"
 
 namespace engine {
 
@@ -408,7 +408,7 @@ void SdlPlatform::SetKeepScreenOn(bool on) {
 }
 
 std::shared_ptr<Picture> SdlPlatform::DecodePicture(std::span<const std::uint8_t> bytes) {
-  return DecodePictureWithSdlImage(bytes);
+  return engine::DecodePicture(bytes);
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
@@ -423,11 +423,14 @@ bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
     Log::Warning("Screenshot: the frame cannot be read back");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  const bool saved = IMG_SavePNG(surface, pngPath.c_str()) == 0;
-  if (!saved) Log::Warning("Screenshot not saved to " + pngPath + ": " + IMG_GetError());
-  SDL_FreeSurface(surface);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  const bool saved = png_image_write_to_file(&image, pngPath.c_str(), 0, rgba.data(), w * 4, nullptr) != 0;
+  if (!saved) Log::Warning("Screenshot not saved to " + pngPath + ": " + image.message);
+  png_image_free(&image);
   return saved;
 }
 

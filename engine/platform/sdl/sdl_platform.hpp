@@ -54,9 +54,9 @@ struct SdlPlatformOptions {
 void ShowNotice(const std::string& title, const std::string& text);
 
 // The real platform: an SDL2 window with an OpenGL 3.3 core context (its functions from SDL's loader),
-// SDL input, sound on SDL's audio device, SDL2_image pictures, links through the desktop. Built for the
-// browser, the window is the page's canvas with an OpenGL ES 3.0 (WebGL2) context, frames are
-// called by the browser, and links open in a new tab.
+// SDL input, sound on SDL's audio device, PNG and JPEG pictures (libpng, libjpeg-turbo), links through the desktop.
+// Built for the browser, the window is the page's canvas with an OpenGL ES 3.0 (WebGL2) context, frames are called by
+// the browser, and links open in a new tab.
 class SdlPlatform : public Platform {
  public:
   explicit SdlPlatform(SdlPlatformOptions options = {});

@@ -21,8 +21,8 @@ struct PictureBounds {
 // PNG or JPEG bytes (told apart by their first bytes, never by a name or a server's word) to
 // RGBA8 rows top to bottom. Anything else, anything over PictureBounds, a PNG whose data
 // inflates past its declared size, a picture that would pass the PictureBudget and anything
-// broken gives null and a warning. Needs no SDL subsystem: the headless runner uses it as it
-// stands.
-std::shared_ptr<Picture> DecodePictureWithSdlImage(std::span<const std::uint8_t> bytes);
+// broken gives null and a warning. Decoded with libpng and libjpeg-turbo, nothing else: needs
+// no SDL subsystem, and the headless runner uses it as it stands.
+std::shared_ptr<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
 
 }  // namespace engine
