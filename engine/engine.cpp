@@ -10,9 +10,6 @@
 #include "engine/ui/text.hpp"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
 
 namespace detail {
 double ScaledNow() { return Engine::Current().time().time; }
@@ -22,8 +19,8 @@ int FrameNow() { return Engine::Current().time().frameCount; }
 
 Engine::Engine(Platform& platform, std::unique_ptr<SettingsStore> store)
     : platform_(platform), store_(store ? std::move(store) : std::make_unique<SettingsStore>()) {
-  assert(!g_current && "one engine at a time");
-  g_current = this;
+  assert(!current_ && "one engine at a time");
+  current_ = this;
   world_.onObjectRemoved = [this](GameObject& o) {
     tweens_.KillLinkedTo(o);
     triggers_.Forget(o);
@@ -36,15 +33,8 @@ Engine::~Engine() {
   routines_.StopAll();
   tweens_.KillAll(false);
   world_.Clear();
-  if (g_current == this) g_current = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
-
-Engine& Engine::Current() {
-  assert(g_current);
-  return *g_current;
-}
-
-bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::ReopenStore(const std::function<void()>& whileClosed) {
   const std::filesystem::path file = store_->file();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,8 +35,12 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static bool Exists();
+  // Asked many times a frame, so kept inline.
+  static Engine& Current() {
+    assert(current_);
+    return *current_;
+  }
+  static bool Exists() { return current_ != nullptr; }
 
   Platform& platform() { return platform_; }
   AudioDevice& audio() { return platform_.Audio(); }
@@ -76,6 +81,7 @@ class Engine {
   void ApplySceneLoad(int index);
   void Step(double delta, bool pollInput, bool hurried, bool drawn);
 
+  static inline Engine* current_ = nullptr;
   Platform& platform_;
   std::unique_ptr<SettingsStore> store_;
   GameClock clock_;

@@ -10,6 +10,12 @@ void Component::SetEnabled(bool enabled) {
   owner_->world().OnEnabledChanged(*this);
 }
 
+void Component::StopUpdates() {
+  if (!updates_) return;
+  if (owner_) owner_->world().UnlistUpdater(*this);
+  updates_ = false;
+}
+
 bool Component::isActiveAndEnabled() const { return live_ && !owner_->destroyed(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

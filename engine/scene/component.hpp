@@ -56,6 +56,11 @@ class Component {
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
 
+ protected:
+  // The component's Update has nothing left to do, for good (on this platform, say): the
+  // world's update pass leaves it out from now on.
+  void StopUpdates();
+
  private:
   friend class GameObject;
   friend class World;

@@ -61,9 +61,13 @@ void Button::FlashPressed() {
   pressedUntil_ = now + std::max(colors.fadeDuration, 0.1f);
 }
 
+void Button::Awake() {
+  // The tint only feeds pixels: where nothing is drawn a button has nothing to do each frame.
+  if (Engine::Exists() && !Engine::Current().platform().Draws()) StopUpdates();
+}
+
 void Button::Update() {
-  // The tint only feeds pixels: nothing else reads it.
-  if (transition == Transition::None || !Engine::Current().platform().Draws()) return;
+  if (transition == Transition::None) return;
   const Color m(colors.colorMultiplier, colors.colorMultiplier, colors.colorMultiplier, colors.colorMultiplier);
   const Color target = Times(StateColor(CurrentState()), m);
   if (snap_) {

@@ -60,6 +60,7 @@ class Button : public Component {
   // The tint on the target picture now (fading towards the state's colour).
   Color currentTint() const { return tint_; }
 
+  void Awake() override;
   void Update() override;
   void OnEnable() override { snap_ = true; }
   void OnDisable() override;

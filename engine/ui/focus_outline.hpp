@@ -11,6 +11,7 @@ class GameObject;
 class FocusOutline : public Component {
  public:
   GameObject* outline = nullptr;
+  void Awake() override;
   void Update() override;
   void OnDisable() override;
 };

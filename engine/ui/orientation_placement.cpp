@@ -7,9 +7,12 @@
 namespace engine {
 
 void OrientationPlacement::Apply() {
-  if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();
+  if (!rect_) {
+    rect_ = gameObject().GetComponent<RectTransform>();
+    if (!rect_) return;
+  }
   RectTransform* rect = rect_;
-  if (!rect || !Engine::Exists()) return;
+  if (!Engine::Exists()) return;
   const Vec2 display = Engine::Current().platform().DisplaySize();
   const Place& p = IsWideDisplay(display) ? landscape : portrait;
   rect->anchor = p.anchor;

@@ -163,6 +163,7 @@ void RunFeel::Burst(Vec3 at, Color color, int count, float speed, float size, fl
     b.object->SetLocalRotation(b.turn);
     b.object->SetLocalScale(Vec3(b.size));
     b.renderer->material().SetColor(color);
+    if (!b.object->activeSelf()) ++flying_;
     b.object->SetActive(true);
   }
 }
@@ -172,11 +173,16 @@ void RunFeel::Update() {
   if (dt <= 0.0f) return;
   // The bits only feed pixels: where nothing is drawn they just live out their time.
   const bool drawn = engine::Engine::Current().platform().Draws();
-  for (Bit& b : bits_) {
+  // Up to the last bit in flight (most frames none is).
+  for (std::size_t i = 0, seen = 0, flying = static_cast<std::size_t>(flying_); seen < flying && i < bits_.size();
+       ++i) {
+    Bit& b = bits_[i];
     if (!b.object->activeSelf()) continue;
+    ++seen;
     b.age += dt;
     if (b.age >= b.life) {
       b.object->SetActive(false);
+      --flying_;
       continue;
     }
     if (!drawn) continue;

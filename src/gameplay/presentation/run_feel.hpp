@@ -76,6 +76,7 @@ class RunFeel : public engine::Component {
 
   GameManager* gm_ = nullptr;
   std::array<Bit, kPoolSize> bits_{};
+  int flying_ = 0;  // bits shown
   int next_ = 0;
   std::uint32_t seed_ = 0x2545F491u;
 
