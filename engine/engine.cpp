@@ -86,6 +86,13 @@ void Engine::RunFrame() {
   for (int i = 0; i <= extra; ++i) Step(step, i == 0, hurried, i == extra);
 }
 
+void Engine::RunUndrawnSteps(int steps) {
+  const double step = clock_.TargetFrameTime();
+  for (int i = 0; i < steps && !quitRequested(); ++i) Step(step, i == 0, false, false);
+  // The real time these took is not owed to the game clock.
+  owed_ = 0.0;
+}
+
 void Engine::Step(double delta, bool pollInput, bool hurried, bool drawn) {
   clock_.Advance(delta);
   Trace::SetClock(clock_.frameCount, clock_.unscaledTime);

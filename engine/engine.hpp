@@ -67,6 +67,9 @@ class Engine {
   // One frame: pace, input, scene load, starts, services, actions, updates, routines, tweens,
   // triggers, removals, drawing.
   void RunFrame();
+  // `steps` steps of one period of game time each, at once and none of them drawn (input read in
+  // the first only): a session brought on to a later moment, as fixed steps would play it.
+  void RunUndrawnSteps(int steps);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_ || input_.quitRequested; }
 

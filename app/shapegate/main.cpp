@@ -21,12 +21,16 @@
 #include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/curl_library.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
 #include "engine/platform/install_paths.hpp"
+#include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/store/folder_lock.hpp"
 #include "engine/ui/button.hpp"
 #include "frame_meter.hpp"
+#include "gameplay/game_manager.hpp"
 #include "gameplay/ghost.hpp"
+#include "replay/race.hpp"
 #include "replay/recording.hpp"
 #include "replay/replay_tape.hpp"
 #include "replay/run_keeper.hpp"
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
                  "pressed; given again, the next one a second later (to show other screens in a screenshot)")
       ->type_name("NAME")
       ->take_all();
-  std::string replayFile;
+  std::string replayFile, raceFile;
   int replayRun = 1;
   std::uint64_t seedGiven = 0;
   auto* seedOption =
@@ -98,7 +102,16 @@ int main(int argc, char** argv) {
                  "in its data folder's replays/, or one shapegate-sim --record wrote); the saved data is not "
                  "touched")
       ->type_name("FILE");
-  cli.add_option("--replay-run", replayRun, "with --replay: which of the file's runs to play (default 1)")
+  auto* raceOption =
+      cli.add_option("--race", raceFile,
+                     "race a recorded run: the recorded session is played on to that run's start, then you play "
+                     "its road with its figure as a ghost (your own best: replays/best-normal.replay in the data "
+                     "folder); the saved data is not touched")
+          ->type_name("FILE");
+  raceOption->excludes(cli.get_option("--replay"));
+  cli.add_option("--replay-run", replayRun,
+                 "with --replay or --race: which of the file's runs to play (default 1; a race takes the last run "
+                 "of it that ended at a wrong gate)")
       ->check(CLI::Range(1, 100000));
   cli.add_flag("--stats", stats, "print the main thread's time per frame and the draw calls when the game ends");
   if (const int status = app::ParseCommandLine(cli, argc, argv); status >= 0) return status;
@@ -107,6 +120,8 @@ int main(int argc, char** argv) {
   // place of the player's, and the game clock in fixed steps from the menu on.
   game::Recording recording;
   const game::RecordedRun* replay = nullptr;
+  const bool racing = !raceFile.empty();
+  if (racing) replayFile = raceFile;
   if (!replayFile.empty()) {
     std::string error;
     if (!game::ReadRecording(replayFile, recording, error)) {
@@ -123,6 +138,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     replay = &recording.runs[static_cast<std::size_t>(replayRun) - 1];
+    if (racing) {
+      // The whole recorded session is played through first, headless and undrawn, for where its
+      // last finished run began and where its figure went.
+      game::RaceRoad::Start start;
+      const auto prepare = [&](engine::HeadlessPlatform& headless, std::string& why) {
+        headless.paceWhileWorkPending = true;
+        headless.decoder = [](std::span<const std::uint8_t> bytes) { return engine::DecodePicture(bytes); };
+        for (const auto& [name, value] : replay->sets)
+          if (!app::ApplySet(name, value, why)) return false;
+        for (const auto& [name, value] : common.sets)
+          if (!app::ApplySet(name, value, why)) return false;
+        return true;
+      };
+      if (!game::StudyRace(recording, *replay, prepare, start, error)) {
+        std::fprintf(stderr, "shapegate: %s: %s\n", replayFile.c_str(), error.c_str());
+        return 1;
+      }
+      game::RaceRoad::Arm(std::move(start));
+    }
     for (const auto& [name, value] : replay->sets)
       if (!app::ApplySet(name, value, error)) {
         std::fprintf(stderr, "shapegate: %s: --set %s: %s\n", replayFile.c_str(), name.c_str(), error.c_str());
@@ -239,7 +273,9 @@ int main(int argc, char** argv) {
   // far as the last (and perhaps the best) run of its difficulty in replays/.
   std::unique_ptr<game::RunKeeper> keeper;
   const engine::Vec2 recordedScreen = platform.DisplaySize();
-  if (replay) {
+  if (racing) {
+    tape.Play(*replay, game::RaceRoad::start().frame);
+  } else if (replay) {
     tape.Play(*replay);
   } else if (dataFolder) {
     keeper = std::make_unique<game::RunKeeper>(*dataFolder / "replays");
@@ -275,7 +311,19 @@ int main(int argc, char** argv) {
       keeper->Keep(mode, std::move(kept), score);
     };
   }
-  if (replay || keeper)
+  if (racing)
+    engine.onInputReady = [&tape, &engine, &replayFile](engine::InputState& in) {
+      tape.OnInputReady(engine, in);
+      const int frame = tape.Frame(engine);
+      if (frame != game::RaceRoad::start().frame + 1) return;
+      if (game::RaceRoad::CheckAtDrop(engine.world().FindObjectOfType<game::GameManager>(), frame))
+        engine::Log::Notice("The race is on: your run against the recorded one (score " +
+                            std::to_string(game::RaceRoad::start().path->score) + ")");
+      else
+        std::fprintf(stderr, "shapegate: %s: the road came out otherwise than recorded: raced with no ghost\n",
+                     replayFile.c_str());
+    };
+  else if (replay || keeper)
     engine.onInputReady = [&tape, &engine](engine::InputState& in) { tape.OnInputReady(engine, in); };
   engine.onSceneLoaded = [&menuBuilt, &tape, &engine](const std::string& name, int) {
     engine::LaunchTimeline::Mark(name == game::kGameSceneName ? "menu scene built" : "loading scene built");
@@ -303,8 +351,16 @@ int main(int argc, char** argv) {
   int result = 0;
   [[maybe_unused]] bool trimmed = false;
   double nextAskCheck = 0.0;
-  bool replayed = false;
+  bool replayed = false, raced = false;
   while (!engine.quitRequested()) {
+    // A race: the recorded session up to its run's drop, many steps at a time and undrawn.
+    if (racing && tape.started() && tape.content() == recording.content) {
+      // Its sounds are not heard (they would all come at once); the drop's is.
+      const int left = game::RaceRoad::start().frame - tape.Frame(engine);
+      platform.Audio().DropOneShots(left > 1);
+      if (left > 1) engine.RunUndrawnSteps(std::min(left - 1, 600));
+      platform.Audio().DropOneShots(game::RaceRoad::start().frame - tape.Frame(engine) > 1);
+    }
     if (stats) meter.Begin();
     // From the frame that builds the menu on, fixed steps: what a recording needs to play
     // back the same anywhere.
@@ -334,6 +390,12 @@ int main(int argc, char** argv) {
         pressAt = engine.time().unscaledTime + 1.0;
         if (autoplay && pressed == presses.size()) game::AutoplayConfig::enabled = true;
       }
+    if (racing && game::RaceRoad::resultsDue && !raced) {
+      raced = true;
+      std::printf("raced run %d of %s: score %d, the ghost's %d\n", replayRun, replayFile.c_str(),
+                  game::RaceRoad::lastScore, game::RaceRoad::start().path->score);
+      std::fflush(stdout);
+    }
     if (replay && tape.started() && !replayed) {
       if (tape.content() != recording.content) {
         std::fprintf(stderr,
@@ -343,7 +405,7 @@ int main(int argc, char** argv) {
         result = 1;
         break;
       }
-      if (tape.Frame(engine) >= replay->frames) {
+      if (!racing && tape.Frame(engine) >= replay->frames) {
         replayed = true;
         const game::RecordedRun played = tape.Snapshot(engine);
         if (played.score != replay->score || played.gates != replay->gates || played.gameOver != replay->gameOver) {

@@ -21,6 +21,9 @@ class AudioDevice {
   virtual void SetVolume(int /*voice*/, float /*volume*/) {}
   // Fire and forget, over whatever else sounds.
   virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+  // While set, one-shots are not heard at all (a session played on at once, undrawn, would
+  // sound all of its effects together).
+  virtual void DropOneShots(bool /*drop*/) {}
 
   // Plays from silence: after `delaySeconds` (real time) the sound rises to its volume over
   // `seconds`. As far as the game can tell it plays from now on.

@@ -13,6 +13,11 @@ void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
 
 std::uint64_t Random::Next() { return Engine()(); }
 
+std::uint64_t Random::Peek() {
+  std::mt19937_64 copy = Engine();
+  return copy();
+}
+
 void Random::SeedFromEntropy() {
   std::random_device rd;
   Engine().seed((static_cast<std::uint64_t>(rd()) << 32) ^ rd());

@@ -20,6 +20,8 @@ class Random {
   static std::string NewGuid();
   // A 64-bit number from the sequence (to seed it again with later).
   static std::uint64_t Next();
+  // The number Next() would give, left in the sequence (nothing is drawn).
+  static std::uint64_t Peek();
 
  private:
   static std::mt19937_64& Engine();

@@ -24,6 +24,7 @@
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/mix_levels.hpp"
 #include "gameplay/presentation/remote_focus.hpp"
+#include "replay/race.hpp"
 #include "util/util.hpp"
 
 namespace game {
@@ -296,7 +297,12 @@ void GameManager::DOGameOver() {
   if (g) g->GamePauseState = PauseState::StartingPause;
   // Counted before the score is stored, so that its save takes them along. Game time stands
   // still while paused, so pauses are not played time.
-  if (DailyRoad::active) {
+  if (RaceRoad::active || (RaceRoad::armed() && RaceRoad::loads == RaceRoad::start().sceneLoad)) {
+    // A race: the recorded session's road, on its saved data in memory. The run goes to the
+    // race's results only: no difficulty's or day's best, board or statistics.
+    RaceRoad::Over(m_point);
+    if (DailyRoad::active) engine::Random::Seed(DailyRoad::resumeSeed);
+  } else if (DailyRoad::active) {
     // Today's road has a best of the day and a streak of its own; the three difficulties'
     // scores, boards and statistics are not touched.
     DailyRoad::Record(engine::Engine::Current().store(), DailyRoad::day, m_point, DailyRoad::lastWasBest);

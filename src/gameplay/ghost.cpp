@@ -11,6 +11,7 @@
 #include "engine/scene/world.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player.hpp"
+#include "replay/race.hpp"
 #include "replay/recording.hpp"
 #include "startup/server_controller.hpp"
 
@@ -67,8 +68,16 @@ std::shared_ptr<const FigurePath> FigureTrail::Finish() {
 
 void FigureGhost::Start() {
   gm_ = gameObject().world().FindObjectOfType<GameManager>();
-  if (PlayerPreferences::Ghost() && DailyRoad::active) path_ = GhostBoard::For(DailyRoad::day, SceneContent(*this));
-  if (path_)
+  raced_ = RaceRoad::active;
+  if (PlayerPreferences::Ghost() && raced_) {
+    path_ = RaceRoad::start().path;
+    if (path_)
+      engine::Log::Info("The raced run (score " + std::to_string(path_->score) + ", a path of " +
+                        std::to_string(path_->points.size()) + " points) runs on the road as a ghost");
+  } else if (PlayerPreferences::Ghost() && DailyRoad::active) {
+    path_ = GhostBoard::For(DailyRoad::day, SceneContent(*this));
+  }
+  if (path_ && !raced_)
     engine::Log::Info("Today's best run (score " + std::to_string(path_->score) + ", a path of " +
                       std::to_string(path_->points.size()) + " points) runs on the road as a ghost");
   Show(false, SHAPE::SPHERE, 0.0f);
@@ -90,6 +99,8 @@ void FigureGhost::Show(bool on, SHAPE shape, float alpha) {
 
 void FigureGhost::Update() {
   // From the landing (both figures drop alike) to this run's own end.
+  // A race whose road turned out otherwise at the drop has no ghost from then on.
+  if (raced_ && !RaceRoad::active) path_.reset();
   if (!path_ || !gm_ || !gm_->landed() || gm_->gameOver()) {
     Show(false, shape_, alpha_);
     return;

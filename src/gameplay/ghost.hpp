@@ -33,10 +33,10 @@ class FigureTrail : public engine::Component {
   std::shared_ptr<const FigurePath> finished_;
 };
 
-// The best run of today's road, drawn as a translucent figure where and as it was at the same
-// moment of its run: from the landing, in step with the game clock, fading out where that run
-// ended. Only on the road it was played on (the day and the game data), only while the ghost
-// setting is on.
+// The best run of today's road, or the run raced, drawn as a translucent figure where and as it
+// was at the same moment of its run: from the landing, in step with the game clock, fading out
+// where that run ended. Only on the road it was played on (the day and the game data; a race's
+// recorded road), only while the ghost setting is on.
 class FigureGhost : public engine::Component {
  public:
   // The ghost's shape objects, by SHAPE, and their one material.
@@ -61,6 +61,7 @@ class FigureGhost : public engine::Component {
   std::shared_ptr<const FigurePath> path_;
   std::size_t cursor_ = 0;
   bool shown_ = true;
+  bool raced_ = false;  // the raced run's ghost (its road is checked at the drop)
   SHAPE shape_ = SHAPE::SPHERE;
   float alpha_ = -1.0f;
 };

@@ -23,9 +23,10 @@ void ReplayTape::Record(RecordedRun start) {
   recording_ = true;
 }
 
-void ReplayTape::Play(const RecordedRun& run) {
+void ReplayTape::Play(const RecordedRun& run, int lastFrame) {
   recording_ = false;
   playback_.emplace(run.inputs);
+  lastFrame_ = lastFrame;
 }
 
 int ReplayTape::Frame(engine::Engine& engine) const { return origin_ < 0 ? -1 : engine.time().frameCount - origin_; }
@@ -54,7 +55,7 @@ void ReplayTape::OnSceneLoaded(engine::Engine& engine, const std::string& name) 
 void ReplayTape::OnInputReady(engine::Engine& engine, engine::InputState& input) {
   if (origin_ < 0) return;
   const int frame = Frame(engine);
-  if (playback_) playback_->Apply(input, frame);
+  if (playback_ && (lastFrame_ < 0 || frame <= lastFrame_)) playback_->Apply(input, frame);
   if (!recording_ || full_) return;
   RecordInput(input, frame, run_.inputs);
   full_ = run_.inputs.size() >= kMostInputs;

@@ -22,7 +22,8 @@ class ReplayTape {
   // Takes the session down. `start` holds its seed, settings, saved values and screen.
   void Record(RecordedRun start);
   // Puts a recorded session back in place of the player's input. `run` outlives the tape.
-  void Play(const RecordedRun& run);
+  // With `lastFrame`, only up to that frame: the player's own input from the next one on.
+  void Play(const RecordedRun& run, int lastFrame = -1);
 
   // The engine's scene and input callbacks hand on to these.
   void OnSceneLoaded(engine::Engine& engine, const std::string& name);
@@ -55,6 +56,7 @@ class ReplayTape {
   RecordedRun run_;
   bool recording_ = false;
   std::optional<InputPlayback> playback_;
+  int lastFrame_ = -1;
   int origin_ = -1;
   std::string content_;
   bool full_ = false;

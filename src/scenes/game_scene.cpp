@@ -30,6 +30,7 @@
 #include "gameplay/presentation/mix_levels.hpp"
 #include "gameplay/presentation/reduce_motion.hpp"
 #include "gameplay/presentation/run_feel.hpp"
+#include "replay/race.hpp"
 #include "scenes/block_prefab.hpp"
 #include "scenes/camera_fit.hpp"
 #include "scenes/camera_rig.hpp"
@@ -168,8 +169,11 @@ void BuildGameScene(engine::World& world) {
   banners.MainBanner = ui.MainBannerImage;
   banners.ResultsBanner = ui.ResultsBannerImage;
   // Today's road: its figure path is taken down, and the day's best run so far runs beside it as
-  // a ghost. Made last, so it sees the frame's shape changes and the figure as the frame left it.
-  if (DailyRoad::pending) BuildGhost(world).gameObject().AddComponent<FigureTrail>();
+  // a ghost; so too in a race (the raced run's figure) and in the study of a recording for one.
+  // Made last, so it sees the frame's shape changes and the figure as the frame left it.
+  RaceRoad::OnGameSceneBuilt();
+  if (DailyRoad::pending || RaceRoad::armed() || RaceRoad::studying)
+    BuildGhost(world).gameObject().AddComponent<FigureTrail>();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "gameplay/input_touch.hpp"
 #include "gameplay/presentation/color_manager.hpp"
 #include "gameplay/presentation/highlight_manager.hpp"
+#include "replay/race.hpp"
 #include "startup/server_controller.hpp"
 #include "telemetry/analytics_consent.hpp"
 #include "telemetry/analytics_delivery.hpp"
@@ -29,6 +30,7 @@ void ResetLaunchState() {
   Util::ResetStatics();
   DailyRoad::ResetStatics();
   GhostBoard::Reset();
+  RaceRoad::ResetStatics();
   SceneValues::Clear();
   BuildSettings::Reset();
   GoogleAnalyticsController::ResetStatics();

@@ -88,6 +88,19 @@ void ReportCatalogue<Sink>::reportDailyOver(int score, int streak) {
 }
 
 template <class Sink>
+void ReportCatalogue<Sink>::reportRaceScreen() {
+  Sink::reportScreen("Gameplay Race");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportRaceResultsScreen() {
+  Sink::reportScreen("Race Results");
+}
+template <class Sink>
+void ReportCatalogue<Sink>::reportRaceOver(int score, int ghost) {
+  Sink::reportEvent("Race Game Over", "Score: " + std::to_string(score), "Ghost: " + std::to_string(ghost));
+}
+
+template <class Sink>
 void ReportCatalogue<Sink>::reportLaunchAppEvent() {
   Sink::reportEvent("Launch App (" + std::to_string(ReportTexts::DEFAULTVERSIONUMBER()) + ")",
                     ReportTexts::PlayerState(), ReportTexts::Launches());

@@ -32,6 +32,9 @@ class ReportCatalogue {
   // Today's road (the daily run): its own screens and events.
   static void reportDailyScreen();
   static void reportDailyResultsScreen();
+  // A race against a recorded run: its own screens and event.
+  static void reportRaceScreen();
+  static void reportRaceResultsScreen();
 
   // Events.
   static void reportLaunchAppEvent();
@@ -54,6 +57,7 @@ class ReportCatalogue {
   static void reportSettingChangedEvent(const std::string& setting, const std::string& value);
   static void reportDailyButtonEvent();
   static void reportDailyOver(int score, int streak);
+  static void reportRaceOver(int score, int ghost);
 };
 
 }  // namespace game

@@ -81,6 +81,11 @@ constexpr Entry kTable[] = {
     {"results.menu",            {"MENU",                "MENU",                   "MENÚ",                   "MENÜ",                    "MENU"}},
     {"daily.best",              {"TODAY'S BEST: {}",    "RECORD DU JOUR : {}",    "MEJOR DE HOY: {}",       "HEUTE BESTE: {}",         "MELHOR DE HOJE: {}"}},
     {"daily.streak",            {"{} DAY STREAK",       "SÉRIE : {} JOURS",       "RACHA: {} DÍAS",         "SERIE: {} TAGE",          "SEQUÊNCIA: {} DIAS"}},
+    // --- a race against a recorded run: its results
+    {"race.ghost",              {"GHOST: {}",           "FANTÔME : {}",           "FANTASMA: {}",           "GEIST: {}",               "FANTASMA: {}"}},
+    {"race.won",                {"YOU WIN BY {}",       "GAGNÉ DE {}",            "GANAS POR {}",           "SIEG MIT {}",             "VOCÊ VENCE POR {}"}},
+    {"race.lost",               {"THE GHOST WINS BY {}", "LE FANTÔME GAGNE DE {}", "EL FANTASMA GANA POR {}", "DER GEIST SIEGT MIT {}", "O FANTASMA VENCE POR {}"}},
+    {"race.level",              {"LEVEL WITH THE GHOST", "ÉGALITÉ AVEC LE FANTÔME", "EMPATE CON EL FANTASMA", "GLEICHAUF MIT DEM GEIST", "EMPATE COM O FANTASMA"}},
     // --- controls
     {"controls.title",          {"CONTROLS",            "COMMANDES",              "CONTROLES",              "STEUERUNG",               "CONTROLES"}},
     {"controls.shape",          {"CHANGE SHAPE",        "CHANGER DE FORME",       "CAMBIAR FORMA",          "FORM WECHSELN",           "MUDAR FORMA"}},

@@ -386,7 +386,7 @@ int SdlAudioDevice::OneShotsSounding() const {
 
 void SdlAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   Poll();
-  if (!open_) return;
+  if (!open_ || dropOneShots_) return;
   const std::span<const std::int16_t> frames = FramesFor(clip);
   if (frames.empty()) return;
   Locked lock(*this);

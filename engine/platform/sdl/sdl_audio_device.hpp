@@ -47,6 +47,7 @@ class SdlAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void SetVolume(int voice, float volume) override;
   void PlayOneShot(const AudioClip& clip, float volume) override;
+  void DropOneShots(bool drop) override { dropOneShots_ = drop; }
   void PlayFadingIn(int voice, const AudioClip& clip, bool loop, float volume, float seconds,
                     float delaySeconds) override;
   void FadeOutAndStop(int voice, float seconds) override;
@@ -79,6 +80,7 @@ class SdlAudioDevice : public AudioDevice {
   int OneShotsSounding() const;
 
  private:
+  bool dropOneShots_ = false;
   struct Voice {
     bool inUse = false, playing = false, paused = false, loop = false;
     double startedAt = 0, pausedAt = 0, length = 0;

@@ -18,6 +18,7 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/presentation/audio_manager.hpp"
 #include "gameplay/presentation/reduce_motion.hpp"
+#include "replay/race.hpp"
 #include "telemetry/fcm_controller.hpp"
 #include "telemetry/google_analytics_controller.hpp"
 #include "ui/banner_controller.hpp"
@@ -172,7 +173,43 @@ void ResultsScreen::OpenDaily() {
   host_.OnMainHide(true);
 }
 
+// A race's results: the score, the raced run's and by how much the player won or lost; no best
+// and no board (a race is played on the recording's saved data, not the player's).
+void ResultsScreen::OpenRace() {
+  RaceRoad::resultsDue = false;
+  GlobalVars* g = GlobalVars::Instance();
+  if (g) {
+    g->GamePauseState = PauseState::Default;
+    g->InResults = true;
+  }
+  engine::ShowScreen(views_.TutorialImage, false);
+  Show(views_.ResultsBannerButton, false);
+  const int score = RaceRoad::lastScore;
+  const int ghost = RaceRoad::start().path ? RaceRoad::start().path->score : 0;
+  if (views_.ScoreText) views_.ScoreText->text = Util::ScoreText + ": " + std::to_string(score);
+  const std::string verdict = score > ghost   ? captions::Format("race.won", std::to_string(score - ghost))
+                              : score < ghost ? captions::Format("race.lost", std::to_string(ghost - score))
+                                              : std::string(captions::Text("race.level"));
+  if (views_.BestText) views_.BestText->text = captions::Format("race.ghost", std::to_string(ghost)) + "\n" + verdict;
+  if (views_.ToBeatText) views_.ToBeatText->gameObject().SetActive(false);
+  if (views_.NewScoreText) views_.NewScoreText->SetActive(false);
+  if (views_.BestTextHighlight) views_.BestTextHighlight->Stop();
+  engine::ShowScreen(Root(), true);
+  host_.ButtonSelect(views_.ResultsPlayButton);
+  CloseUpResults();
+  if (auto* audio = AudioManager::Instance()) audio->PlaySoundFX_Results();
+  GoogleAnalyticsController::reportRaceResultsScreen();
+  GoogleAnalyticsController::reportRaceOver(score, ghost);
+  FCMController::reportRaceResultsScreen();
+  FCMController::reportRaceOver(score, ghost);
+  host_.OnMainHide(true);
+}
+
 void ResultsScreen::Open() {
+  if (RaceRoad::resultsDue) {
+    OpenRace();
+    return;
+  }
   if (DailyRoad::resultsDue) {
     OpenDaily();
     return;

@@ -155,6 +155,7 @@ class ResultsScreen final : public Screen {
   void CloseUpResults();
   // The results of today's road: its score, the best of the day and the streak.
   void OpenDaily();
+  void OpenRace();
 };
 
 // The hint over the road before the figure runs: a tap anywhere starts it; back pauses.

@@ -14,31 +14,16 @@
 #include "core/scene_values.hpp"
 #include "gameplay/figure_path.hpp"
 #include "gameplay/ghost.hpp"
+#include "support/figure_samples.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace gameplay_test;
 
 namespace {
 
-struct Sample {
-  double clock;
-  engine::Vec3 at;
-  game::SHAPE shape;
-};
-
-float Distance(engine::Vec3 a, engine::Vec3 b) { return std::sqrt(glm::dot(a - b, a - b)); }
-
-// The best run's figure at run clock `c`, from its frames: a frame's own, or between the two
-// frames around it (the figure moves evenly between frames). Null after its last frame.
-const Sample* Around(const std::vector<Sample>& run, double c, Sample& between) {
-  const auto after = std::lower_bound(run.begin(), run.end(), c, [](const Sample& s, double v) { return s.clock < v; });
-  if (after == run.end()) return nullptr;
-  if (std::fabs(after->clock - c) < 1e-9 || after == run.begin()) return &*after;
-  const Sample& before = *(after - 1);
-  const float f = static_cast<float>((c - before.clock) / (after->clock - before.clock));
-  between = {c, before.at + (after->at - before.at) * f, before.shape == after->shape ? before.shape : game::SHAPE(-1)};
-  return &between;
-}
+using Sample = testing_support::FigureSample;
+using testing_support::Around;
+using testing_support::Distance;
 
 class GhostRuns : public ::testing::Test {
  protected:
@@ -82,10 +67,8 @@ TEST_F(GhostRuns, TheNextGoShowsTheBestRunWhereAndAsItsFigureWas) {
   std::vector<Sample> best;
   int bestScore = 0;
   PlayDaily(0.5f, 8, [&] {
-    const game::GameManager* gm = f.gm();
-    if (gm->RunClock() >= 0.0 && (best.empty() || gm->RunClock() > best.back().clock))
-      best.push_back({gm->RunClock(), gm->player->gameObject().position(), gm->player->shape});
-    bestScore = gm->point();
+    testing_support::TakeFigure(*f.gm(), best);
+    bestScore = f.gm()->point();
   });
   ASSERT_GE(bestScore, 8);
   ASSERT_TRUE(game::DailyRoad::lastWasBest);
