@@ -69,6 +69,7 @@ constexpr const char* kShaderPreamble = "#version 330 core\n";
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
+  X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)     \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
@@ -142,6 +143,7 @@ bool Load();
 #define glPixelStorei ::engine::gl_api::gl.p_glPixelStorei
 #define glReadBuffer ::engine::gl_api::gl.p_glReadBuffer
 #define glReadPixels ::engine::gl_api::gl.p_glReadPixels
+#define glReleaseShaderCompiler ::engine::gl_api::gl.p_glReleaseShaderCompiler
 #define glShaderSource ::engine::gl_api::gl.p_glShaderSource
 #define glTexImage2D ::engine::gl_api::gl.p_glTexImage2D
 #define glTexParameteri ::engine::gl_api::gl.p_glTexParameteri

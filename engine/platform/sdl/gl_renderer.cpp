@@ -353,6 +353,10 @@ bool GlRenderer::LinkScenePrograms() {
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
   uLight_ = glGetUniformLocation(meshProgram_, "uLight");
   uLit_ = glGetUniformLocation(meshProgram_, "uLit");
+  // Every program the game draws with is made now: the driver may let go of its shader
+  // compiler's tables (Mesa keeps the GLSL built-ins, several megabytes, until asked), and makes
+  // them again should a program ever be compiled later.
+  if (!gl_api::kEs) glReleaseShaderCompiler();
   return true;
 }
 

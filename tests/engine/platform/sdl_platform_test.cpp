@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +222,34 @@ TEST(SdlPlatform, TextsNoLongerDrawnAreLetGo) {
   for (int i = 0; i < 6200; ++i) platform->Render(world);
   EXPECT_EQ(platform->lastFrameStats().textsHeld, 2);
   EXPECT_EQ(platform->lastFrameStats().glErrors, 0);
+}
+
+// Once the 3D programs are made (the menu's first frame) the renderer has made every program it
+// draws with and lets the driver drop its shader compiler's tables; a window made after that
+// compiles its programs again and draws the same picture.
+TEST(SdlPlatform, AWindowMadeAfterTheCompilerWasLetGoDrawsTheSamePicture) {
+  testing_support::TempDir dir;
+  std::vector<std::string> pictures;
+  for (int window = 0; window < 2; ++window) {
+    auto platform = OpenWindow();
+    if (!platform->ok()) GTEST_SKIP() << "no OpenGL 3.3 window on this machine";
+    Engine engine(*platform, nullptr);
+    World& world = engine.world();
+    auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.backgroundColor = Color(0.2f, 0.5f, 0.8f, 1.0f);
+    camera.backgroundGradient = 0.6f;  // drawn by a 3D program
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    world.CreateObject("Panel", &canvas).AddComponent<RectTransform>().size = Vec2(200, 100);
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(platform->lastFrameStats().glErrors, 0) << "window " << window;
+    const auto file = dir.path() / ("frame" + std::to_string(window) + ".png");
+    ASSERT_TRUE(platform->SaveScreenshot(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(pictures[0].empty());
+  EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
