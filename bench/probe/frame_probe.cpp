@@ -1,7 +1,9 @@
 // Preloaded into a game (LD_PRELOAD) by scripts/bench-startup.sh: writes the time of every
 // presented frame, in nanoseconds since the launch, one a line, to $FRAME_PROBE_OUT. It wraps
 // SDL_GL_SwapWindow (SDL games) and glXSwapBuffers (games that drive GLX themselves); a swap
-// seen through both is counted once. With $FRAME_PROBE_HEAP_OUT set it also writes, at the
+// seen through both is counted once. A frame shown by copying a part of the back buffer
+// (glXCopySubBufferMESA, which the game uses on a software rasteriser and looks up through
+// SDL_GL_GetProcAddress) is counted as well. With $FRAME_PROBE_HEAP_OUT set it also writes, at the
 // first swap after every $FRAME_PROBE_HEAP_EVERY seconds (default 60), the time and the bytes
 // malloc has handed out and not had back (mallinfo2), for the soak benchmark.
 #include <dlfcn.h>
@@ -84,4 +86,27 @@ extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
   if (next) next(display, drawable);
   if (outer) Record();
   t_inSwap = !outer;
+}
+
+namespace {
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+CopySubBuffer g_copySubBuffer = nullptr;
+
+void CopySubBufferRecorded(void* display, unsigned long drawable, int x, int y, int width, int height) {
+  const bool outer = !t_inSwap;
+  t_inSwap = true;
+  if (g_copySubBuffer) g_copySubBuffer(display, drawable, x, y, width, height);
+  if (outer) Record();
+  t_inSwap = !outer;
+}
+}  // namespace
+
+extern "C" void* SDL_GL_GetProcAddress(const char* name) {
+  static const auto next = Next<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+  void* found = next ? next(name) : nullptr;
+  if (found && name && __builtin_strcmp(name, "glXCopySubBufferMESA") == 0) {
+    g_copySubBuffer = reinterpret_cast<CopySubBuffer>(found);
+    return reinterpret_cast<void*>(&CopySubBufferRecorded);
+  }
+  return found;
 }

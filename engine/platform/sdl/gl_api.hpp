@@ -70,6 +70,7 @@ constexpr const char* kShaderPreamble = "#version 330 core\n";
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
   X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)     \
+  X(PFNGLSCISSORPROC, glScissor)                                 \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
@@ -144,6 +145,7 @@ bool Load();
 #define glReadBuffer ::engine::gl_api::gl.p_glReadBuffer
 #define glReadPixels ::engine::gl_api::gl.p_glReadPixels
 #define glReleaseShaderCompiler ::engine::gl_api::gl.p_glReleaseShaderCompiler
+#define glScissor ::engine::gl_api::gl.p_glScissor
 #define glShaderSource ::engine::gl_api::gl.p_glShaderSource
 #define glTexImage2D ::engine::gl_api::gl.p_glTexImage2D
 #define glTexParameteri ::engine::gl_api::gl.p_glTexParameteri

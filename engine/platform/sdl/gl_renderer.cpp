@@ -283,6 +283,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(std::move(options))
   for (auto* items : {&transparent_, &lastTransparent_}) items->reserve(64);
   for (auto* vertices : {&uiVertices_, &uploadedUi_}) vertices->reserve(6 * 512);
   for (auto* batches : {&uiBatches_, &lastUiBatches_}) batches->reserve(128);
+  for (auto* footprints : {&sceneNow_, &sceneDrawn_}) footprints->reserve(320);
   meshes_.reserve(64);
   texts_.reserve(kMaxTexts + 1);
   sprites_.reserve(kMaxSprites + 1);
@@ -406,16 +407,33 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
     stats_.renderCpuMs = MsSince(started);
     return false;
   }
+  PixelRegion region;
+  const bool partial = PartialRegion(view, region);
+  if (partial && (region.width <= 0 || region.height <= 0)) {
+    // Nothing on screen differs (what changed is hidden or off screen): the last frame stands,
+    // and stays what the next one is compared with.
+    stats_.renderCpuMs = MsSince(started);
+    return false;
+  }
   const bool sceneDrawn = (sceneVisible_ && (!opaque_.empty() || !transparent_.empty())) || view.gradient > 0.0f;
   if (sceneDrawn && !LinkScenePrograms()) return false;
   invalid_ = false;
+  sceneDrawn_.swap(sceneNow_);
   lastView_ = view;
   lastOpaque_ = opaque_;  // capacity is kept, so this copies without allocating once warm
   lastTransparent_ = transparent_;
   lastUiBatches_ = uiBatches_;
 
   glDepthMask(GL_TRUE);
-  if (view.viewportWidth != view.width || view.viewportHeight != view.height) {
+  drawnRegion_ =
+      partial ? region : PixelRegion{0, 0, static_cast<int>(drawableSize.x), static_cast<int>(drawableSize.y)};
+  stats_.partial = partial;
+  stats_.drawnPixels = partial ? region.width * region.height : view.viewportWidth * view.viewportHeight;
+  if (partial) {
+    // Everything is drawn as in a full frame; only the pixels inside the region are touched.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region.x, region.y, region.width, region.height);
+  } else if (view.viewportWidth != view.width || view.viewportHeight != view.height) {
     // The bars beside a fitted logical screen.
     glViewport(0, 0, static_cast<int>(drawableSize.x), static_cast<int>(drawableSize.y));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -432,6 +450,7 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   if (view.gradient > 0.0f) DrawBackground(view);
   if (sceneVisible_ && !transparent_.empty()) DrawItems(transparent_, view, true);
   FlushUi(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+  if (partial) glDisable(GL_SCISSOR_TEST);
 
   // In a browser glGetError waits for the GPU process to catch up: not once a frame there.
   if (!gl_api::kEs)
@@ -463,6 +482,11 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
   gpu.source = mesh;
   gpu.lastUsed = frame_;
   gpu.indexCount = static_cast<int>(mesh->indices.size());
+  gpu.boundsMin = gpu.boundsMax = mesh->vertices.front().position;
+  for (const Vertex& v : mesh->vertices) {
+    gpu.boundsMin = glm::min(gpu.boundsMin, v.position);
+    gpu.boundsMax = glm::max(gpu.boundsMax, v.position);
+  }
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glGenBuffers(1, &gpu.ibo);

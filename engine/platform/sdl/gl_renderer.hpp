@@ -31,6 +31,14 @@ struct FrameStats {
   double renderCpuMs = 0.0;  // main-thread time spent recording the frame (swap excluded)
   double buildCpuMs = 0.0;   // of which our own work: walking the scene, sorting, batching (no GL)
   double swapMs = 0.0;       // the buffer swap after it (the driver finishing and waiting for the display)
+  bool partial = false;      // drawn only where it differs from the frame before (GlRenderer::drawnRegion)
+  int drawnPixels = 0;       // pixels of the window the frame was drawn over
+};
+
+// Part of the window in its pixels, counted from the bottom left (as GL counts them).
+struct PixelRegion {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const PixelRegion&, const PixelRegion&) = default;
 };
 
 struct GlRendererOptions {
@@ -61,6 +69,16 @@ class GlRenderer {
   // The next Render draws even if nothing changed (the window was exposed, or the back buffer
   // was drawn over).
   void Invalidate() { invalid_ = true; }
+  // The window keeps what was drawn in its back buffer from one frame to the next and can show a
+  // part of it (GlRenderer::drawnRegion): a frame that differs from the last in a small part
+  // of the window (a block dropping in behind a still menu, a pulsing button) is drawn only
+  // there, everything else staying as it was.
+  void SetPartialRedraws(bool on) {
+    partialRedraws_ = on;
+    invalid_ = true;
+  }
+  // Where the last drawn frame was drawn: the whole window, or the part that changed.
+  const PixelRegion& drawnRegion() const { return drawnRegion_; }
   // The frame about to be drawn was hurried (the renderer's warm-up waits for one that is not).
   void SetHurried(bool hurried) { hurried_ = hurried; }
 
@@ -78,6 +96,7 @@ class GlRenderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    Vec3 boundsMin{0.0f}, boundsMax{0.0f};  // of its vertices, for where it lands on screen
     std::weak_ptr<const Mesh> source;
     std::uint64_t lastUsed = 0;
   };
@@ -130,6 +149,24 @@ class GlRenderer {
     int first, count;
     friend bool operator==(const UiBatch&, const UiBatch&) = default;
   };
+
+  // What a drawn thing covers on screen, in the view's pixels, under a key that is the same
+  // only for the same thing drawn the same way (gl_renderer_damage.cpp).
+  struct Footprint {
+    std::uint64_t key;
+    float x0, y0, x1, y1;
+  };
+  struct Box {
+    float x0 = 0.0f, y0 = 0.0f, x1 = -1.0f, y1 = -1.0f;  // empty until something is added
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    void Add(float ax0, float ay0, float ax1, float ay1);
+  };
+  void SceneFootprints(const FrameView& view, std::vector<Footprint>& out) const;
+  // Where this frame differs from the last one drawn, in the view's pixels; false when it cannot
+  // be told (the whole frame is drawn).
+  bool ChangedBox(Box& box);
+  // The part of the window to draw, or false for all of it.
+  bool PartialRegion(const FrameView& view, PixelRegion& region);
 
   bool CompileShaders();
   bool LinkScenePrograms();
@@ -189,6 +226,9 @@ class GlRenderer {
   std::vector<UiVertex> uploadedUi_;
   std::vector<UiBatch> lastUiBatches_;
   UiLayout uiLayout_;
+  bool partialRedraws_ = false;
+  PixelRegion drawnRegion_;
+  std::vector<Footprint> sceneNow_, sceneDrawn_;  // sorted by key
   std::vector<std::uint8_t> scratch_;
   std::string lines_;  // a label's text broken into lines, reused
 

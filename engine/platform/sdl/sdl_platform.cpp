@@ -20,6 +20,7 @@
 #include "engine/platform/sdl/controller_mappings.hpp"
 #include "engine/platform/sdl/gl_api.hpp"
 #include "engine/platform/sdl/picture_decoder.hpp"
+#include "engine/platform/sdl/rasteriser_threads.hpp"
 #include "engine/platform/sdl/sdl_audio_device.hpp"
 #include "engine/platform/sdl/sdl_link_opener.hpp"
 
@@ -42,10 +43,13 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     else if (!options_.controllerMappings.empty())
       LoadControllerMappings(options_.controllerMappings);
     LaunchTimeline::Mark("controllers");
-    if (CreateWindowAndContext()) {
+    const bool windowMade = CreateWindowAndContext();
+    if (rasteriserThreadsSet_) ForgetRasteriserThreads();  // read by now
+    if (windowMade) {
       LaunchTimeline::Mark("window and context");
       renderer_ = std::make_unique<GlRenderer>(options_.renderer);
       renderer_->SetLogicalSize(options_.logicalSize);
+      if (subRegion_.started()) renderer_->SetPartialRedraws(true);
       if (!renderer_->ok()) Log::Error("The GL renderer could not start; nothing will be drawn");
       LaunchTimeline::Mark("renderer");
     }
@@ -67,6 +71,17 @@ bool SdlPlatform::StartSdlVideo() {
 #if defined(__linux__) && !defined(__ANDROID__)
   if (!composeNamed) unsetenv("XCOMPOSEFILE");  // links the game opens start without it
 #endif
+  if (started) {
+    // Before the GL driver loads with the first window: a software rasteriser reads its
+    // thread count once, then (rasteriser_threads.hpp).
+    long long largest = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDesktopDisplayMode(i, &mode) == 0)
+        largest = std::max(largest, static_cast<long long>(mode.w) * static_cast<long long>(mode.h));
+    }
+    rasteriserThreadsSet_ = ChooseRasteriserThreads(largest, SDL_GetCPUCount());
+  }
   return started;
 }
 
@@ -142,6 +157,11 @@ bool SdlPlatform::CreateWindowAndContext() {
       return false;
     }
   }
+  // A software rasteriser's swap copies the whole back buffer into the window: where a part
+  // can be copied instead, the frames that change a little are drawn and shown only there.
+  // llvmpipe draws a pixel the same whatever the scissor; softpipe clips triangles to it and
+  // a gradient comes out a level off here and there, which would show as seams.
+  if (rendererName.find("llvmpipe") != std::string::npos && !gl_api::kEs) subRegion_.Start();
   SDL_ShowWindow(window_);
   if (options_.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
@@ -156,7 +176,11 @@ bool SdlPlatform::CreateWindowAndContext() {
   UpdateSizes();
   Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName + ", " +
             std::to_string(samples) + "x MSAA, " + std::to_string(static_cast<int>(drawable_.x)) + "x" +
-            std::to_string(static_cast<int>(drawable_.y)) + " pixels");
+            std::to_string(static_cast<int>(drawable_.y)) + " pixels" +
+            (subRegion_.started() ? ", frames shown by the part that changed" : "") +
+            (software && std::getenv("LP_NUM_THREADS")
+                 ? std::string(", rasteriser threads ") + std::getenv("LP_NUM_THREADS")
+                 : ""));
   return true;
 }
 
@@ -381,7 +405,10 @@ void SdlPlatform::Render(World& world) {
   }
   stats_ = renderer_->stats();
   const Uint64 swapStarted = SDL_GetPerformanceCounter();
-  SDL_GL_SwapWindow(window_);
+  if (subRegion_.started())
+    subRegion_.Present(renderer_->drawnRegion());
+  else
+    SDL_GL_SwapWindow(window_);
   stats_.swapMs = static_cast<double>(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
   LaunchTimeline::Mark("first frame");

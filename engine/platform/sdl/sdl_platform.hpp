@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/frame_pacer.hpp"
 #include "engine/platform/sdl/gl_renderer.hpp"
 #include "engine/platform/sdl/sdl_input.hpp"
+#include "engine/platform/sdl/sub_region_present.hpp"
 #include "engine/platform/window_placement.hpp"
 
 struct SDL_Window;
@@ -132,6 +133,10 @@ class SdlPlatform : public Platform {
   Vec2 drawable_{0.0f};
   WindowPlacement windowed_;  // the last size and position out of fullscreen
   int msaaSamples_ = 0;
+  bool rasteriserThreadsSet_ = false;  // LP_NUM_THREADS set by the game until the driver has read it
+  // On llvmpipe under X11 every frame is shown by copying the part drawn (all of
+  // it, or what changed) from the back buffer, which then keeps the frame for the next one.
+  SubRegionPresent subRegion_;
   FramePacer pacer_;
   static constexpr int kStillFramesBeforeIdling = 50;
   static constexpr double kIdlePeriods = 4.0;
