@@ -204,7 +204,15 @@ void GameManager::RecycleCube(CubeElement& cube) {
 
 // Pooled blocks are off the road: not counted.
 int GameManager::GetNumberOfCubeInTheScene() const {
-  return gameObject().world().CountObjectsWith<CubeElement>() - static_cast<int>(cubePool_.size());
+  // Blocks come and go only with the world's components and objects: counted again only then
+  // (the road's builder asks each frame while it waits for room).
+  const engine::World& world = gameObject().world();
+  if (world.componentsVersion() != blocksCountedAt_[0] || world.hierarchyVersion() != blocksCountedAt_[1]) {
+    blocksCounted_ = world.CountObjectsWith<CubeElement>();
+    blocksCountedAt_[0] = world.componentsVersion();
+    blocksCountedAt_[1] = world.hierarchyVersion();
+  }
+  return blocksCounted_ - static_cast<int>(cubePool_.size());
 }
 
 engine::Color GameManager::GetRandomShapeColor() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -171,6 +172,9 @@ class GameManager : public engine::Component {
   double runStartedAt_ = 0.0;           // game time of the tutorial tap
   double dropStartedAt_ = -1.0;         // game time of the start drop, -1 before it
   std::vector<CubeElement*> cubePool_;  // passed blocks, switched off, waiting to be laid again
+  // The blocks counted in the world, and the world's versions they were counted at.
+  mutable int blocksCounted_ = 0;
+  mutable std::uint64_t blocksCountedAt_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
   bool gameOver_ = false;
   bool waitingForTarget_ = false;
   int passStreak_ = 0;
