@@ -22,6 +22,7 @@
 #include "engine/engine.hpp"
 #include "engine/net/curl_library.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "engine/platform/heap_trim.hpp"
 #include "engine/platform/install_paths.hpp"
 #include "engine/platform/sdl/picture_decoder.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
@@ -349,7 +350,8 @@ int main(int argc, char** argv) {
   double pressAt = 0.0;
   FrameMeter meter(2.0);
   int result = 0;
-  [[maybe_unused]] bool trimmed = false;
+  bool trimmed = false;
+  engine::HeapTrimmer heapTrimmer(60.0);
   double nextAskCheck = 0.0;
   bool replayed = false, raced = false;
   while (!engine.quitRequested()) {
@@ -425,13 +427,13 @@ int main(int argc, char** argv) {
     }
     if (menuBuilt && platform.lastFrameStats().drawn) {
       engine::LaunchTimeline::Mark("first menu frame");
-#if defined(__GLIBC__)
       // The loading's scratch (downloads, parsed files, the loading scene, the shader
-      // compiler's work) is freed by now, but the heap keeps its pages: give them back, once.
-      if (!trimmed) malloc_trim(0);
+      // compiler's work) is freed by now, but the heap keeps its pages: give them back.
+      if (!trimmed) heapTrimmer.TrimNow(engine.time().unscaledTime);
       trimmed = true;
-#endif
     }
+    // And once a minute after that, between two frames.
+    if (trimmed) heapTrimmer.AfterFrame(engine.time().unscaledTime);
     // After --after the clock is real time; from an event on, game time (a frame that saves a
     // picture takes long, and the game's clock steps no more than a few frames' worth).
     const double now = when.empty() ? engine.time().unscaledTime : engine.time().time;
