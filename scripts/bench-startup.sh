@@ -12,7 +12,8 @@
 #   BENCH_MENU_AT=4 BENCH_WINDOW=3 ...    seconds after launch the menu is measured, and for how long
 #   BENCH_RUN_AT=12 ...                   seconds after launch the game's run is measured
 #   BENCH_BEFORE=path/to/shapegate ...    also measures an earlier build of the game at its menu
-#                                         in every round (column "before"), to show a change
+#                                         and in a run in every round (columns "before" and
+#                                         "before-run"), to show a change
 #
 # The game is measured twice a round: at its menu, and in a run the autoplay bot plays.
 # For every launch: exec -> first presented frame; exec -> first menu frame (the game reports
@@ -142,13 +143,19 @@ for round in $(seq "$runs"); do
   # The same in a run: the bot starts one from the menu and is well into it by then.
   measure shapegate-run "$runAt" "$build/app/shapegate" --size 1280x720 --data-dir "$work/data-run" --set duration=0 \
     --stats --autoplay
+  if [ -n "${BENCH_BEFORE:-}" ]; then
+    measure before-run "$runAt" "$BENCH_BEFORE" --size 1280x720 --data-dir "$work/data-before-run" --set duration=0 \
+      --stats --autoplay
+  fi
   for peer in "${peers[@]}"; do measure "$peer" "$menuAt" "/usr/games/$peer"; done
 done
 
 # Medians per program; each figure as game - floor; the ratios to the peers.
 before=""
 [ -n "${BENCH_BEFORE:-}" ] && before=before
-awk -v peers="${peers[*]}" -v before="$before" '
+beforeRun=""
+[ -n "${BENCH_BEFORE:-}" ] && beforeRun=before-run
+awk -v peers="${peers[*]}" -v before="$before" -v beforeRun="$beforeRun" '
   # A peer that drew no frames in the window has nothing to compare with.
   function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
   function median(list,   a, i, j, k, x) {
@@ -159,7 +166,7 @@ awk -v peers="${peers[*]}" -v before="$before" '
   { for (f = 2; f <= 10; f++) v[$1, f] = v[$1, f] " " $f; seen[$1] = 1 }
   END {
     split("first_frame_ms menu_ms RssAnon_MiB VmHWM_MiB RssFile_MiB cpu_%_of_core cpu_ms_per_frame interval_p50_ms interval_p99_ms", label, " ")
-    n = split(before " shapegate shapegate-run floor " peers, names, " ")
+    n = split(before " shapegate shapegate-run " beforeRun " floor " peers, names, " ")
     printf "%-18s", "median of runs"
     for (g = 1; g <= n; g++) printf "%14s", names[g]
     printf "%14s\n", "game-floor"
