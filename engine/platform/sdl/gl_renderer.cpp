@@ -1,5 +1,8 @@
 #include "engine/platform/sdl/gl_renderer.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <SDL.h>
 
 #include <algorithm>
@@ -356,8 +359,9 @@ bool GlRenderer::LinkScenePrograms() {
   uLit_ = glGetUniformLocation(meshProgram_, "uLit");
   // Every program the game draws with is made now: the driver may let go of its shader
   // compiler's tables (Mesa keeps the GLSL built-ins, several megabytes, until asked), and makes
-  // them again should a program ever be compiled later.
-  if (!gl_api::kEs) glReleaseShaderCompiler();
+  // them again should a program ever be compiled later. Letting go takes a few milliseconds of
+  // freeing: on the next frame, not before this one is shown.
+  compilerToRelease_ = !gl_api::kEs;
   return true;
 }
 
@@ -366,6 +370,13 @@ bool GlRenderer::Render(World& world, Vec2 drawableSize) {
   ++frame_;
   stats_ = FrameStats{};
   if (!ok_) return false;
+  if (compilerToRelease_) {
+    glReleaseShaderCompiler();
+    compilerToRelease_ = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the freed tables lie among live blocks: the heap keeps their pages unless asked
+#endif
+  }
   // After the first frame is on screen, before any run frame: a step a frame, not while the game
   // hurries (the loading).
   if (frame_ >= 2 && !hurried_) WarmUpStep();

@@ -203,6 +203,7 @@ class GlRenderer {
   bool hurried_ = false;
 
   bool sceneProgramsLinked_ = false;
+  bool compilerToRelease_ = false;  // every program is made: let the compiler go next frame
   unsigned meshProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uLit_ = -1;
   int uModelY_ = -1, uBgTop_ = -1, uBgBottom_ = -1, uFade_ = -1, uAlpha_ = -1;
