@@ -37,6 +37,7 @@
 #include "replay/run_keeper.hpp"
 #include "scenes/game_fonts.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "telemetry/analytics_delivery.hpp"
 #include "ui/autoplay_bot.hpp"
 #include "ui/menu_driver.hpp"
 
@@ -164,6 +165,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     options.logicalSize = engine::Vec2(replay->displayWidth, replay->displayHeight);
+    // Its usage reports went out when it was played, under its player's id (often somebody
+    // else's: a recording sent with a bug report): played again, nothing is sent.
+    auto delivery = game::AnalyticsDelivery::Shared().options();
+    delivery.sendNothing = true;
+    game::AnalyticsDelivery::Shared().SetOptions(delivery);
   }
   if (landscape) {
     options.width = 1280;

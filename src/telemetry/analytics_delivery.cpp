@@ -124,7 +124,7 @@ struct AnalyticsDelivery::Impl {
   std::atomic<bool> quiet{false};
 
   std::atomic<std::uint64_t> enqueued{0}, deliveredHits{0}, deliveredBatches{0}, failedAttempts{0}, refusedBatches{0},
-      droppedOverflow{0}, lostAtQuit{0}, wakeups{0};
+      droppedOverflow{0}, lostAtQuit{0}, wakeups{0}, withheld{0};
 };
 
 void AnalyticsDelivery::Impl::StartLocked() {
@@ -346,6 +346,10 @@ void AnalyticsDelivery::Enqueue(OutgoingHit hit) {
   std::size_t capacity = 0;
   {
     std::lock_guard lock(impl_->mutex);
+    if (impl_->options.sendNothing) {
+      ++impl_->withheld;
+      return;
+    }
     if (!impl_->thread.joinable()) impl_->StartLocked();
     if (lane.ring.full()) {
       dropped = lane.ring.pop_front();
@@ -412,6 +416,7 @@ AnalyticsDelivery::Stats AnalyticsDelivery::stats() const {
   s.droppedOverflow = impl_->droppedOverflow;
   s.lostAtQuit = impl_->lostAtQuit;
   s.wakeups = impl_->wakeups;
+  s.withheld = impl_->withheld;
   return s;
 }
 
@@ -424,6 +429,7 @@ void AnalyticsDelivery::ResetStats() {
   impl_->droppedOverflow = 0;
   impl_->lostAtQuit = 0;
   impl_->wakeups = 0;
+  impl_->withheld = 0;
 }
 
 std::int64_t AnalyticsDelivery::sessionId() const { return impl_->sessionId; }

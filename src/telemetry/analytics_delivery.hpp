@@ -25,6 +25,9 @@ class AnalyticsDelivery {
     std::chrono::milliseconds maxBackoff{60000};
     std::chrono::milliseconds quitBudget{1000};  // the last attempt on quit
     std::chrono::milliseconds idleWake{60000};   // longest sleep of an idle worker (new work wakes it)
+    // A session played again from a recording (a replay, a race): its reports went out when it was
+    // played, under its player's id; they are not sent again.
+    bool sendNothing = false;
   };
 
   struct Stats {
@@ -36,6 +39,7 @@ class AnalyticsDelivery {
     std::uint64_t droppedOverflow = 0;  // pushed out of a full queue
     std::uint64_t lostAtQuit = 0;       // still undelivered when the worker ended
     std::uint64_t wakeups = 0;          // times the worker woke from its sleep
+    std::uint64_t withheld = 0;         // not sent: the session is played again (sendNothing)
   };
 
   AnalyticsDelivery();

@@ -107,6 +107,24 @@ TEST(AnalyticsDelivery, BatchesAtMostTwentyFiveEventsPerRequestInArrivalOrder) {
   EXPECT_EQ(delivery.stats().deliveredHits, 61u);
 }
 
+// A replay or a race plays a recorded session again, on its recorded player's id: its reports
+// went out when it was played and are not sent a second time, nor is the worker started.
+TEST(AnalyticsDelivery, ASessionPlayedAgainSendsNothing) {
+  AnalyticsCollector collector;
+  AnalyticsDelivery::Options options = Quick();
+  options.sendNothing = true;
+  AnalyticsDelivery delivery(options);
+  delivery.Enqueue(Hit(TargetAt(collector, DeliveryLane::GoogleAnalytics, "/mp/collect"), "Gameplay"));
+  delivery.Enqueue(Hit(TargetAt(collector, DeliveryLane::Attribution, "/event"), "token"));
+  ASSERT_TRUE(delivery.WaitIdle(5s));
+  delivery.Shutdown();
+  EXPECT_TRUE(collector.RequestsTo("/mp/collect").empty());
+  EXPECT_TRUE(collector.RequestsTo("/event").empty());
+  EXPECT_FALSE(delivery.Running());
+  EXPECT_EQ(delivery.stats().withheld, 2u);
+  EXPECT_EQ(delivery.stats().enqueued, 0u);
+}
+
 TEST(AnalyticsDelivery, ARequestNeverMixesClientIds) {
   AnalyticsCollector collector;
   collector.Stall();
