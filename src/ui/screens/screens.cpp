@@ -144,15 +144,21 @@ void PauseScreen::Close() {
 
 engine::GameObject* ResultsScreen::Root() const { return host_.Screen(ScreenType::Results); }
 
-void ResultsScreen::OpenDaily() {
-  DailyRoad::resultsDue = false;
-  DailyRoad::resultsShown = true;
+// Every results card: the run is over and not paused, and the tutorial's picture goes.
+GlobalVars* ResultsScreen::EnterResults() {
   GlobalVars* g = GlobalVars::Instance();
   if (g) {
     g->GamePauseState = PauseState::Default;
     g->InResults = true;
   }
   engine::ShowScreen(views_.TutorialImage, false);
+  return g;
+}
+
+void ResultsScreen::OpenDaily() {
+  DailyRoad::resultsDue = false;
+  DailyRoad::resultsShown = true;
+  EnterResults();
   Show(views_.ResultsBannerButton, false);
   const DailyRoad::Standing s = DailyRoad::Read(engine::Engine::Current().store(), DailyRoad::day);
   if (views_.ScoreText) views_.ScoreText->text = Util::ScoreText + ": " + std::to_string(DailyRoad::lastScore);
@@ -177,12 +183,7 @@ void ResultsScreen::OpenDaily() {
 // and no board (a race is played on the recording's saved data, not the player's).
 void ResultsScreen::OpenRace() {
   RaceRoad::resultsDue = false;
-  GlobalVars* g = GlobalVars::Instance();
-  if (g) {
-    g->GamePauseState = PauseState::Default;
-    g->InResults = true;
-  }
-  engine::ShowScreen(views_.TutorialImage, false);
+  EnterResults();
   Show(views_.ResultsBannerButton, false);
   const int score = RaceRoad::lastScore;
   const int ghost = RaceRoad::start().path ? RaceRoad::start().path->score : 0;
@@ -223,12 +224,7 @@ void ResultsScreen::Open() {
   engine::Log::Info("====== Banner_Show_Count ======= " + std::to_string(shown));
   Show(views_.ResultsBannerButton, shown % 2 == 0);
 
-  GlobalVars* g = GlobalVars::Instance();
-  if (g) {
-    g->GamePauseState = PauseState::Default;
-    g->InResults = true;
-  }
-  engine::ShowScreen(views_.TutorialImage, false);
+  GlobalVars* g = EnterResults();
 
   const int last = Util::GetLastScore();
   const int best = Util::GetBestScoreOf(g ? g->Difficulty : Difficulties::Normal);

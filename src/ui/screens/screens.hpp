@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GlobalVars;
+
 // The main menu, at the bottom of the stack; it is also what is left during a run, where the
 // back key pauses.
 class MainMenuScreen final : public Screen {
@@ -153,6 +155,7 @@ class ResultsScreen final : public Screen {
  private:
   // The card closes up when no banner shows: no gap where it would be.
   void CloseUpResults();
+  GlobalVars* EnterResults();
   // The results of today's road: its score, the best of the day and the streak.
   void OpenDaily();
   void OpenRace();
